@@ -1,0 +1,1 @@
+// Anchor unit of the rules library (standard library and JSON only).
