@@ -1,0 +1,92 @@
+// Exact solver for levels: bit boards, most-constrained cell first, counted effort.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "level/board_rules.h"
+#include "level/level.h"
+
+namespace zk {
+
+// A solution places every piece once, never over a Human or Obstacle and never over two
+// demon cells, so that each free cell is covered exactly as often as it needs (1; 2 for a
+// Bishop, 3 for a Knight). With exact box totals that is precisely the board's completion
+// reached through legal drops, in any drop order. On a level whose pieces hold more boxes
+// than needed, exactly one piece is left out: one whose box count equals the surplus.
+// Pieces with the same shape are interchangeable and count as one.
+struct LevelSolution {
+  std::vector<PiecePlacement> placements;  // in tray order of the placed pieces
+  int leftOut = -1;                        // the piece left in the tray, -1 for none
+};
+
+struct SolveResult {
+  int solutions = 0;     // found, at most the limit asked for
+  uint64_t nodes = 0;    // placements tried
+  bool aborted = false;  // stopped by the node limit before the search space was exhausted
+  std::vector<LevelSolution> found;
+};
+
+class LevelSolver {
+ public:
+  enum class CellChoice { MostConstrained, Lowest };
+
+  // The level must be well formed (see ValidateLevel).
+  explicit LevelSolver(const Level& level, CellChoice choice = CellChoice::MostConstrained);
+
+  // Searches until `maxSolutions` are found (0 = all) or `nodeLimit` placements were tried
+  // (0 = none). Solutions are kept when `keep`.
+  SolveResult Solve(int maxSolutions, bool keep = true, uint64_t nodeLimit = 0);
+
+  // Box totals of the level: boxes needed by the board and boxes the pieces hold.
+  int NeededBoxes() const { return _needed; }
+  int TotalBoxes() const { return _total; }
+
+ private:
+  struct Placement {
+    uint64_t mask;
+    int32_t type;
+    int8_t ox, oy;  // origin of the piece matrix
+  };
+  struct Type {
+    std::vector<int> pieces;  // piece indices with this shape, in tray order
+    int boxes = 0;
+  };
+
+  void BuildPlacements(const Level& level);
+  void Search(uint64_t l1, uint64_t l2, uint64_t l3, int sticky, int from);
+  void Record();
+  int ChooseCell(uint64_t l1) const;
+
+  CellChoice _choice;
+  int _columns = 0, _rows = 0;
+  int _needed = 0, _total = 0;
+  uint64_t _need1 = 0, _need2 = 0, _need3 = 0;  // cells needing at least 1, 2, 3 covers
+  std::vector<Type> _types;
+  std::vector<Placement> _placements;
+  std::vector<std::pair<int, int>> _pieceMin;  // lowest box column and row of each matrix
+  // Per cell (bit index y * 8 + x), the placements covering it / having it as lowest cell.
+  std::array<std::vector<uint32_t>, 64> _covering;
+  std::array<std::vector<uint32_t>, 64> _anchored;
+
+  // Search state.
+  std::vector<int> _counts;
+  std::vector<uint32_t> _stack;
+  int _leftOutType = -1;
+  int _maxSolutions = 0;
+  uint64_t _nodeLimit = 0;
+  bool _keep = true;
+  bool _stop = false;
+  SolveResult* _result = nullptr;
+};
+
+// True when the solver's notion of a solution is the game's: the pieces hold exactly the
+// boxes the board needs, or more by a surplus no piece is smaller than (so no set of pieces
+// other than one surplus-sized piece can be left in the tray with the board complete).
+bool OnlyOnePieceCanBeLeftOut(const Level& level);
+
+// Solution count capped at `cap` (0 = no cap) and the search effort.
+SolveResult CountSolutions(const Level& level, int cap);
+
+}  // namespace zk

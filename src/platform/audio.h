@@ -1,0 +1,139 @@
+// Audio: clips of mono samples, sources that play them, and the mixer that owns the device.
+//
+// The game thread only sets values on sources; the mixer's callback (on SDL's audio thread)
+// reads them under the mixer's lock and mixes without allocating. Without a device (headless,
+// tests) the mixer runs in null mode: Advance(dt) moves every playing source on by the frame
+// time, so what is playing and for how long can still be asked.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace zk {
+
+struct AudioClip {
+  static constexpr int kSampleRate = 44100;
+  std::string name;
+  std::vector<float> samples;  // mono, -1..1, at kSampleRate
+  float Length() const { return static_cast<float>(samples.size()) / kSampleRate; }
+};
+using AudioClipRef = std::shared_ptr<const AudioClip>;
+AudioClipRef MakeClip(std::string name, std::vector<float> samples);
+
+class AudioMixer;
+
+// One player: a main clip (Play, Pause, UnPause, Stop, loop, time) plus a few one-shot clips
+// that overlap it. Volumes run from 0 to 1. A disabled source is silent and ignores Play.
+class AudioSource {
+ public:
+  static constexpr int kMaxOneShots = 8;
+
+  // Attaches to `mixer` (by default the current one); with no mixer nothing advances.
+  explicit AudioSource(AudioMixer* mixer);
+  AudioSource();
+  ~AudioSource();
+  AudioSource(const AudioSource&) = delete;
+  AudioSource& operator=(const AudioSource&) = delete;
+
+  // Changing the clip stops the main clip.
+  void SetClip(AudioClipRef clip);
+  AudioClipRef Clip() const;
+  // Plays the main clip from its start (ignored while disabled or without a clip).
+  void Play();
+  // Plays `clip` once over whatever is playing, at `volumeScale` times the source volume.
+  void PlayOneShot(AudioClipRef clip, float volumeScale = 1);
+  void Pause();    // holds the main clip and one-shots where they are
+  void UnPause();  // continues after Pause
+  void Stop();     // stops everything and rewinds
+
+  void SetVolume(float volume);  // clamped to 0..1
+  float Volume() const;
+  void SetLoop(bool loop);
+  bool Loop() const;
+  void SetMute(bool mute);  // plays on silently
+  bool Mute() const;
+  void SetEnabled(bool enabled);  // disabling stops everything
+  bool Enabled() const;
+
+  // The main clip is playing (not paused, not finished).
+  bool IsPlaying() const;
+  bool IsPaused() const;
+  int ActiveOneShots() const;
+  // Position in the main clip, seconds.
+  float Time() const;
+  void SetTime(float seconds);
+
+ private:
+  friend class AudioMixer;
+  struct Voice {
+    AudioClipRef hold;                // keeps the clip alive; touched on the game thread only
+    const AudioClip* clip = nullptr;  // what the mixer reads
+    int64_t position = 0;             // in samples
+    float volumeScale = 1;
+    bool active = false;
+  };
+  std::unique_lock<std::mutex> Lock() const;
+
+  AudioMixer* _mixer = nullptr;
+  Voice _main;
+  std::array<Voice, kMaxOneShots> _oneShots;
+  float _volume = 1;
+  float _appliedGain = 1;  // gain reached by the last mixed sample (volume ramps)
+  bool _loop = false;
+  bool _mute = false;
+  bool _enabled = true;
+  bool _paused = false;
+};
+
+class AudioMixer {
+ public:
+  static constexpr int kChannels = 2;
+
+  // Starts in null mode. The first mixer made becomes Current().
+  AudioMixer();
+  ~AudioMixer();
+  AudioMixer(const AudioMixer&) = delete;
+  AudioMixer& operator=(const AudioMixer&) = delete;
+  static AudioMixer* Current();
+
+  // Opens SDL's default audio device (initialising its audio subsystem when needed). When
+  // that fails it falls back to SDL's dummy driver, which plays muted, and logs one line.
+  // False (still in null mode) when not even the dummy driver opens.
+  bool OpenDevice();
+  void CloseDevice();
+  bool HasDevice() const { return _device != 0; }
+  const std::string& DriverName() const { return _driver; }
+
+  // Null mode: moves every playing source on by dt seconds. Does nothing while a device mixes.
+  void Advance(float dt);
+
+  void SetMasterVolume(float volume);  // clamped to 0..1
+  float MasterVolume() const;
+
+  // Mixes `frames` frames of `channels` interleaved floats into `out` (overwritten), moving
+  // the sources on: the callback's own work, callable directly to inspect samples.
+  void Render(float* out, int frames, int channels);
+
+ private:
+  friend class AudioSource;
+  static void Callback(void* self, uint8_t* stream, int length);
+  void Attach(AudioSource* source);
+  void Detach(AudioSource* source);
+  // Moves all sources on by `frames`, summing into `out` unless it is null. Lock held.
+  void StepLocked(float* out, int frames, int channels);
+
+  mutable std::mutex _mutex;
+  std::vector<AudioSource*> _sources;
+  float _masterVolume = 1;
+  float _appliedMaster = 1;
+  double _pendingFrames = 0;
+  uint32_t _device = 0;
+  bool _ownsSubsystem = false;
+  std::string _driver;
+};
+
+}  // namespace zk
