@@ -98,6 +98,8 @@ void LevelSolver::BuildPlacements(const Level& level) {
         if (mask & blocked) continue;
         if (std::popcount(mask & demons) > 1) continue;  // a drop strikes one demon only
         auto index = static_cast<uint32_t>(_placements.size());
+        _byType.resize(_types.size());
+        _byType[t].push_back(index);
         _placements.push_back({mask, static_cast<int32_t>(t), static_cast<int8_t>(ax),
                                static_cast<int8_t>(ay)});
         _anchored[static_cast<size_t>(std::countr_zero(mask))].push_back(index);
@@ -214,6 +216,52 @@ void LevelSolver::Record() {
     _result->found.push_back(std::move(solution));
   }
   if (_maxSolutions > 0 && _result->solutions >= _maxSolutions) _stop = true;
+}
+
+uint64_t LevelSolver::ArrangementEffort(uint64_t nodeLimit) {
+  SolveResult result;
+  _result = &result;
+  _nodeLimit = nodeLimit;
+  _stop = false;
+  _byType.resize(_types.size());
+  auto run = [&](int leftOutType) {
+    _slots.clear();
+    for (size_t t = 0; t < _types.size(); ++t) {
+      size_t copies = _types[t].pieces.size() - (static_cast<int>(t) == leftOutType ? 1 : 0);
+      for (size_t c = 0; c < copies; ++c) _slots.push_back(static_cast<int>(t));
+    }
+    std::stable_sort(_slots.begin(), _slots.end(),
+                     [&](int a, int b) { return _types[static_cast<size_t>(a)].boxes >
+                                                _types[static_cast<size_t>(b)].boxes; });
+    Arrange(_need1, _need2, _need3, 0, 0);
+  };
+  if (_total == _needed) {
+    run(-1);
+  } else if (_total > _needed) {
+    for (size_t t = 0; t < _types.size() && !_stop; ++t) {
+      if (_types[t].boxes == _total - _needed) run(static_cast<int>(t));
+    }
+  }
+  _result = nullptr;
+  return result.nodes;
+}
+
+void LevelSolver::Arrange(uint64_t l1, uint64_t l2, uint64_t l3, size_t slot, size_t from) {
+  if (slot == _slots.size()) return;
+  int type = _slots[slot];
+  // Copies of one shape take their places in increasing order.
+  bool sameAsNext = slot + 1 < _slots.size() && _slots[slot + 1] == type;
+  const std::vector<uint32_t>& list = _byType[static_cast<size_t>(type)];
+  for (size_t i = from; i < list.size(); ++i) {
+    uint64_t m = _placements[list[i]].mask;
+    if ((m & ~l1) != 0) continue;
+    if (++_result->nodes >= _nodeLimit && _nodeLimit != 0) {
+      _stop = true;
+      return;
+    }
+    Arrange((l1 & ~m) | (l2 & m), (l2 & ~m) | (l3 & m), l3 & ~m, slot + 1, sameAsNext ? i : 0);
+    if (_stop) return;
+  }
 }
 
 bool OnlyOnePieceCanBeLeftOut(const Level& level) {

@@ -39,6 +39,11 @@ class LevelSolver {
   // (0 = none). Solutions are kept when `keep`.
   SolveResult Solve(int maxSolutions, bool keep = true, uint64_t nodeLimit = 0);
 
+  // Effort of a plain search over all arrangements, as a player tries them: pieces
+  // largest first, each at every place that covers only cells still needing a cover,
+  // counting every partial arrangement (nodes), up to `nodeLimit`. A measure of difficulty.
+  uint64_t ArrangementEffort(uint64_t nodeLimit);
+
   // Box totals of the level: boxes needed by the board and boxes the pieces hold.
   int NeededBoxes() const { return _needed; }
   int TotalBoxes() const { return _total; }
@@ -57,6 +62,7 @@ class LevelSolver {
   void BuildPlacements(const Level& level);
   void Search(uint64_t l1, uint64_t l2, uint64_t l3, int sticky, int from);
   void Record();
+  void Arrange(uint64_t l1, uint64_t l2, uint64_t l3, size_t slot, size_t from);
   int ChooseCell(uint64_t l1) const;
 
   CellChoice _choice;
@@ -65,6 +71,8 @@ class LevelSolver {
   uint64_t _need1 = 0, _need2 = 0, _need3 = 0;  // cells needing at least 1, 2, 3 covers
   std::vector<Type> _types;
   std::vector<Placement> _placements;
+  std::vector<std::vector<uint32_t>> _byType;  // placements of each type
+  std::vector<int> _slots;                     // one entry per piece to place, largest first
   std::vector<std::pair<int, int>> _pieceMin;  // lowest box column and row of each matrix
   // Per cell (bit index y * 8 + x), the placements covering it / having it as lowest cell.
   std::array<std::vector<uint32_t>, 64> _covering;

@@ -82,7 +82,9 @@ void Animator::SetTrigger(const std::string& trigger) {
   if (ActiveInHierarchy()) TryTransitions();
 }
 
-void Animator::ResetTrigger(const std::string& trigger) { std::erase(_triggers, trigger); }
+void Animator::ResetTrigger(const std::string& trigger) {
+  std::erase(_triggers, trigger);
+}
 
 bool Animator::IsTriggerSet(const std::string& trigger) const {
   return std::find(_triggers.begin(), _triggers.end(), trigger) != _triggers.end();

@@ -50,15 +50,22 @@ class Event {
   }
 
   void Raise(Args... args) {
+    // Ends the raise also when a listener throws.
+    struct Guard {
+      Event* e;
+      ~Guard() {
+        --e->_raising;
+        e->Compact();
+      }
+    };
     ++_raising;
+    Guard guard{this};
     // Listeners added during this raise sit past `count`, so they wait for the next raise.
     const size_t count = _entries.size();
     for (size_t i = 0; i < count; ++i) {
       std::shared_ptr<Entry> entry = _entries[i];  // keeps the function alive while it runs
       if (entry->alive) entry->fn(args...);
     }
-    --_raising;
-    Compact();
   }
 
   bool HasListeners() const { return AliveCount() > 0; }

@@ -30,8 +30,8 @@ Picture& Picture::AddRing(Vec2 center, float diameter, float thickness, Color co
   return Add(ShapeDesc::RingShape(diameter, thickness), color, center);
 }
 
-Picture& Picture::AddArc(Vec2 center, float diameter, float thickness, float startDeg, float sweepDeg,
-                         Color color, LineCap cap) {
+Picture& Picture::AddArc(Vec2 center, float diameter, float thickness, float startDeg,
+                         float sweepDeg, Color color, LineCap cap) {
   ShapeDesc d = ShapeDesc::RingShape(diameter, thickness);
   d.arcStart = startDeg;
   d.arcSweep = sweepDeg;
@@ -43,7 +43,8 @@ Picture& Picture::AddLine(Vec2 a, Vec2 b, float thickness, Color color, LineCap 
   return Add(ShapeDesc::Segment(a, b, thickness, cap), color);
 }
 
-Picture& Picture::AddPolyline(std::vector<Vec2> points, float thickness, Color color, bool closed, LineCap cap) {
+Picture& Picture::AddPolyline(std::vector<Vec2> points, float thickness, Color color, bool closed,
+                              LineCap cap) {
   ShapeDesc d;
   d.kind = ShapeKind::Polyline;
   d.points = std::move(points);
@@ -77,7 +78,8 @@ Rect Picture::Bounds() const {
   return any ? Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y} : Rect{};
 }
 
-void Picture::Draw(const Affine2& toTarget, Color tint, float flash, DrawList& list, const ClipRect& clip) const {
+void Picture::Draw(const Affine2& toTarget, Color tint, float flash, DrawList& list,
+                   const ClipRect& clip) const {
   for (const PicturePart& p : parts) {
     Affine2 m = toTarget;
     if (p.rotation != 0) {
@@ -86,8 +88,8 @@ void Picture::Draw(const Affine2& toTarget, Color tint, float flash, DrawList& l
       m.tx += m.a * p.offset.x + m.c * p.offset.y;
       m.ty += m.b * p.offset.x + m.d * p.offset.y;
     }
-    TessellateShape(p.shape, m, FlashColor(p.color, flash) * tint, FlashColor(p.shape.colorBottom, flash) * tint,
-                    list, clip);
+    TessellateShape(p.shape, m, FlashColor(p.color, flash) * tint,
+                    FlashColor(p.shape.colorBottom, flash) * tint, list, clip);
   }
 }
 

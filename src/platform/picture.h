@@ -14,7 +14,7 @@ namespace zk {
 struct PicturePart {
   ShapeDesc shape;
   Color color = Color::White();
-  Vec2 offset;        // local units
+  Vec2 offset;         // local units
   float rotation = 0;  // degrees, counter-clockwise
 };
 
@@ -27,8 +27,8 @@ class Picture {
   Picture& AddDisc(Vec2 center, float diameter, Color color);
   Picture& AddEllipse(Vec2 center, Vec2 size, Color color, float rotation = 0);
   Picture& AddRing(Vec2 center, float diameter, float thickness, Color color);
-  Picture& AddArc(Vec2 center, float diameter, float thickness, float startDeg, float sweepDeg, Color color,
-                  LineCap cap = LineCap::Round);
+  Picture& AddArc(Vec2 center, float diameter, float thickness, float startDeg, float sweepDeg,
+                  Color color, LineCap cap = LineCap::Round);
   Picture& AddLine(Vec2 a, Vec2 b, float thickness, Color color, LineCap cap = LineCap::Round);
   Picture& AddPolyline(std::vector<Vec2> points, float thickness, Color color, bool closed = false,
                        LineCap cap = LineCap::Round);
@@ -38,7 +38,8 @@ class Picture {
   Rect Bounds() const;
   // Draws every part through `toTarget`; each colour is multiplied by `tint` after being
   // blended towards white by `flash` (0 = none, 1 = white; alpha is kept).
-  void Draw(const Affine2& toTarget, Color tint, float flash, DrawList& list, const ClipRect& clip = {}) const;
+  void Draw(const Affine2& toTarget, Color tint, float flash, DrawList& list,
+            const ClipRect& clip = {}) const;
 };
 
 // `c` blended towards white by `flash` (0..1), alpha kept.

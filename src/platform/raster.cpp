@@ -62,6 +62,8 @@ void SubmitDrawList(SDL_Renderer* renderer, const DrawList& list, RendererTextur
   SDL_SetRenderDrawColor(renderer, ToByte(list.clearColor.r), ToByte(list.clearColor.g),
                          ToByte(list.clearColor.b), 255);
   SDL_RenderClear(renderer);
+  // Untextured geometry blends with the draw blend mode.
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   if (list.vertices.empty()) return;
   const DrawVertex* v = list.vertices.data();
   int stride = static_cast<int>(sizeof(DrawVertex));

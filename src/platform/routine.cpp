@@ -80,7 +80,9 @@ void EndOfFrame::await_suspend(Routine::Handle h) {
   Wait(h, std::move(w));
 }
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+  StopEverything();
+}
 
 RoutineHandle RoutineScheduler::Start(Node* owner, Routine routine) {
   Routine::Handle h = routine.Release();
@@ -237,9 +239,8 @@ void RoutineScheduler::ResumeEndOfFrame() {
 
 void RoutineScheduler::Compact() {
   if (_iterating > 0) return;
-  std::erase_if(_tasks, [](const std::unique_ptr<RoutineTask>& t) {
-    return t->finished && !t->running;
-  });
+  std::erase_if(_tasks,
+                [](const std::unique_ptr<RoutineTask>& t) { return t->finished && !t->running; });
 }
 
 }  // namespace zk

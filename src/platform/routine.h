@@ -154,8 +154,8 @@ class RoutineScheduler {
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-  // Runs the routine until its first wait; returns its handle (0 if it did not start or
-  // already ended).
+  // Runs the routine until its first wait; returns its handle (0 for an empty routine; a
+  // routine that already ended keeps its handle, which is then no longer running).
   RoutineHandle Start(Node* owner, Routine routine);
   void Stop(RoutineHandle handle);
   void StopAll(const Node* owner);

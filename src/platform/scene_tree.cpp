@@ -33,7 +33,9 @@ SceneTree::~SceneTree() {
   g_current = outer == this ? _previous : outer;
 }
 
-SceneTree* SceneTree::Current() { return g_current; }
+SceneTree* SceneTree::Current() {
+  return g_current;
+}
 
 void SceneTree::BeginFrame(float dt) {
   _dt = std::max(0.f, dt) * _timeScale;
@@ -79,7 +81,9 @@ void SceneTree::UpdatePhase() {
   }
 }
 
-void SceneTree::RoutinePhase() { _routines.ResumeFrame(_dt); }
+void SceneTree::RoutinePhase() {
+  _routines.ResumeFrame(_dt);
+}
 
 void SceneTree::AnimationPhase() {
   _tweens->Advance(_dt);
@@ -119,8 +123,8 @@ void SceneTree::DestroyPhase() {
     bool ancestorDoomed = false;
     for (Node* p = n->Parent(); p; p = p->Parent()) {
       if (p->IsDestroyed()) {
-        ancestorDoomed = std::find(_destroyQueue.begin(), _destroyQueue.end(), p) !=
-                         _destroyQueue.end();
+        ancestorDoomed =
+            std::find(_destroyQueue.begin(), _destroyQueue.end(), p) != _destroyQueue.end();
         if (ancestorDoomed) break;
       }
     }
@@ -129,7 +133,9 @@ void SceneTree::DestroyPhase() {
   }
 }
 
-void SceneTree::EndOfFramePhase() { _routines.ResumeEndOfFrame(); }
+void SceneTree::EndOfFramePhase() {
+  _routines.ResumeEndOfFrame();
+}
 
 void SceneTree::Step(float dt) {
   BeginFrame(dt);
@@ -162,6 +168,7 @@ void SceneTree::Forget(Node* node) {
   std::erase_if(_delayed, [node](const Delayed& d) { return d.node == node; });
   _routines.StopAll(node);
   if (_tweens) _tweens->KillFor(node);
+  if (OnNodeFreed.HasListeners()) OnNodeFreed.Raise(node);
 }
 
 void SceneTree::RegisterAnimator(Animator* animator) {

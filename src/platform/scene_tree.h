@@ -32,13 +32,13 @@ class SceneTree {
 
   // --- one frame. Step(dt) runs every phase in this order; the host calls them one by one
   // to put input before StartPhase and physics between AnimationPhase and DestroyPhase.
-  void BeginFrame(float dt);   // advances the clock, then raises OnFrameBegin
-  void StartPhase();           // Start() of active nodes that have not started
-  void UpdatePhase();          // Update(dt) of active started nodes, in hierarchy order
-  void RoutinePhase();         // resumes routines whose waits are over
-  void AnimationPhase();       // advances tweens, then animators
-  void DestroyPhase();         // counts down delayed destroys, destroys the queue
-  void EndOfFramePhase();      // resumes routines waiting for the end of the frame
+  void BeginFrame(float dt);  // advances the clock, then raises OnFrameBegin
+  void StartPhase();          // Start() of active nodes that have not started
+  void UpdatePhase();         // Update(dt) of active started nodes, in hierarchy order
+  void RoutinePhase();        // resumes routines whose waits are over
+  void AnimationPhase();      // advances tweens, then animators
+  void DestroyPhase();        // counts down delayed destroys, destroys the queue
+  void EndOfFramePhase();     // resumes routines waiting for the end of the frame
   void Step(float dt);
 
   // --- clock (seconds). Time() sums the scaled dts of every BeginFrame.
@@ -50,6 +50,9 @@ class SceneTree {
 
   // Raised at the start of each frame, after the clock advanced (screens load here).
   Event<> OnFrameBegin;
+  // Raised for every node of this tree's time being freed, from the node's destructor:
+  // listeners only note the pointer (the node is half gone).
+  Event<Node*> OnNodeFreed;
 
   // --- used by Node and Animator
   void QueueDestroy(Node* node);

@@ -6,7 +6,8 @@
 namespace zk {
 
 void Shape::Draw(DrawContext& ctx) const {
-  TessellateShape(desc, ctx.transform, color * ctx.tint, desc.colorBottom * ctx.tint, *ctx.list, ctx.clip);
+  TessellateShape(desc, ctx.transform, color * ctx.tint, desc.colorBottom * ctx.tint, *ctx.list,
+                  ctx.clip);
 }
 
 }  // namespace zk

@@ -131,56 +131,57 @@ std::optional<float> ParsePitch(std::string_view text) {
 }
 }  // namespace
 
-Samples Tone(const ToneSpec& spec) {
-  const float release = std::max(spec.envelope.release, 0.0f);
-  Samples out(SampleCount(spec.duration + release));
-  if (out.empty() || !(spec.frequency > 0)) return Samples(out.size(), 0.0f);
-  const double f0 = spec.frequency;
-  const double f1 = spec.endFrequency > 0 ? spec.endFrequency : f0;
+Samples Tone(const ToneParams& params) {
+  const float release = std::max(params.envelope.release, 0.0f);
+  Samples out(SampleCount(params.duration + release));
+  if (out.empty() || !(params.frequency > 0)) return Samples(out.size(), 0.0f);
+  const double f0 = params.frequency;
+  const double f1 = params.endFrequency > 0 ? params.endFrequency : f0;
   const double n = static_cast<double>(out.size());
   double phase = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
     double f = f0 * std::pow(f1 / f0, static_cast<double>(i) / n);
-    if (spec.vibratoDepth != 0 && spec.vibratoRate > 0) {
-      f *= std::pow(2.0, spec.vibratoDepth * std::sin(2 * kPi * spec.vibratoRate * t) / 12);
+    if (params.vibratoDepth != 0 && params.vibratoRate > 0) {
+      f *= std::pow(2.0, params.vibratoDepth * std::sin(2 * kPi * params.vibratoRate * t) / 12);
     }
     const double step = std::min(f / kRate, 0.5);
-    const double env = EnvelopeAt(spec.envelope, static_cast<float>(t), spec.duration);
-    out[i] = static_cast<float>(Oscillator(spec.wave, phase, step, spec.duty) * env * spec.volume);
+    const double env = EnvelopeAt(params.envelope, static_cast<float>(t), params.duration);
+    out[i] =
+        static_cast<float>(Oscillator(params.wave, phase, step, params.duty) * env * params.volume);
     phase += step;
     phase -= std::floor(phase);
   }
   return out;
 }
 
-Samples Noise(const NoiseSpec& spec) {
-  const float release = std::max(spec.envelope.release, 0.0f);
-  Samples out(SampleCount(spec.duration + release));
-  uint32_t state = spec.seed ? spec.seed : 0x9E3779B9u;
+Samples Noise(const NoiseParams& params) {
+  const float release = std::max(params.envelope.release, 0.0f);
+  Samples out(SampleCount(params.duration + release));
+  uint32_t state = params.seed ? params.seed : 0x9E3779B9u;
   for (float& s : out) {
     state ^= state << 13;
     state ^= state >> 17;
     state ^= state << 5;
     s = static_cast<float>(state) / 2147483648.0f - 1.0f;
   }
-  FilterSweep(out, spec.filter, spec.cutoff, spec.endCutoff, spec.resonance);
+  FilterSweep(out, params.filter, params.cutoff, params.endCutoff, params.resonance);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const float t = static_cast<float>(i) / kRate;
-    out[i] *= EnvelopeAt(spec.envelope, t, spec.duration) * spec.volume;
+    out[i] *= EnvelopeAt(params.envelope, t, params.duration) * params.volume;
   }
   return out;
 }
 
-Samples Chord(const ToneSpec& spec, const std::vector<float>& frequencies) {
+Samples Chord(const ToneParams& params, const std::vector<float>& frequencies) {
   Samples out;
-  if (frequencies.empty()) return Silence(spec.duration + spec.envelope.release);
-  ToneSpec voice = spec;
-  voice.volume = spec.volume / static_cast<float>(frequencies.size());
-  const float glide = spec.endFrequency > 0 ? spec.endFrequency / spec.frequency : 1;
+  if (frequencies.empty()) return Silence(params.duration + params.envelope.release);
+  ToneParams voice = params;
+  voice.volume = params.volume / static_cast<float>(frequencies.size());
+  const float glide = params.endFrequency > 0 ? params.endFrequency / params.frequency : 1;
   for (float f : frequencies) {
     voice.frequency = f;
-    voice.endFrequency = spec.endFrequency > 0 ? f * glide : 0;
+    voice.endFrequency = params.endFrequency > 0 ? f * glide : 0;
     MixInto(out, Tone(voice));
   }
   return out;
@@ -261,9 +262,9 @@ std::optional<float> NoteFrequency(std::string_view name) {
 
 // ---- Score
 
-void Score::Note(const ToneSpec& instrument, float midi, float startBeat, float beats,
+void Score::Note(const ToneParams& instrument, float midi, float startBeat, float beats,
                  float velocity) {
-  ToneSpec note = instrument;
+  ToneParams note = instrument;
   const float slide = instrument.endFrequency > 0 && instrument.frequency > 0
                           ? instrument.endFrequency / instrument.frequency
                           : 0;
@@ -274,7 +275,7 @@ void Score::Note(const ToneSpec& instrument, float midi, float startBeat, float 
   MixInto(_mix, Tone(note), startBeat * BeatSeconds());
 }
 
-void Score::Hit(const NoiseSpec& hit, float startBeat, float velocity) {
+void Score::Hit(const NoiseParams& hit, float startBeat, float velocity) {
   MixInto(_mix, Noise(hit), startBeat * BeatSeconds(), velocity);
 }
 
@@ -282,7 +283,7 @@ void Score::Place(const Samples& samples, float startBeat, float gain) {
   MixInto(_mix, samples, startBeat * BeatSeconds(), gain);
 }
 
-std::optional<float> Score::Sequence(const ToneSpec& instrument, std::string_view steps,
+std::optional<float> Score::Sequence(const ToneParams& instrument, std::string_view steps,
                                      float startBeat, float velocity) {
   struct Step {
     std::vector<float> pitches;  // empty = rest

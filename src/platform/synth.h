@@ -23,7 +23,7 @@ struct Envelope {
 // A pitched note. It is held for `duration` seconds, then fades over the envelope's release,
 // so its length is duration + release. The pitch glides from `frequency` to `endFrequency`
 // (0 = no glide) over the whole length, exponentially.
-struct ToneSpec {
+struct ToneParams {
   Wave wave = Wave::Sine;
   float frequency = 440;
   float endFrequency = 0;
@@ -39,7 +39,7 @@ enum class Filter { None, LowPass, HighPass, BandPass };
 
 // A noise burst (white noise through an optional resonant filter whose cutoff sweeps from
 // `cutoff` to `endCutoff`, 0 = fixed). Same seed, same noise.
-struct NoiseSpec {
+struct NoiseParams {
   float duration = 0.1f;
   float volume = 0.5f;
   Envelope envelope{0.001f, 0.05f, 0.3f, 0.05f};
@@ -50,10 +50,10 @@ struct NoiseSpec {
   uint32_t seed = 1;
 };
 
-Samples Tone(const ToneSpec& spec);
-Samples Noise(const NoiseSpec& spec);
+Samples Tone(const ToneParams& params);
+Samples Noise(const NoiseParams& params);
 // Several pitches of one instrument together, each at volume / count.
-Samples Chord(const ToneSpec& spec, const std::vector<float>& frequencies);
+Samples Chord(const ToneParams& params, const std::vector<float>& frequencies);
 Samples Silence(float seconds);
 
 // Adds `src` × gain into `dst` starting at `atSeconds`, growing `dst` as needed.
@@ -79,17 +79,17 @@ class Score {
   float BeatSeconds() const { return 60.0f / _bpm; }
 
   // A note of `instrument` at a MIDI pitch, held for `beats`, velocity scaling its volume.
-  void Note(const ToneSpec& instrument, float midi, float startBeat, float beats,
+  void Note(const ToneParams& instrument, float midi, float startBeat, float beats,
             float velocity = 1);
-  // A noise hit (drums) at `startBeat`; the spec's own duration is kept.
-  void Hit(const NoiseSpec& hit, float startBeat, float velocity = 1);
+  // A noise hit (drums) at `startBeat`; its own duration is kept.
+  void Hit(const NoiseParams& hit, float startBeat, float velocity = 1);
   // Finished samples placed at `startBeat`.
   void Place(const Samples& samples, float startBeat, float gain = 1);
   // Space-separated steps from `startBeat`: "C4:1 E4:0.5 R:0.5 [C4,E4,G4]:2 62:1". A step is
   // a note name, a MIDI number, "R" (rest) or a bracketed chord, then ":beats" (default 1).
   // Returns the beat after the last step, or nullopt (nothing added) when a step is invalid.
-  std::optional<float> Sequence(const ToneSpec& instrument, std::string_view steps, float startBeat,
-                                float velocity = 1);
+  std::optional<float> Sequence(const ToneParams& instrument, std::string_view steps,
+                                float startBeat, float velocity = 1);
 
   // Everything, with tails running past the last note.
   Samples Render() const { return _mix; }

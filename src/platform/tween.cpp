@@ -45,24 +45,39 @@ float EaseValue(Ease ease, float t) {
   t = Clamp01(t);
   const float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.f);
-    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-    case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-    case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.f) + c1 * std::pow(t - 1, 2.f);
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic:
+      return 1 - std::pow(1 - t, 3.f);
+    case Ease::InOutCubic:
+      return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
+    case Ease::InSine:
+      return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+      return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InBack:
+      return c3 * t * t * t - c1 * t * t;
+    case Ease::OutBack:
+      return 1 + c3 * std::pow(t - 1, 3.f) + c1 * std::pow(t - 1, 2.f);
     case Ease::InOutBack:
       return t < 0.5f ? (std::pow(2 * t, 2.f) * ((c2 + 1) * 2 * t - c2)) / 2
                       : (std::pow(2 * t - 2, 2.f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
-    case Ease::InExpo: return t == 0 ? 0 : std::pow(2.f, 10 * t - 10);
-    case Ease::OutExpo: return t == 1 ? 1 : 1 - std::pow(2.f, -10 * t);
-    case Ease::OutBounce: return OutBounce(t);
+    case Ease::InExpo:
+      return t == 0 ? 0 : std::pow(2.f, 10 * t - 10);
+    case Ease::OutExpo:
+      return t == 1 ? 1 : 1 - std::pow(2.f, -10 * t);
+    case Ease::OutBounce:
+      return OutBounce(t);
     case Ease::OutElastic: {
       if (t == 0 || t == 1) return t;
       const float c4 = (2 * kPi) / 3;
@@ -115,7 +130,9 @@ void Tween::FireComplete() {
   }
 }
 
-void Tween::Release() { _onComplete = nullptr; }
+void Tween::Release() {
+  _onComplete = nullptr;
+}
 
 void Tween::Kill(bool complete) {
   if (_dead) return;
@@ -258,7 +275,7 @@ void Sequence::ShowAt(float s) {
     float c;
     if (inner < 0) {
       if (item.shown <= 0) continue;  // not reached yet
-      c = 0;                           // passed back over its start
+      c = 0;                          // passed back over its start
     } else {
       c = std::min(inner, NestedTotal(*item.tween));
     }

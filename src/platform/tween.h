@@ -85,8 +85,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void Play() { _paused = false; }
 
   // --- state
-  bool IsActive() const { return !_dead; }                  // not killed nor completed
-  bool IsPlaying() const { return !_dead && !_paused; }     // also while in its delay
+  bool IsActive() const { return !_dead; }               // not killed nor completed
+  bool IsPlaying() const { return !_dead && !_paused; }  // also while in its delay
   bool IsComplete() const { return _completed; }
   float Delay() const { return _delay; }
   float Duration() const { return _duration; }  // one loop, without the delay
@@ -137,10 +137,18 @@ class Tween : public std::enable_shared_from_this<Tween> {
 };
 
 // Interpolation of the tweenable value types.
-inline float TweenLerp(float a, float b, float t) { return a + (b - a) * t; }
-inline Vec2 TweenLerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
-inline Vec3 TweenLerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline Color TweenLerp(Color a, Color b, float t) { return Lerp(a, b, t); }
+inline float TweenLerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+inline Vec2 TweenLerp(Vec2 a, Vec2 b, float t) {
+  return a + (b - a) * t;
+}
+inline Vec3 TweenLerp(Vec3 a, Vec3 b, float t) {
+  return a + (b - a) * t;
+}
+inline Color TweenLerp(Color a, Color b, float t) {
+  return Lerp(a, b, t);
+}
 
 // A tween of one value of type T reached through a getter and a setter.
 template <class T>

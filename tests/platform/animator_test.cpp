@@ -65,8 +65,8 @@ TEST_F(AnimatorTest, TriggerMovesStateAndKillsThePreviousStatesTweens) {
   float halfway = panel->localScale.x;
   anim->SetTrigger("Hide");
   EXPECT_EQ(anim->CurrentStateName(), "Hide");
-  EXPECT_FALSE(anim->IsTriggerSet("Hide"));  // consumed
-  Frames(15);                                // 0.25 s
+  EXPECT_FALSE(anim->IsTriggerSet("Hide"));   // consumed
+  Frames(15);                                 // 0.25 s
   EXPECT_FLOAT_EQ(panel->localScale.x, 0.f);  // the Show tween no longer fights it
   EXPECT_GT(halfway, 0.f);
   EXPECT_EQ(events, std::vector<std::string>{"OnFadeComplete"});
@@ -88,7 +88,7 @@ TEST_F(AnimatorTest, KeyFrameEventFiresOnceEvenWhenALargeStepJumpsPastIt) {
   anim->Play("Show");  // a large step through Show into looping Idle: every due event once
   Frames(1, 2.6f);     // Show 0.5 s, then Idle passes at 0.5, 1.5, 2.5
   EXPECT_EQ(events, (std::vector<std::string>{"OnFadeComplete", "DidFinishShow", "idle start",
-                                               "idle start", "idle start"}));
+                                              "idle start", "idle start"}));
   EXPECT_EQ(anim->CurrentStateName(), "Idle");
   EXPECT_NEAR(anim->StateTime(), 0.1f, 1e-4);
 }

@@ -187,12 +187,12 @@ TEST(Synth, NoteNames) {
 }
 
 TEST(Synth, TonesHaveTheirLengthPitchAndEnvelope) {
-  synth::ToneSpec spec;
-  spec.frequency = 441;  // 100 samples per period
-  spec.duration = 0.5f;
-  spec.envelope = {0.01f, 0.0f, 1.0f, 0.1f};
-  spec.volume = 0.8f;
-  synth::Samples s = synth::Tone(spec);
+  synth::ToneParams params;
+  params.frequency = 441;  // 100 samples per period
+  params.duration = 0.5f;
+  params.envelope = {0.01f, 0.0f, 1.0f, 0.1f};
+  params.volume = 0.8f;
+  synth::Samples s = synth::Tone(params);
   ASSERT_EQ(s.size(), static_cast<std::size_t>(0.6 * synth::kRate));
   int crossings = 0;
   float peak = 0;
@@ -205,11 +205,11 @@ TEST(Synth, TonesHaveTheirLengthPitchAndEnvelope) {
   EXPECT_NEAR(s.back(), 0.0f, 1e-3f);  // the release has run out
 
   for (synth::Wave w : {synth::Wave::Square, synth::Wave::Triangle, synth::Wave::Saw}) {
-    spec.wave = w;
-    spec.endFrequency = 880;
-    for (float v : synth::Tone(spec)) ASSERT_LE(std::fabs(v), 1.0f);
+    params.wave = w;
+    params.endFrequency = 880;
+    for (float v : synth::Tone(params)) ASSERT_LE(std::fabs(v), 1.0f);
   }
-  synth::NoiseSpec hit;
+  synth::NoiseParams hit;
   hit.filter = synth::Filter::LowPass;
   hit.cutoff = 800;
   EXPECT_EQ(synth::Noise(hit), synth::Noise(hit));  // seeded: the same every run
@@ -217,7 +217,7 @@ TEST(Synth, TonesHaveTheirLengthPitchAndEnvelope) {
 
 TEST(Synth, ScoreSequencesAndSeamlessLoops) {
   synth::Score score(120);  // half a second per beat
-  synth::ToneSpec lead;
+  synth::ToneParams lead;
   lead.envelope.release = 0.2f;
   auto end = score.Sequence(lead, "C4:1 E4:0.5 R:0.5 [C4,E4,G4]:2 62", 0);
   ASSERT_TRUE(end.has_value());

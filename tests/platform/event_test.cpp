@@ -14,7 +14,8 @@ TEST(Event, RaisesInSubscriptionOrderWithArguments) {
   std::vector<std::string> seen;
   EXPECT_FALSE(e.HasListeners());
   e.Subscribe([&](int n, const std::string& s) { seen.push_back("a" + std::to_string(n) + s); });
-  EventToken b = e.Subscribe([&](int n, const std::string& s) { seen.push_back("b" + s + std::to_string(n)); });
+  EventToken b = e.Subscribe(
+      [&](int n, const std::string& s) { seen.push_back("b" + s + std::to_string(n)); });
   EXPECT_EQ(e.Subscribe(nullptr), 0u);
   e.Raise(1, "x");
   e.Unsubscribe(b);

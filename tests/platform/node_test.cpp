@@ -58,8 +58,8 @@ TEST(Node, LifecycleOrderAcrossFrames) {
   EXPECT_EQ(tree.Root().Children().size(), 1u);  // deferred to the end of the frame
   tree.Step(kFrame);
   // Destroyed nodes do not update; OnDisable first, then OnDestroy children first.
-  EXPECT_EQ(j, (std::vector<std::string>{"a:OnDisable", "b:OnDisable", "b:OnDestroy",
-                                         "a:OnDestroy"}));
+  EXPECT_EQ(j,
+            (std::vector<std::string>{"a:OnDisable", "b:OnDisable", "b:OnDestroy", "a:OnDestroy"}));
   EXPECT_TRUE(tree.Root().Children().empty());
 }
 

@@ -86,7 +86,8 @@ TEST(Routine, WaitForSecondsResumesOnTheExpectedFrame) {
     float seconds;
     int frame;
   };
-  for (Case c : {Case{0.85f, 51}, Case{0.f, 1}, Case{1.f / 60.f, 1}, Case{0.5f, 30}, Case{2.f, 120}}) {
+  for (Case c :
+       {Case{0.85f, 51}, Case{0.f, 1}, Case{1.f / 60.f, 1}, Case{0.5f, 30}, Case{2.f, 120}}) {
     SceneTree tree;
     auto* r = tree.Root().AddChild<Runner>("r");
     r->StartRoutine(r->WaitThenMark(c.seconds));
@@ -133,10 +134,18 @@ TEST(Routine, StopsWithItsNode) {
     EXPECT_TRUE(tree.Routines().IsRunning(h));
     EXPECT_EQ(Tracker::alive, 2);
     switch (how) {
-      case How::Destroy: r->Destroy(); break;
-      case How::Deactivate: r->SetActive(false); break;
-      case How::StopHandle: r->StopRoutine(h); break;
-      case How::StopAll: r->StopAllRoutines(); break;
+      case How::Destroy:
+        r->Destroy();
+        break;
+      case How::Deactivate:
+        r->SetActive(false);
+        break;
+      case How::StopHandle:
+        r->StopRoutine(h);
+        break;
+      case How::StopAll:
+        r->StopAllRoutines();
+        break;
     }
     tree.Step(kFrame);
     EXPECT_FALSE(tree.Routines().IsRunning(h));

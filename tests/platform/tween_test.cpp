@@ -66,8 +66,8 @@ TEST_F(TweenTest, Loops) {
   struct Case {
     int loops;
     LoopType type;
-    float at;        // seconds stepped (0.1 s frames)
-    float expectX;   // linear 0 → 1 over 0.5 s
+    float at;       // seconds stepped (0.1 s frames)
+    float expectX;  // linear 0 → 1 over 0.5 s
     bool complete;
   };
   const Case cases[] = {
@@ -106,6 +106,14 @@ TEST_F(TweenTest, KillStopsWithOrWithoutCompleting) {
   EXPECT_FLOAT_EQ(node->localPosition.y, 5);
   EXPECT_EQ(completes, 1);
   b->Kill(true);  // already dead: nothing more
+  EXPECT_EQ(completes, 1);
+
+  // A killed sequence runs none of its later steps or callbacks.
+  auto seq = tween::NewSequence(node);
+  seq->AppendInterval(0.2f).AppendCallback([&] { ++completes; }).OnComplete([&] { ++completes; });
+  StepFrames(tree, 6);
+  seq->Kill();
+  StepFrames(tree, 30);
   EXPECT_EQ(completes, 1);
   EXPECT_EQ(tree.Tweens().ActiveCount(), 0u);
 }
@@ -170,10 +178,40 @@ TEST_F(TweenTest, SequenceLoopsReplayStepsAndCallbacks) {
   StepFrames(tree, 5, 0.1f);  // 0.5 s: second pass, 0.1 s into the first step
   EXPECT_EQ(ticks, 1);
   EXPECT_NEAR(node->localPosition.x, 1, 1e-4);  // replays from where the first pass began
-  StepFrames(tree, 7, 0.1f);                     // 1.2 s
+  StepFrames(tree, 7, 0.1f);                    // 1.2 s
   EXPECT_EQ(ticks, 3);
   EXPECT_EQ(done, 1);
   EXPECT_FLOAT_EQ(node->localPosition.x, 3);
+}
+
+TEST_F(TweenTest, NestedAndYoyoSequences) {
+  std::vector<std::string> calls;
+  auto inner = std::make_shared<Sequence>();
+  inner->AppendCallback([&] { calls.push_back("inner start"); })
+      .Append(tween::MoveXTo(node, 1, 0.2f)->SetEase(Ease::Linear))
+      .AppendCallback([&] { calls.push_back("inner end"); });
+  auto outer = tween::NewSequence(node);
+  outer->AppendInterval(0.1f).Append(inner).AppendCallback([&] { calls.push_back("outer end"); });
+  StepFrames(tree, 2, 0.1f);  // 0.2 s: half way through the inner move
+  EXPECT_NEAR(node->localPosition.x, 0.5f, 1e-5);
+  EXPECT_EQ(calls, std::vector<std::string>{"inner start"});
+  StepFrames(tree, 1, 0.1f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"inner start", "inner end", "outer end"}));
+  EXPECT_FALSE(outer->IsActive());
+
+  // Yoyo: the second pass plays the steps backwards and ends where the first began.
+  node->localPosition = {};
+  auto yoyo = tween::NewSequence(node);
+  yoyo->Append(tween::MoveXTo(node, 1, 0.2f)->SetEase(Ease::Linear))
+      .Append(tween::MoveYTo(node, 1, 0.2f)->SetEase(Ease::Linear))
+      .SetLoops(2, LoopType::Yoyo);
+  StepFrames(tree, 5, 0.1f);  // 0.1 s into the backward pass: y on its way back
+  EXPECT_NEAR(node->localPosition.x, 1, 1e-5);
+  EXPECT_NEAR(node->localPosition.y, 0.5f, 1e-5);
+  StepFrames(tree, 3, 0.1f);
+  EXPECT_NEAR(node->localPosition.x, 0, 1e-5);
+  EXPECT_NEAR(node->localPosition.y, 0, 1e-5);
+  EXPECT_TRUE(yoyo->IsComplete());
 }
 
 TEST_F(TweenTest, DelayedCallRunsAfterItsTime) {

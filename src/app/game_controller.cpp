@@ -1,0 +1,236 @@
+// The game controller: start-up sequence, position in the game, transitions, back key.
+#include "app/game_controller.h"
+
+#include <SDL_keycode.h>
+
+#include "app/scene_controller.h"
+#include "app/scene_info.h"
+#include "app/startup_config.h"
+#include "app/startup_error_view.h"
+#include "app/transition_screen.h"
+#include "daily/daily_manager.h"
+#include "level/level_manager.h"
+#include "platform/camera.h"
+#include "platform/device.h"
+#include "platform/host.h"
+#include "platform/log.h"
+#include "platform/remote_config.h"
+#include "progress/player_info_controller.h"
+#include "services/localization_manager.h"
+#include "services/music_manager.h"
+#include "services/vibration_manager.h"
+
+namespace zk {
+
+GameController* GameController::Controller = nullptr;
+std::string GameController::GameURL;
+GameController::OpenRequest GameController::openRequest;
+
+namespace {
+
+Color ToColor(const RgbaColor& c) { return {c.r, c.g, c.b, c.a}; }
+
+// True when the manager is ready; false (after failing the start-up) when it is missing or
+// failed to load.
+template <class Manager>
+bool CheckManager(GameController& gc, const Manager* manager, const char* what) {
+  if (!manager) {
+    gc.FailStartup(std::string("The ") + what + " was not created.");
+    return false;
+  }
+  if (manager->HasFailed()) {
+    gc.FailStartup(manager->FailureMessage());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+GameController::GameController(std::string name) : Node(std::move(name)) {
+  if (!Controller) Controller = this;
+}
+
+GameController::~GameController() {
+  if (Controller == this) Controller = nullptr;
+}
+
+void GameController::ApplyConfig(const StartupConfig& config) {
+  for (int i = 0; i < NumWorlds; ++i) {
+    demonColors[i] = ToColor(config.demonColors[i]);
+    demonSecColors[i] = ToColor(config.demonSecColors[i]);
+    demonMidColors[i] = ToColor(config.demonMidColors[i]);
+  }
+  demonBlockColors.clear();
+  for (const auto& block : config.demonBlockColors) {
+    DemonBlockColors entry;
+    for (const auto& c : block.colors) entry.colors.push_back(ToColor(c));
+    demonBlockColors.push_back(std::move(entry));
+  }
+  darkColor = ToColor(config.darkColor);
+  darkSoftColor = ToColor(config.darkSoftColor);
+  privacyPolicyURL = config.privacyPolicyURL;
+  storeURL = config.storeURL;
+  GameURL = config.GameURL;
+}
+
+void GameController::SetWorldIndex(int world, int level) {
+  worldIndex = world;
+  levelIndex = level;
+}
+
+bool GameController::IsLargeScreen(float width, float height) {
+  return height > 0 && width / height < Default_16_9_Ratio;
+}
+
+Vec2 GameController::ScreenSize() {
+  Viewport vp;
+  if (Host* host = Host::Current()) vp = host->GetViewport();
+  return {vp.ScreenWidth(), vp.ScreenHeight()};
+}
+
+bool GameController::IsLargeScreen() const {
+  Vec2 size = ScreenSize();
+  return IsLargeScreen(size.x, size.y);
+}
+
+float GameController::TransitionCanvasFadeIn(Color color, Vec2 pos, float size) {
+  if (!transitionScreen) return 0;
+  Viewport vp;
+  if (Host* host = Host::Current()) vp = host->GetViewport();
+  transitionScreen->SetCenter(vp.ScreenToCanvas(pos));
+  transitionScreen->SetupColor(color);
+  return transitionScreen->FadeIn(size);
+}
+
+float GameController::TransitionCanvasFadeOut(Vec2 pos, float delay, float size) {
+  if (!transitionScreen) return 0;
+  Viewport vp;
+  if (Host* host = Host::Current()) vp = host->GetViewport();
+  transitionScreen->SetCenter(vp.ScreenToCanvas(pos));
+  return transitionScreen->FadeOut(delay, size);
+}
+
+void GameController::TransitionCloseFocusIn() {
+  if (transitionScreen) transitionScreen->CloseFadeInFocus();
+}
+
+void GameController::UserFinishTutorial() {
+  if (PlayerInfoController* p = PlayerInfoController::Controller) p->RemoveFirstTime();
+}
+
+void GameController::ResetFinishTutorial() {
+  if (PlayerInfoController* p = PlayerInfoController::Controller) p->ResetFirstTime();
+}
+
+void GameController::ResetCameraSize() {
+  if (!mainCamera) return;
+  mainCamera->localPosition = {0, 0, -10};
+  mainCamera->orthographicSize = orgCameraSize;
+}
+
+int GameController::ChooseFirstScreen(bool firstTime) {
+  if (openRequest.scene >= 0) {
+    if (openRequest.world >= 0) worldIndex = openRequest.world;
+    if (openRequest.level >= 0) levelIndex = openRequest.level;
+    return openRequest.scene;
+  }
+  if (firstTime) {
+    SetWorldIndex(0, 0);
+    return static_cast<int>(SceneType::Tutorial);
+  }
+  return static_cast<int>(SceneType::Menu);
+}
+
+bool GameController::HandleBackKey(bool keyboardShown) {
+  if (keyboardShown) return false;
+  if (Host* host = Host::Current()) host->RequestQuit();
+  return true;
+}
+
+void GameController::FailStartup(const std::string& message) {
+  if (HasStartupFailed()) return;
+  _startupFailure = message.empty() ? std::string("Unknown fault.") : message;
+  Log("Start-up failed: " + _startupFailure);
+  StopAllRoutines();
+  Node* parent = Parent() ? Parent() : this;
+  parent->AddChild<StartupErrorView>(_startupFailure);
+}
+
+void GameController::HandleSignInSucceeded(const std::string& username) {
+  Log("User logged in successfully.");
+  if (username.empty()) return;
+  PlayerInfoController* player = PlayerInfoController::Controller;
+  if (player) player->SetUsername(username);
+  if (DidUserLogin.HasListeners()) DidUserLogin.Raise(username);
+  if (player) player->LoadSave();
+}
+
+void GameController::HandleSignInFailed() { Log("User login failed"); }
+
+void GameController::Start() {
+  // A later controller is only a second copy: the first one runs the game.
+  if (Controller != this) return;
+  Device::Shared().SetScreenSleep(false);
+  videoHints = RemoteConfig::Shared().GetInt("defaultHints", 3);
+  hintTime = RemoteConfig::Shared().GetFloat("hintTime", 60);
+  float camSize = IsLargeScreen() ? CamSize_Large : CamSize_Small;
+  if (mainCamera) mainCamera->orthographicSize = camSize;
+  orgCameraSize = camSize;
+  _host = Host::Current();
+  if (_host) {
+    _keyToken = _host->OnKeyDown.Subscribe([this](int32_t key) {
+      if (key == SDLK_ESCAPE) HandleBackKey(Device::Shared().IsScreenKeyboardShown());
+    });
+  }
+  if (!HasStartupFailed()) StartRoutine(FirstScreenRoutine());
+}
+
+void GameController::OnDestroy() {
+  if (_host && Host::Current() == _host) _host->OnKeyDown.Unsubscribe(_keyToken);
+  _host = nullptr;
+}
+
+Routine GameController::FirstScreenRoutine() {
+  co_await WaitUntil([] {
+    auto* m = LocalizationManager::instance;
+    return !m || m->isReady || m->HasFailed();
+  });
+  if (!CheckManager(*this, LocalizationManager::instance, "text table")) co_return;
+
+  co_await WaitUntil([] {
+    auto* m = PlayerInfoController::Controller;
+    return !m || m->isReady;
+  });
+  if (!PlayerInfoController::Controller) {
+    FailStartup("The player record was not created.");
+    co_return;
+  }
+  // The game-services sign-in would start here; this build plays signed out.
+
+  co_await WaitUntil([] {
+    auto* m = LevelManager::Manager;
+    return !m || m->isReady || m->HasFailed();
+  });
+  if (!CheckManager(*this, LevelManager::Manager, "world catalogue")) co_return;
+
+  co_await WaitUntil([] {
+    auto* m = DailyManager::Manager;
+    return !m || m->isReady || m->HasFailed();
+  });
+  if (!CheckManager(*this, DailyManager::Manager, "daily calendar")) co_return;
+
+  if (mainCamera) mainCamera->vignetteColor = darkSoftColor;
+  if (MusicManager* music = MusicManager::Manager) {
+    if (LoopAudioSource* loop = music->loopAudioSource) loop->Manage();
+  }
+  if (VibrationManager* vib = VibrationManager::Manager) vib->Manage();
+
+  PlayerInfoController* player = PlayerInfoController::Controller;
+  if (!player->HasSaveData()) player->InitSaveData();
+  SceneType first = static_cast<SceneType>(ChooseFirstScreen(player->IsFirstTime()));
+  _openedFirstScreen = true;
+  if (SceneController* sc = SceneController::Controller) sc->LoadFirstScene(first);
+}
+
+}  // namespace zk

@@ -1,0 +1,140 @@
+// GameController: the long-lived object every screen consults: position in the game, world
+// colours and names, configuration values, the circle transition entry points, start-up.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/event.h"
+#include "platform/math.h"
+#include "platform/node.h"
+#include "platform/routine.h"
+
+namespace zk {
+
+class Camera;
+class Host;
+class TransitionScreen;
+struct StartupConfig;
+
+// Colours of the pieces of a level: colour k is piece k's.
+struct DemonBlockColors {
+  std::vector<Color> colors;
+};
+
+class GameController : public Node {
+ public:
+  static constexpr float Default_16_9_Ratio = 0.5525f;
+  static constexpr float Default_3_2_Ratio = 0.6566667f;
+  static constexpr float CamSize_Large = 5.45f;
+  static constexpr float CamSize_Small = 4.9f;
+  static constexpr int DailyWorldIndex = 6;
+  static constexpr int NumWorlds = 7;  // map worlds 0..5 and the daily world
+  static constexpr const char* GameName = "Zirka";
+
+  // The first controller created; a later one neither replaces it nor removes itself.
+  static GameController* Controller;
+  // The game's public web link (shared messages); from the start-up configuration.
+  static std::string GameURL;
+
+  explicit GameController(std::string name = "GameController");
+  ~GameController() override;
+
+  // Raised with the user name after each successful sign-in.
+  Event<const std::string&> DidUserLogin;
+
+  Camera* mainCamera = nullptr;
+  float orgCameraSize = CamSize_Small;
+  int videoHints = 3;     // hints per watched video ("defaultHints")
+  float hintTime = 60;    // seconds of idle time before the hint button calls ("hintTime")
+  bool shouldShowRate = true;
+  int worldIndex = -1;    // -1 none, 0..5 map worlds, 6 daily
+  int levelIndex = 0;     // level in the world; in the daily world the day index 0..6
+  DateTime currentDate;   // when the daily screen was opened from the menu
+
+  Color darkColor{0.f, 0.07f, 0.17f, 1.f};
+  Color darkSoftColor{0.2f, 0.25f, 0.33f, 1.f};
+  // Indexed by world index 0..6 (for a challenge by day index).
+  std::array<Color, NumWorlds> demonColors{};
+  std::array<Color, NumWorlds> demonSecColors{};
+  std::array<Color, NumWorlds> demonMidColors{};
+  std::vector<DemonBlockColors> demonBlockColors;  // NumWorlds entries once configured
+  std::array<std::string, NumWorlds> demonNames{"lust",  "gluttony", "greed", "envy",
+                                                "sloth", "wrath",    "pride"};
+  TransitionScreen* transitionScreen = nullptr;
+
+  // Addresses from the start-up configuration (web addresses only).
+  std::string privacyPolicyURL;
+  std::string storeURL;
+
+  // Takes the colour tables, dark colours and addresses of a checked configuration.
+  void ApplyConfig(const StartupConfig& config);
+
+  // --- position in the game
+  void SetWorldIndex(int world, int level);
+  // The game screen's width / height is below Default_16_9_Ratio (18:9 is large, 16:9 not).
+  bool IsLargeScreen() const;
+  static bool IsLargeScreen(float width, float height);
+  // Game screen size in pixels (the host's viewport; the default 540 x 960 without a host).
+  static Vec2 ScreenSize();
+
+  // --- circle transition. Both return the seconds the caller waits before the screen behind
+  // may change. `pos` is a window point in pixels.
+  // Closes the circle on `pos` in `color`: 0.4 for size 0, else 1.0 (a focus of `size` first).
+  float TransitionCanvasFadeIn(Color color, Vec2 pos, float size);
+  // Opens the circle on `pos` after `delay` seconds: 0.85 for size 0, else 1.0.
+  float TransitionCanvasFadeOut(Vec2 pos, float delay, float size);
+  // Shrinks the opening to nothing over 0.15 s.
+  void TransitionCloseFocusIn();
+
+  // --- further operations
+  void UserFinishTutorial();
+  void ResetFinishTutorial();
+  // Main camera back at (0, 0, -10) with orthographic size orgCameraSize.
+  void ResetCameraSize();
+
+  // --- start-up state
+  // The first screen was asked for.
+  bool HasOpenedFirstScreen() const { return _openedFirstScreen; }
+  // A persistent object failed to load: the start-up stopped and shows this message.
+  bool HasStartupFailed() const { return !_startupFailure.empty(); }
+  const std::string& StartupFailure() const { return _startupFailure; }
+  // Picks the first screen: Tutorial on world 0, level 0 on the first start, else Menu; an
+  // open request (below) overrides both. Sets worldIndex / levelIndex as it decides.
+  // Returns the SceneType value.
+  int ChooseFirstScreen(bool firstTime);
+
+  // A screen to open instead of the first screen, with the world and level to set (-1 =
+  // keep). Set from the command line before the start-up screen starts.
+  struct OpenRequest {
+    int scene = -1;  // SceneType value; -1 = none
+    int world = -1;
+    int level = -1;
+  };
+  static OpenRequest openRequest;
+
+  // --- back key: quits unless the on-screen keyboard is up. Returns true when it quit.
+  bool HandleBackKey(bool keyboardShown);
+
+  void Start() override;
+  void OnDestroy() override;
+
+  // Stops the start-up and shows `message` on screen (also logged).
+  void FailStartup(const std::string& message);
+
+  // Game-services sign-in results (the kit calls these on the main thread).
+  void HandleSignInSucceeded(const std::string& username);
+  void HandleSignInFailed();
+
+ private:
+  Routine FirstScreenRoutine();
+
+  Host* _host = nullptr;
+  EventToken _keyToken = 0;
+  bool _openedFirstScreen = false;
+  std::string _startupFailure;
+};
+
+}  // namespace zk

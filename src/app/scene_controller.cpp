@@ -1,0 +1,217 @@
+// Screen replacement, the navigation stack and the input block of screen changes.
+#include "app/scene_controller.h"
+
+#include <functional>
+
+#include "app/scene_transition.h"
+#include "platform/event_system.h"
+#include "platform/log.h"
+#include "platform/screens.h"
+#include "services/music_manager.h"
+
+namespace zk {
+namespace {
+
+const std::string kNoScene;
+
+SceneTransition* FindFade(Node& node) {
+  if (auto* fade = dynamic_cast<SceneTransition*>(&node)) return fade;
+  for (const auto& child : node.Children()) {
+    if (SceneTransition* fade = FindFade(*child)) return fade;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+SceneController::SceneController(std::string name) : Node(std::move(name)) {
+  if (!Controller) Controller = this;
+  eventSystem = EventSystem::Current();
+}
+
+SceneController::~SceneController() {
+  if (_screens && ScreenManager::Current() == _screens) {
+    _screens->OnScreenLoaded.Unsubscribe(_loadedToken);
+    _screens->OnScreenUnloaded.Unsubscribe(_unloadedToken);
+  }
+  if (Controller == this) Controller = nullptr;
+}
+
+void SceneController::Awake() {
+  _screens = ScreenManager::Current();
+  if (!_screens) return;
+  // Each report lets touches through again a moment later.
+  _loadedToken = _screens->OnScreenLoaded.Subscribe(
+      [this](const std::string&) { StartRoutine(EnableInputLater(InputDelay)); });
+  _unloadedToken = _screens->OnScreenUnloaded.Subscribe(
+      [this](const std::string&) { StartRoutine(EnableInputLater(InputDelay)); });
+}
+
+void SceneController::OnDestroy() {
+  if (_screens && ScreenManager::Current() == _screens) {
+    _screens->OnScreenLoaded.Unsubscribe(_loadedToken);
+    _screens->OnScreenUnloaded.Unsubscribe(_unloadedToken);
+  }
+  _screens = nullptr;
+}
+
+const std::string& SceneController::lastScene() const {
+  return scenesStuck.empty() ? kNoScene : scenesStuck.back();
+}
+
+bool SceneController::IsCurrentScene(SceneType scene) const {
+  return !scenesStuck.empty() && lastScene() == SceneInfo::Name(scene);
+}
+
+bool SceneController::CanShow(const std::string& name) const {
+  Log("Load screen: " + name);
+  ScreenManager* screens = _screens ? _screens : ScreenManager::Current();
+  if (screens && screens->IsRegistered(name)) return true;
+  Log("screen " + name + " is not available");
+  return false;
+}
+
+void SceneController::SetInput(bool enabled) {
+  if (eventSystem) eventSystem->SetEnabled(enabled);
+}
+
+void SceneController::BeginChange(SceneType sceneType, const std::string& name) {
+  SetInput(false);
+  if (scenesStuck.empty() || name != lastScene()) scenesStuck.push_back(name);
+  if (musicManager) musicManager->PlaySong(sceneType);
+}
+
+void SceneController::LoadFirstScene(SceneType sceneType) {
+  const std::string name = SceneInfo::Name(sceneType);
+  if (!CanShow(name)) return;
+  SetInput(false);
+  scenesStuck.push_back(name);
+  if (musicManager) musicManager->PlaySong(sceneType);
+  _screens->LoadAdditive(name);
+}
+
+void SceneController::ReplaceScene(SceneType sceneType, const std::string& fromScene, float delay) {
+  const std::string name = SceneInfo::Name(sceneType);
+  if (!CanShow(name)) return;
+  BeginChange(sceneType, name);
+  _screens->LoadAdditive(name);
+  StartRoutine(UnloadLater(fromScene, delay));
+}
+
+void SceneController::ReplaceSameScene(SceneType sceneType, const std::string& fromScene,
+                                       float delay) {
+  const std::string name = SceneInfo::Name(sceneType);
+  if (!CanShow(name)) return;
+  BeginChange(sceneType, name);
+  StartRoutine(ReloadLater(fromScene, name, delay));
+}
+
+bool SceneController::PopEntries(size_t count) {
+  // The first screen stays: going back past it would leave no current screen.
+  if (scenesStuck.size() <= count) {
+    Log("no screen to go back to from " + lastScene());
+    return false;
+  }
+  scenesStuck.resize(scenesStuck.size() - count);
+  return true;
+}
+
+void SceneController::ReplaceBack(const std::string& fromScene) {
+  if (PopEntries(1)) ReplaceScene(SceneInfo::Type(lastScene()), fromScene, 0);
+}
+
+void SceneController::ReplaceTwoBack(const std::string& fromScene) {
+  if (PopEntries(2)) ReplaceScene(SceneInfo::Type(lastScene()), fromScene, 0);
+}
+
+void SceneController::ReplaceLast(SceneType sceneType, const std::string& fromScene) {
+  if (PopEntries(1)) ReplaceScene(sceneType, fromScene, StackMoveDelay);
+}
+
+void SceneController::ReplaceSame(SceneType sceneType, const std::string& fromScene) {
+  if (PopEntries(1)) ReplaceSameScene(sceneType, fromScene, StackMoveDelay);
+}
+
+SceneTransition* SceneController::CurrentFade() const {
+  if (!_screens || scenesStuck.empty()) return nullptr;
+  Node* root = _screens->ScreenRoot(lastScene());
+  return root ? FindFade(*root) : nullptr;
+}
+
+void SceneController::LoadScene(SceneType toScene) {
+  if (SceneTransition* fade = CurrentFade()) {
+    fade->LoadSceneWithFade(toScene);
+  } else {
+    LoadFirstScene(toScene);
+  }
+}
+
+void SceneController::LoadScene(SceneType toScene, const std::string& fromScene,
+                                SceneLoadType loadType) {
+  if (SceneTransition* fade = CurrentFade()) {
+    fade->LoadSceneWithFade(toScene, fromScene, loadType);
+    return;
+  }
+  SceneTransition::Carry(toScene, fromScene, loadType);
+}
+
+void SceneController::LoadScene(const std::string& fromScene) {
+  if (SceneTransition* fade = CurrentFade()) {
+    fade->LoadSceneWithFade(fromScene);
+  } else {
+    ReplaceBack(fromScene);
+  }
+}
+
+void SceneController::LoadTwoBackScene(const std::string& fromScene) {
+  if (SceneTransition* fade = CurrentFade()) {
+    fade->LoadTwoBackSceneWithFade(fromScene);
+  } else {
+    ReplaceTwoBack(fromScene);
+  }
+}
+
+void SceneController::LoadSameScene() {
+  if (SceneTransition* fade = CurrentFade()) {
+    fade->LoadSameSceneWithFade();
+  } else if (!scenesStuck.empty()) {
+    const std::string current = lastScene();
+    ReplaceSame(SceneInfo::Type(current), current);
+  }
+}
+
+void SceneController::LoadRetry(SceneType toScene, const std::string& fromScene,
+                                Color colorFadeOut) {
+  if (SceneTransition* fade = CurrentFade()) {
+    fade->LoadSceneWithFade(toScene, fromScene, SceneLoadType::ReplaceLast, colorFadeOut);
+  } else {
+    ReplaceLast(toScene, fromScene);
+  }
+}
+
+Routine SceneController::EnableInputLater(float seconds) {
+  co_await WaitForSeconds(seconds);
+  SetInput(true);
+}
+
+Routine SceneController::UnloadLater(std::string fromScene, float delay) {
+  if (delay > 0) {
+    co_await WaitForSeconds(delay);
+  } else {
+    co_await NextFrame();
+  }
+  if (_screens && !fromScene.empty()) _screens->Unload(fromScene);
+}
+
+Routine SceneController::ReloadLater(std::string fromScene, std::string name, float delay) {
+  if (_screens && !fromScene.empty()) _screens->Unload(fromScene);
+  // The unload runs at the start of the next frame; the new copy comes after it.
+  if (delay > 0) {
+    co_await WaitForSeconds(delay);
+  } else {
+    co_await NextFrame();
+  }
+  if (_screens) _screens->LoadAdditive(name);
+}
+
+}  // namespace zk

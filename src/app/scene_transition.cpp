@@ -1,0 +1,129 @@
+// The colour fade of a screen and the hand-over of its stored request.
+#include "app/scene_transition.h"
+
+#include "app/scene_controller.h"
+#include "platform/animator.h"
+#include "platform/camera.h"
+#include "platform/canvas.h"
+#include "platform/log.h"
+#include "platform/shape.h"
+#include "platform/tween.h"
+
+namespace zk {
+namespace {
+
+// Tall enough to cover the tallest canvas.
+constexpr Vec2 kFadeSize{1200, 4000};
+constexpr int kFadeSortOrder = 900;
+
+}  // namespace
+
+SceneTransition::SceneTransition(std::string name) : Node(std::move(name)) {}
+
+void SceneTransition::Awake() {
+  canvasGO = AddChild<Canvas>("FadeCanvas", kFadeSortOrder);
+  fadeImage = canvasGO->AddChild<Shape>("FadeImage", ShapeDesc::RoundedRect(kFadeSize, 0),
+                                        defaultColor);
+  animator = AddChild<Animator>("FadeAnimator");
+  Shape* image = fadeImage;
+  Canvas* canvas = canvasGO;
+  animator->AddState("FadeIn", FadeSeconds, [image] {
+    tween::FadeTo(image, &Shape::color, 0.f, FadeSeconds)->SetEase(Ease::Linear);
+  });
+  animator->AddEvent("FadeIn", FadeSeconds, [canvas] { canvas->SetActive(false); });
+  animator->AddState("FadeOut", FadeSeconds, [image] {
+    image->color.a = 0;
+    tween::FadeTo(image, &Shape::color, 1.f, FadeSeconds)->SetEase(Ease::Linear);
+  });
+  animator->AddEvent("FadeOut", FadeSeconds, [this] { OnFadeComplete(); });
+  animator->AddTransition(Animator::kAnyState, "FadeOut", "FadeOut");
+  canvasGO->SetActive(false);
+}
+
+void SceneTransition::Start() {
+  // The screen sets the fade's fields after creating it; they take effect here, before the
+  // screen's first frame is drawn.
+  canvasGO->SetActive(hasFadeIn);
+  fadeImage->color = hasFadeIn ? colorFadeIn : defaultColor;
+  if (hasFadeIn) animator->Play("FadeIn");
+}
+
+std::string SceneTransition::OwnScreenName() const {
+  const Node* n = this;
+  while (n->Parent() && n->Parent()->Parent()) n = n->Parent();
+  return n->Parent() ? n->Name() : std::string();
+}
+
+void SceneTransition::ShowFadeOut() {
+  if (canvasGO) canvasGO->SetActive(hasFadeOut);
+  Color c = hasFadeOut ? colorFadeOut : defaultColor;
+  if (fadeImage) fadeImage->color = c;
+  if (Camera* cam = Camera::Main()) cam->backgroundColor = c;
+  if (animator) animator->SetTrigger("FadeOut");
+}
+
+void SceneTransition::RequestFadeOut(SceneType to, const std::string& from, SceneLoadType type) {
+  toScene = to;
+  fromScene = from;
+  loadType = type;
+  ShowFadeOut();
+}
+
+void SceneTransition::LoadSceneWithFade(SceneType to) {
+  RequestFadeOut(to, fromScene, SceneLoadType::First);
+}
+void SceneTransition::LoadSceneWithFade(SceneType to, Color fadeOut) {
+  colorFadeOut = fadeOut;
+  LoadSceneWithFade(to);
+}
+void SceneTransition::LoadSceneWithFade(SceneType to, const std::string& from,
+                                        SceneLoadType type) {
+  RequestFadeOut(to, from, type);
+}
+void SceneTransition::LoadSceneWithFade(SceneType to, const std::string& from, SceneLoadType type,
+                                        Color fadeOut) {
+  colorFadeOut = fadeOut;
+  RequestFadeOut(to, from, type);
+}
+void SceneTransition::LoadSceneWithFade(const std::string& from) {
+  RequestFadeOut(toScene, from, SceneLoadType::ReplaceBack);
+}
+void SceneTransition::LoadSceneWithFade(const std::string& from, Color fadeOut) {
+  colorFadeOut = fadeOut;
+  LoadSceneWithFade(from);
+}
+void SceneTransition::LoadTwoBackSceneWithFade(const std::string& from) {
+  RequestFadeOut(toScene, from, SceneLoadType::ReplaceTwoBack);
+}
+void SceneTransition::LoadTwoBackSceneWithFade(const std::string& from, Color fadeOut) {
+  colorFadeOut = fadeOut;
+  LoadTwoBackSceneWithFade(from);
+}
+
+void SceneTransition::LoadSameSceneWithFade() {
+  fromScene = OwnScreenName();
+  toScene = SceneInfo::Type(fromScene);
+  loadType = SceneLoadType::ReplaceSame;
+  if (canvasGO) canvasGO->SetActive(true);
+  if (animator) animator->SetTrigger("FadeOut");
+}
+
+void SceneTransition::OnFadeComplete() { Carry(toScene, fromScene, loadType); }
+
+void SceneTransition::Carry(SceneType to, const std::string& from, SceneLoadType type) {
+  SceneController* sc = SceneController::Controller;
+  if (!sc) {
+    Log("no scene controller to change the screen");
+    return;
+  }
+  switch (type) {
+    case SceneLoadType::First: sc->LoadFirstScene(to); break;
+    case SceneLoadType::Replace: sc->ReplaceScene(to, from, 0); break;
+    case SceneLoadType::ReplaceBack: sc->ReplaceBack(from); break;
+    case SceneLoadType::ReplaceLast: sc->ReplaceLast(to, from); break;
+    case SceneLoadType::ReplaceSame: sc->ReplaceSame(to, from); break;
+    case SceneLoadType::ReplaceTwoBack: sc->ReplaceTwoBack(from); break;
+  }
+}
+
+}  // namespace zk

@@ -1,0 +1,129 @@
+// Loading the challenge files and the date texts of the daily challenges.
+#include "daily/daily_manager.h"
+
+#include <cassert>
+#include <utility>
+
+#include "daily/daily_calendar.h"
+#include "level/level_manager.h"
+#include "platform/log.h"
+#include "services/localization_manager.h"
+#include "services/text_format.h"
+
+namespace zk {
+
+namespace {
+const Level& EmptyLevel() {
+  static const Level empty;
+  return empty;
+}
+LocalizeFunction Localizer() {
+  return [](const std::string& key) { return Localize(key); };
+}
+}  // namespace
+
+DailyManager::DailyManager(std::string name) : Node(std::move(name)) {
+  if (!Manager) Manager = this;
+  Load();
+}
+
+DailyManager::~DailyManager() {
+  if (Manager == this) Manager = nullptr;
+}
+
+void DailyManager::Load() {
+  std::vector<World> loaded;
+  for (int n = 0; n < TotalWorlds; ++n) {
+    const std::string file = Format(DailyPathName, n);
+    std::vector<Level> levels;
+    std::string error;
+    if (!LevelManager::ReadAssetLevels(file, levels, &error)) {
+      _failed = true;
+      _failure = error;
+      Log("DailyManager: " + error);
+      return;
+    }
+    if (levels.empty()) {
+      // GetLevel would have nothing to hand out for this weekday.
+      _failed = true;
+      _failure = file + ": holds no level";
+      Log("DailyManager: " + _failure);
+      return;
+    }
+    loaded.emplace_back(std::move(levels));
+  }
+  _worlds = std::move(loaded);
+  Log("Finish loading Daily Worlds");
+  isReady = true;
+}
+
+CivilDateTime DailyManager::ToCivil(const DateTime& dt) {
+  return CivilDateTime{dt.year, dt.month, dt.day, dt.hour, dt.minute, dt.second};
+}
+
+CivilDateTime DailyManager::Now() {
+  return ToCivil(Device::Shared().Now());
+}
+
+int DailyManager::GetDayIndex(const CivilDateTime& date) {
+  return DailyCalendar::GetDayIndex(date);
+}
+
+int DailyManager::GetWeekIndex(const CivilDateTime& date) {
+  return DailyCalendar::GetWeekIndex(date);
+}
+
+std::string DailyManager::GetWeekKey(const CivilDateTime& date) {
+  return DailyCalendar::GetWeekKey(date);
+}
+
+int DailyManager::EntriesOfDay(int day) const {
+  if (day < 0 || day >= static_cast<int>(_worlds.size())) return 0;
+  return _worlds[static_cast<size_t>(day)].TotalLevels();
+}
+
+const Level& DailyManager::GetLevel(int week, int day) const {
+  assert(day >= 0 && day < TotalWorlds);
+  const int count = EntriesOfDay(day);
+  if (count == 0) return EmptyLevel();  // not loaded (the manager has failed)
+  const auto& levels = _worlds[static_cast<size_t>(day)].levels;
+  if (week >= 0 && week < count) return levels[static_cast<size_t>(week)];
+  // A file of 54 entries has no week 54 (a leap year that begins on a Sunday): play the
+  // file's last entry rather than read past its end.
+  const int used = week < 0 ? 0 : count - 1;
+  if (_fallbackLogged.insert(day).second) {
+    Log("DailyManager: " + Format(DailyPathName, day) + " has no entry for week " +
+        std::to_string(week) + "; using entry " + std::to_string(used));
+  }
+  return levels[static_cast<size_t>(used)];
+}
+
+const Level& DailyManager::GetLevelForDate(const CivilDateTime& date) const {
+  return GetLevel(GetWeekIndex(date), GetDayIndex(date));
+}
+
+std::string DailyManager::LangCode() {
+  return LocalizationManager::instance ? LocalizationManager::instance->GetLangCode() : "en";
+}
+
+std::string DailyManager::GetDayName(int dayIndex) const {
+  return DailyCalendar::GetDayName(dayIndex, Localizer());
+}
+
+std::string DailyManager::GetDailyChallengeTitle(int dayIndex, std::string_view demonName) const {
+  return DailyCalendar::GetDailyChallengeTitle(dayIndex, demonName, Localizer());
+}
+
+std::string DailyManager::GetDailyInfo(const CivilDateTime& date, std::string_view demonName) const {
+  return DailyCalendar::GetDailyInfo(date, demonName, LangCode(), Localizer());
+}
+
+std::string DailyManager::GetDayFormat(const CivilDateTime& date, int dayIndex) const {
+  return DailyCalendar::GetDayFormat(date, dayIndex, LangCode());
+}
+
+std::string DailyManager::GetDayCount(const CivilDateTime& date, int dayIndex) const {
+  return DailyCalendar::GetDayCount(date, dayIndex);
+}
+
+}  // namespace zk

@@ -1,0 +1,291 @@
+// The player progress controller: record changes, their single-value writes, the per-frame
+// whole-record save, the play-time count and the local load and save.
+#include "progress/player_info_controller.h"
+
+#include <utility>
+
+#include "platform/device.h"
+#include "platform/log.h"
+#include "platform/scene_tree.h"
+#include "progress/player_progress.h"
+
+namespace zk {
+
+using Info = PlayerData::Keys::Info;
+using SettingsKeys = PlayerData::Keys::Settings;
+
+PlayerInfoController::PlayerInfoController(std::filesystem::path saveFile, std::string name)
+    : Node(std::move(name)) {
+  if (!Controller) {
+    Controller = this;
+    _shared = true;
+  }
+  // Only the shared controller touches the file: two stores over one file would overwrite
+  // each other's changes.
+  if (_shared) {
+    _store = std::make_unique<SaveStore>(saveFile.empty() ? SaveStore::DefaultPath() : saveFile);
+  } else {
+    _store = std::make_unique<SaveStore>(std::filesystem::path{});
+  }
+}
+
+PlayerInfoController::~PlayerInfoController() {
+  if (_shared) FlushChanges();
+  if (Controller == this) Controller = nullptr;
+}
+
+void PlayerInfoController::Awake() {
+  if (!_shared) Log("PlayerInfoController: another controller is active; this one does not save");
+  StartUp();
+}
+
+void PlayerInfoController::StartUp() {
+  isReady = false;
+  playerData = PlayerData{};
+  _recordDirty = false;
+  LoadSave();
+  isReady = true;
+}
+
+void PlayerInfoController::OnEnable() {
+  // Routines stop when the node is disabled; the end-of-frame save starts again here.
+  if (_shared && SceneTree::Current()) {
+    if (_flushRoutine == 0 || !SceneTree::Current()->Routines().IsRunning(_flushRoutine)) {
+      _flushRoutine = StartRoutine(FlushAtEndOfFrames());
+    }
+  }
+}
+
+Routine PlayerInfoController::FlushAtEndOfFrames() {
+  while (true) {
+    co_await EndOfFrame();
+    FlushChanges();
+  }
+}
+
+void PlayerInfoController::Update(float dt) {
+  if (!_timerRunning || _paused) return;
+  // Accumulated frame time, so long frames still count every second.
+  _timerElapsed += dt;
+  while (_timerRunning && _timerElapsed >= PlayTimeInterval) {
+    _timerElapsed -= PlayTimeInterval;
+    UpdateTime();
+  }
+}
+
+template <class T>
+void PlayerInfoController::Write(const char* key, const T& value) {
+  _store->Save(key, Json(value));
+  MarkChanged();
+}
+
+bool PlayerInfoController::HasUnsavedChanges() const {
+  return _recordDirty || _store->IsDirty();
+}
+
+void PlayerInfoController::FlushChanges() {
+  if (_recordDirty) {
+    _store->Save(PlayerData::StoreKey, playerData);
+    _recordDirty = false;
+  }
+  if (_shared) _store->FlushIfDirty();
+}
+
+// --- life and loading
+
+void PlayerInfoController::LoadSave() {
+  LoadLocalPlayerData();
+}
+
+void PlayerInfoController::ResetPlayerData() {
+  _store->DeleteAll();
+  StartUp();
+}
+
+bool PlayerInfoController::HasSaveData() const {
+  return PlayerProgress::HasSaveData(playerData);
+}
+
+void PlayerInfoController::InitSaveData() {
+  PlayerProgress::InitSaveData(playerData);
+  Write(Info::worldStates, playerData.info.worldStates);
+}
+
+void PlayerInfoController::SaveLocalPlayerData() {
+  Log("PERSITENCE: Save LOCAL data");
+  _recordDirty = true;
+  FlushChanges();
+  LoadTimers();
+}
+
+void PlayerInfoController::LoadLocalPlayerData() {
+  if (!_store->HasKey(PlayerData::StoreKey)) {
+    Log("PERSISTENCE: NO KEY FOUNDED! Creating new SAVE!");
+    return;
+  }
+  Log("PERSISTENCE: Loading LOCAL data");
+  if (auto tree = _store->Get(PlayerData::StoreKey)) {
+    std::vector<std::string> faults;
+    LoadPlayerData(*tree, playerData, &faults);
+    for (const auto& f : faults) Log("PERSISTENCE: PlayerData member kept at its value: " + f);
+  }
+  LoadTimers();
+}
+
+// --- tutorial, privacy, name
+
+void PlayerInfoController::RemoveFirstTime() {
+  playerData.info.firstTime = false;
+  Write(Info::firstTime, playerData.info.firstTime);
+}
+
+void PlayerInfoController::ResetFirstTime() {
+  playerData.info.firstTime = true;
+  Write(Info::firstTime, playerData.info.firstTime);
+}
+
+void PlayerInfoController::AcceptPrivacyPolicy() {
+  playerData.info.privacyPolicy = true;
+  Write(Info::privacyPolicy, playerData.info.privacyPolicy);
+}
+
+void PlayerInfoController::SetUsername(const std::string& name) {
+  playerData.info.name = name;
+  Write(Info::name, playerData.info.name);
+}
+
+void PlayerInfoController::SetSavedGameName(const std::string& name) {
+  playerData.info.savedGameName = name;
+  Write(Info::saveGameName, playerData.info.savedGameName);
+}
+
+// --- switches
+
+void PlayerInfoController::SetSound(bool on) {
+  playerData.settings.sfx = on;
+  Write(SettingsKeys::sfx, on);
+  if (OnChangeSfx.HasListeners()) OnChangeSfx.Raise(on);
+}
+
+void PlayerInfoController::SetMusic(bool on) {
+  playerData.settings.music = on;
+  Write(SettingsKeys::music, on);
+  if (OnChangeMusic.HasListeners()) OnChangeMusic.Raise(on);
+}
+
+void PlayerInfoController::SetVibration(bool on) {
+  playerData.settings.vibration = on;
+  Write(SettingsKeys::vibration, on);
+  if (OnChangeVibration.HasListeners()) OnChangeVibration.Raise(on);
+}
+
+// --- hints
+
+void PlayerInfoController::AddHints(int count) {
+  PlayerProgress::AddHints(playerData, count);
+  Write(Info::hints, playerData.info.hints);
+}
+
+void PlayerInfoController::RemoveHint() {
+  if (!PlayerProgress::RemoveHint(playerData)) return;
+  Write(Info::hints, playerData.info.hints);
+}
+
+// --- worlds and levels
+
+bool PlayerInfoController::IsUnlockWorld(int world) const {
+  return PlayerProgress::IsUnlockWorld(playerData, world);
+}
+
+bool PlayerInfoController::IsUnlockChallenge(int dayIndex) const {
+  return PlayerProgress::IsUnlockChallenge(playerData, dayIndex);
+}
+
+int PlayerInfoController::GetLevel(int world) const {
+  return PlayerProgress::GetLevel(playerData, world);
+}
+
+void PlayerInfoController::SaveLevel(int world, int level) {
+  // Compared with the stored value, not GetLevel: a locked world reads 0 there.
+  if (level < PlayerProgress::GetWorldProgress(playerData, world)) return;
+  if (!PlayerProgress::SaveLevel(playerData, world, level)) return;
+  Write(Info::worldStates, playerData.info.worldStates);
+}
+
+// --- daily results
+
+WeekScore& PlayerInfoController::GetWeekScore(const std::string& weekKey) {
+  return PlayerProgress::GetWeekScore(playerData, weekKey);
+}
+
+ScoreData PlayerInfoController::GetDailyScore(const std::string& weekKey, int dayIndex) {
+  return PlayerProgress::GetDailyScore(playerData, weekKey, dayIndex);
+}
+
+void PlayerInfoController::SaveDailyScore(const std::string& weekKey, int dayIndex,
+                                          ScoreData score) {
+  if (!PlayerProgress::SaveDailyScore(playerData, weekKey, dayIndex, score)) return;
+  Write(Info::weekScores, playerData.info.weekScores);
+}
+
+// --- rate prompt
+
+bool PlayerInfoController::ShouldShowRateMe() const {
+  return PlayerProgress::ShouldShowRateMe(playerData);
+}
+
+void PlayerInfoController::IncreaseRateCount() {
+  PlayerProgress::IncreaseRateCount(playerData);
+  Write(Info::rateCount, playerData.info.rateCount);
+}
+
+void PlayerInfoController::ResetRateCount() {
+  PlayerProgress::ResetRateCount(playerData);
+  Write(Info::rateCount, playerData.info.rateCount);
+}
+
+void PlayerInfoController::UserRatedGame() {
+  PlayerProgress::UserRatedGame(playerData, Device::AppVersion());
+  Write(Info::ratedVersion, playerData.info.ratedVersion);
+  Write(Info::isRateDone, playerData.info.isRateDone);
+}
+
+// --- saving and play time
+
+void PlayerInfoController::SaveGame() {
+  SaveLocalPlayerData();
+}
+
+void PlayerInfoController::SaveTotalPlayTime() {
+  _store->Save(Info::totalPlayTime, Json(playerData.info.totalPlayTime));
+}
+
+void PlayerInfoController::LoadTimers() {
+  _timerElapsed = 0;
+  // The count stops while the app is paused; returning from pause starts it again.
+  _timerRunning = !_paused;
+}
+
+void PlayerInfoController::UpdateTime() {
+  PlayerProgress::UpdateTime(playerData);
+  MarkChanged();
+}
+
+void PlayerInfoController::OnApplicationPause(bool paused) {
+  if (paused) {
+    _paused = true;
+    _timerRunning = false;
+    SaveTotalPlayTime();
+    SaveGame();
+  } else {
+    _paused = false;
+    LoadTimers();
+  }
+}
+
+void PlayerInfoController::OnApplicationQuit() {
+  SaveTotalPlayTime();
+  SaveGame();
+}
+
+}  // namespace zk

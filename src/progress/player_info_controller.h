@@ -1,0 +1,149 @@
+// The one object through which the game reads and changes the player record: progress,
+// unlocking, hints, daily results, switches, play time, and the local save.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/event.h"
+#include "platform/node.h"
+#include "platform/routine.h"
+#include "platform/save_store.h"
+#include "progress/player_data.h"
+
+namespace zk {
+
+// Every change is written at once under its single-value key, and the whole record is
+// stored under "PlayerData" and the save file written at the end of the frame in which it
+// changed, so a crash loses at most that frame's change. Pausing or quitting also saves the
+// record (SaveTotalPlayTime, then SaveGame).
+//
+// The first controller created is `Controller` and owns the save file. A later one keeps its
+// record in memory only and never writes the file.
+class PlayerInfoController : public Node {
+ public:
+  static inline PlayerInfoController* Controller = nullptr;
+
+  // Raised by SetSound, SetMusic and SetVibration with the new state.
+  static inline Event<bool> OnChangeSfx;
+  static inline Event<bool> OnChangeMusic;
+  static inline Event<bool> OnChangeVibration;
+  // Raised when cloud data has been merged and loaded (by the cloud sync).
+  static inline Event<> OnLoadCloudData;
+
+  static constexpr float PlayTimeInterval = 1.f;  // seconds per play-time step
+
+  // `saveFile`: the save store's file; empty = "save.dat" in the data folder. The record is
+  // loaded when the controller wakes (on being added to the tree).
+  explicit PlayerInfoController(std::filesystem::path saveFile = {},
+                                std::string name = "PlayerInfoController");
+  ~PlayerInfoController() override;
+
+  PlayerData playerData;
+  bool isReady = false;
+  bool isSaving = false;  // the pending cloud open is for a save (true) or a load (false)
+
+  // --- life and loading
+  bool GetIsReady() const { return isReady; }
+  // Loads the record (locally while the cloud service is not signed in).
+  void LoadSave();
+  // Deletes the save file, then starts over with a fresh record and loads again.
+  void ResetPlayerData();
+  bool HasSaveData() const;
+  // Adds worlds "0".."5" at 0 and writes "worldStates".
+  void InitSaveData();
+
+  // --- tutorial, privacy, name
+  bool IsFirstTime() const { return playerData.info.firstTime; }
+  void RemoveFirstTime();
+  void ResetFirstTime();
+  bool IsPrivacyPolicyAccepted() const { return playerData.info.privacyPolicy; }
+  void AcceptPrivacyPolicy();
+  void SetUsername(const std::string& name);
+  const std::string& GetSavedGameName() const { return playerData.info.savedGameName; }
+  void SetSavedGameName(const std::string& name);
+
+  // --- switches
+  bool HasSFX() const { return playerData.settings.sfx; }
+  bool HasMusic() const { return playerData.settings.music; }
+  bool HasVibration() const { return playerData.settings.vibration; }
+  void SetSound(bool on);
+  void SetMusic(bool on);
+  void SetVibration(bool on);
+
+  // --- hints
+  int GetHints() const { return playerData.info.hints; }
+  void AddHints(int count);
+  // Takes one hint (never below zero).
+  void RemoveHint();
+
+  // --- worlds and levels
+  bool IsUnlockWorld(int world) const;
+  // Day index 0..4 opens with world dayIndex's first solved level; 5 and 6 with world 5.
+  bool IsUnlockChallenge(int dayIndex) const;
+  // 0 while the world is locked, else its progress value (the next level to play).
+  int GetLevel(int world) const;
+  // Records a solved map level: the world's progress value becomes level + 1, unless the
+  // stored value is already higher (replaying an earlier level never lowers it).
+  void SaveLevel(int world, int level);
+
+  // --- daily results
+  WeekScore& GetWeekScore(const std::string& weekKey);
+  ScoreData GetDailyScore(const std::string& weekKey, int dayIndex);
+  // Replaces the day's result and writes "weekScores".
+  void SaveDailyScore(const std::string& weekKey, int dayIndex, ScoreData score);
+
+  // --- rate prompt
+  bool IsRateDone() const { return playerData.info.isRateDone; }
+  bool ShouldShowRateMe() const;
+  void IncreaseRateCount();
+  void ResetRateCount();
+  // The player rated or declined for good: the app's version is kept.
+  void UserRatedGame();
+
+  // --- saving and play time
+  // Stores the whole record and writes the save file (the cloud copy comes with sign-in).
+  void SaveGame();
+  void SaveTotalPlayTime();
+  // Restarts the play-time count with a fresh 1-second phase (not while paused).
+  void LoadTimers();
+  // One more second of play time.
+  void UpdateTime();
+  void SaveLocalPlayerData();
+  void LoadLocalPlayerData();
+  bool IsPlayTimeRunning() const { return _timerRunning; }
+
+  // --- application state (called by the game controller)
+  void OnApplicationPause(bool paused);
+  void OnApplicationQuit();
+
+  // Stores the record when it changed and writes the save file when anything is pending.
+  // Runs at the end of every frame; callers need not call it.
+  void FlushChanges();
+  bool HasUnsavedChanges() const;
+  SaveStore& Store() { return *_store; }
+  bool OwnsSaveFile() const { return _shared; }
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void Update(float dt) override;
+
+ private:
+  Routine FlushAtEndOfFrames();
+  void StartUp();
+  template <class T>
+  void Write(const char* key, const T& value);
+  void MarkChanged() { _recordDirty = true; }
+
+  std::unique_ptr<SaveStore> _store;
+  bool _shared = false;
+  bool _recordDirty = false;
+  bool _paused = false;
+  bool _timerRunning = false;
+  float _timerElapsed = 0;
+  RoutineHandle _flushRoutine = 0;
+};
+
+}  // namespace zk

@@ -1,0 +1,26 @@
+// The game's two music loops, composed and synthesised in code: the menu theme and the puzzle loop.
+#pragma once
+
+#include "platform/audio.h"
+#include "platform/synth.h"
+
+namespace zk {
+
+struct Songs {
+  // "Main": a warm, slightly mischievous menu theme in D minor, 112 beats per minute, 16 bars
+  // (about 34 s). "Gameplay": a calm, thoughtful puzzle loop in F major, 80 beats per minute,
+  // 16 bars (48 s). Both are exact loops: tails that run past the end sound again at the start.
+  static constexpr float MainBpm = 112;
+  static constexpr float GameplayBpm = 80;
+  static constexpr int LoopBeats = 64;
+
+  // Built on the first call and kept for the rest of the run: every call returns the same clip.
+  static AudioClipRef Main();
+  static AudioClipRef Gameplay();
+
+  // A fresh render each call (benchmarks and tools). Mono at 44100 Hz, peak 0.85, no DC.
+  static synth::Samples RenderMain();
+  static synth::Samples RenderGameplay();
+};
+
+}  // namespace zk

@@ -1,0 +1,264 @@
+// Drawing: shapes, pictures and the draw pass rasterised headless and checked pixel by pixel.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/camera.h"
+#include "platform/canvas.h"
+#include "platform/picture.h"
+#include "platform/raster.h"
+#include "platform/render_pass.h"
+#include "platform/scene_tree.h"
+#include "platform/shape.h"
+#include "platform/tessellate.h"
+
+namespace zk {
+namespace {
+
+constexpr uint32_t kBackground = 0x001229;
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb Split(uint32_t px) {
+  return {int(px >> 16 & 255), int(px >> 8 & 255), int(px & 255)};
+}
+bool Near(uint32_t a, uint32_t b, int tol = 6) {
+  Rgb x = Split(a), y = Split(b);
+  return std::abs(x.r - y.r) <= tol && std::abs(x.g - y.g) <= tol && std::abs(x.b - y.b) <= tol;
+}
+// Strictly between two colours on every channel that differs (an anti-aliased edge pixel).
+bool Between(uint32_t px, uint32_t a, uint32_t b) {
+  Rgb p = Split(px), x = Split(a), y = Split(b);
+  auto mid = [](int v, int lo, int hi) {
+    return lo == hi ? v == lo : v > std::min(lo, hi) && v < std::max(lo, hi);
+  };
+  return !Near(px, a, 2) && !Near(px, b, 2) && mid(p.r, x.r, y.r) && mid(p.g, x.g, y.g) &&
+         mid(p.b, x.b, y.b);
+}
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+SurfacePtr Render(Node& root, const Camera* cam, Viewport vp, TextureStore& store,
+                  const char* keepAs = nullptr) {
+  DrawList list;
+  BuildDrawList(root, cam, vp, list, store);
+  SurfacePtr s(RasterizeDrawList(list, store), SDL_FreeSurface);
+  if (const char* dir = std::getenv("ZIRKA_KEEP_PICTURES"); dir && keepAs && s)
+    SavePng(s.get(), std::string(dir) + "/" + keepAs + ".png");
+  return s;
+}
+
+// A 540 x 960 window with an orthographic size of 5: 96 pixels per world unit, the world
+// origin at pixel (270, 480).
+class DrawScene : public ::testing::Test {
+ protected:
+  SceneTree tree;
+  TextureStore store;
+  Viewport vp{540, 960};
+  Camera* cam = nullptr;
+  void SetUp() override { cam = tree.Root().AddChild<Camera>(); }
+  template <class T>
+  T* Add(Vec2 pos, T* node) {
+    node->localPosition = Vec3(pos, 0);
+    return node;
+  }
+};
+
+TEST_F(DrawScene, ShapesFillInsideLeaveOutsideAndBlendTheirEdges) {
+  Node& root = tree.Root();
+  Add({-1.5f, 2.5f}, root.AddChild<Shape>("rect", ShapeDesc::RoundedRect({2, 1.5f}, 0.3f),
+                                          Color::FromHex(0xE03030)));
+  Add({1.5f, 2.5f}, root.AddChild<Shape>("disc", ShapeDesc::Circle(2), Color::FromHex(0x30C050)));
+  Add({-1.5f, -0.5f},
+      root.AddChild<Shape>("ring", ShapeDesc::RingShape(2, 0.3f), Color::FromHex(0x3060F0)));
+  root.AddChild<Shape>("line", ShapeDesc::Segment({0.5f, -1}, {2.5f, -1}, 0.2f), Color::White());
+  SurfacePtr s = Render(root, cam, vp, store, "shapes");
+  ASSERT_TRUE(s);
+  ASSERT_EQ(s->w, 540);
+  struct Probe {
+    const char* what;
+    int x, y;
+    uint32_t expect;
+  } probes[] = {
+      {"rect centre", 126, 240, 0xE03030},
+      {"rect side", 126 + 90, 240, 0xE03030},
+      {"rect corner cut by radius", 126 - 95, 240 - 71, kBackground},
+      {"left of rect", 126 - 100, 240, kBackground},
+      {"disc centre", 414, 240, 0x30C050},
+      {"inside disc near edge", 414 + 90, 240, 0x30C050},
+      {"outside disc", 414 + 70, 240 + 70, kBackground},
+      {"ring hole", 126, 528, kBackground},
+      {"ring band", 126 + 82, 528, 0x3060F0},
+      {"outside ring", 126 + 100, 528, kBackground},
+      {"line middle", 414, 576, 0xFFFFFF},
+      {"above line", 414, 576 - 14, kBackground},
+      {"background", 270, 900, kBackground},
+  };
+  for (const Probe& p : probes)
+    EXPECT_TRUE(Near(ReadPixel(s.get(), p.x, p.y), p.expect))
+        << p.what << ": " << std::hex << ReadPixel(s.get(), p.x, p.y) << " expected " << p.expect;
+
+  // Walking out of each shape there is a blended pixel between the fill and the background.
+  struct Edge {
+    const char* what;
+    int x0, y0, dx, dy, steps;
+    uint32_t fill;
+  } edges[] = {
+      {"rect left edge", 126, 240, -1, 0, 110, 0xE03030},
+      {"disc top edge", 414, 240, 0, -1, 110, 0x30C050},
+      {"disc oblique edge", 414, 300, 1, 0, 110, 0x30C050},
+      {"ring outer edge", 126 + 82, 528, 1, 0, 30, 0x3060F0},
+  };
+  for (const Edge& e : edges) {
+    bool blended = false;
+    for (int i = 0; i < e.steps && !blended; ++i)
+      blended = Between(ReadPixel(s.get(), e.x0 + e.dx * i, e.y0 + e.dy * i), e.fill, kBackground);
+    std::string seen;
+    for (int i = 0; i < e.steps; ++i) {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, " %06x", ReadPixel(s.get(), e.x0 + e.dx * i, e.y0 + e.dy * i));
+      seen += buf;
+    }
+    EXPECT_TRUE(blended) << e.what << seen;
+  }
+}
+
+TEST_F(DrawScene, WorldSortsByLayerThenOrderThenHierarchyAndCanvasDrawsOnTop) {
+  Node& root = tree.Root();
+  RegisterSortingLayers({"Default", "Front"});
+  auto* front =
+      root.AddChild<Shape>("front", ShapeDesc::RoundedRect({1, 1}, 0), Color::FromHex(0xFF0000));
+  front->sortingLayer = SortingLayer("Front");
+  auto* high =
+      root.AddChild<Shape>("high", ShapeDesc::RoundedRect({1, 1}, 0), Color::FromHex(0x00FF00));
+  high->sortingOrder = 5;
+  root.AddChild<Shape>("low", ShapeDesc::RoundedRect({1, 1}, 0), Color::FromHex(0x0000FF));
+  // Two shapes equal in layer and order at x = 2: the later sibling is on top.
+  Add({2, 0},
+      root.AddChild<Shape>("first", ShapeDesc::RoundedRect({1, 1}, 0), Color::FromHex(0x111111)));
+  Add({2, 0},
+      root.AddChild<Shape>("second", ShapeDesc::RoundedRect({1, 1}, 0), Color::FromHex(0x222222)));
+  SurfacePtr s = Render(root, cam, vp, store);
+  EXPECT_EQ(ReadPixel(s.get(), 270, 480), 0xFF0000u);
+  EXPECT_EQ(ReadPixel(s.get(), 270 + 192, 480), 0x222222u);
+
+  front->SetActive(false);
+  s = Render(root, cam, vp, store);
+  EXPECT_EQ(ReadPixel(s.get(), 270, 480), 0x00FF00u);
+
+  // A canvas panel covers the world whatever its sorting numbers; a later canvas with a
+  // lower sort order is drawn under an earlier one with a higher order.
+  auto* top = root.AddChild<Canvas>("top", 2);
+  auto* under = root.AddChild<Canvas>("under", 1);
+  top->AddChild<Shape>("panel", ShapeDesc::RoundedRect({100, 100}, 0), Color::FromHex(0x808080))
+      ->sortingLayer = -5;
+  under->AddChild<Shape>("panel", ShapeDesc::RoundedRect({400, 400}, 0), Color::FromHex(0x404040));
+  s = Render(root, cam, vp, store);
+  EXPECT_EQ(ReadPixel(s.get(), 270, 480), 0x808080u);
+  EXPECT_EQ(ReadPixel(s.get(), 270 + 80, 480),
+            0x404040u);  // 160 reference pixels = 80 window pixels
+}
+
+TEST_F(DrawScene, CanvasUsesReferencePixelsAndPillarboxesWideWindows) {
+  // 1000 x 960 window: the game screen is a 540-wide column in the middle, black beside it.
+  Viewport wide{1000, 960};
+  auto* canvas = tree.Root().AddChild<Canvas>();
+  auto* badge = canvas->AddChild<Shape>("badge", ShapeDesc::RoundedRect({200, 200}, 0),
+                                        Color::FromHex(0xFFFFFF));
+  badge->localPosition = {440, 860, 0};  // near the canvas's top-right corner (540, 960)
+  SurfacePtr s = Render(tree.Root(), cam, wide, store, "pillarbox");
+  EXPECT_EQ(ReadPixel(s.get(), 100, 480), 0x000000u);
+  EXPECT_EQ(ReadPixel(s.get(), 900, 480), 0x000000u);
+  EXPECT_EQ(ReadPixel(s.get(), 500, 480), kBackground);
+  // Badge centre in window pixels: screen x 230 + (440 + 540) / 2, y (960 - 860) / 2.
+  EXPECT_EQ(ReadPixel(s.get(), 230 + 490, 50), 0xFFFFFFu);
+  Rect r = CanvasRectToScreen(*badge, badge->Bounds(), wide);
+  EXPECT_NEAR(r.x, 230 + 490 - 50, 0.01f);
+  EXPECT_NEAR(r.y, 0, 0.01f);
+  EXPECT_NEAR(r.w, 100, 0.01f);
+}
+
+TEST_F(DrawScene, GroupAlphaAndMaskApplyToTheirSubtreeOnly) {
+  auto* canvas = tree.Root().AddChild<Canvas>();
+  auto* group = canvas->AddChild<CanvasGroup>();
+  group->alpha = 0;
+  group->AddChild<Shape>("hidden", ShapeDesc::RoundedRect({100, 100}, 0), Color::White());
+  auto* mask = canvas->AddChild<RectMask>("mask", Vec2{200, 200});
+  mask->localPosition = {0, 400, 0};
+  mask->AddChild<Shape>("clipped", ShapeDesc::RoundedRect({600, 100}, 0), Color::White());
+  canvas->AddChild<Shape>("after", ShapeDesc::RoundedRect({600, 20}, 0), Color::FromHex(0xFF00FF))
+      ->localPosition = {0, -400, 0};
+  SurfacePtr s = Render(tree.Root(), cam, vp, store);
+  EXPECT_EQ(ReadPixel(s.get(), 270, 480), kBackground);
+  EXPECT_EQ(ReadPixel(s.get(), 270, 280), 0xFFFFFFu);
+  EXPECT_EQ(ReadPixel(s.get(), 270 + 80, 280), kBackground);  // outside the 200-wide mask
+  EXPECT_EQ(ReadPixel(s.get(), 270 + 120, 680),
+            0xFF00FFu);  // sibling after the mask is not clipped
+}
+
+TEST_F(DrawScene, SpriteTintFlipAndFlash) {
+  auto pic = std::make_shared<Picture>();
+  pic->AddRect({-0.5f, 0}, {1, 1}, 0, Color::FromHex(0xFF8000));  // left half only
+  auto* sprite = tree.Root().AddChild<Sprite>("s", pic);
+  SurfacePtr s = Render(tree.Root(), cam, vp, store, "sprite");
+  EXPECT_EQ(ReadPixel(s.get(), 270 - 48, 480), 0xFF8000u);
+  EXPECT_EQ(ReadPixel(s.get(), 270 + 48, 480), kBackground);
+  sprite->flipX = true;
+  sprite->color = Color(1, 1, 1, 1) * Color::FromHex(0x808080);
+  s = Render(tree.Root(), cam, vp, store);
+  EXPECT_EQ(ReadPixel(s.get(), 270 - 48, 480), kBackground);
+  EXPECT_TRUE(Near(ReadPixel(s.get(), 270 + 48, 480), 0x804000, 2));
+  sprite->color = Color::White();
+  sprite->flash = 1;
+  s = Render(tree.Root(), cam, vp, store);
+  EXPECT_EQ(ReadPixel(s.get(), 270 + 48, 480), 0xFFFFFFu);
+}
+
+TEST(Tessellate, ConcavePolygonLeavesItsNotchEmpty) {
+  // An L shape in pixels: the notch at the top right must stay clear.
+  DrawList list;
+  list.targetWidth = 100;
+  list.targetHeight = 100;
+  std::vector<Vec2> l = {{10, 10}, {50, 10}, {50, 50}, {90, 50}, {90, 90}, {10, 90}};
+  FillPolygonAA(list, {}, l.data(), nullptr, l.size(), Color::White());
+  TextureStore store;
+  SurfacePtr s(RasterizeDrawList(list, store), SDL_FreeSurface);
+  EXPECT_EQ(ReadPixel(s.get(), 30, 30), 0xFFFFFFu);
+  EXPECT_EQ(ReadPixel(s.get(), 70, 30), 0x000000u);
+  EXPECT_EQ(ReadPixel(s.get(), 70, 70), 0xFFFFFFu);
+  // Degenerate input draws nothing and does not crash.
+  DrawList empty;
+  std::vector<Vec2> flat = {{0, 0}, {10, 0}, {20, 0}};
+  FillPolygonAA(empty, {}, flat.data(), nullptr, flat.size(), Color::White());
+  StrokeAA(empty, {}, flat.data(), 1, false, 2, LineCap::Butt, Color::White());
+  EXPECT_EQ(empty.TriangleCount(), 0u);
+}
+
+TEST(Tessellate, CircleSegmentsGrowWithOnScreenRadius) {
+  EXPECT_LT(CircleSegments(4), CircleSegments(40));
+  EXPECT_LT(CircleSegments(40), CircleSegments(400));
+  EXPECT_GE(CircleSegments(0), 8);
+  EXPECT_LE(CircleSegments(1e9f), 512);
+}
+
+TEST(Tessellate, RasterIsByteIdenticalRunToRun) {
+  auto draw = [] {
+    DrawList list;
+    list.targetWidth = 64;
+    list.targetHeight = 64;
+    TessellateShape(ShapeDesc::Circle(40), Affine2::Translate(32, 32),
+                    Color(0.2f, 0.7f, 0.9f, 0.8f), list);
+    TextureStore store;
+    SurfacePtr s(RasterizeDrawList(list, store), SDL_FreeSurface);
+    const auto* p = static_cast<const uint8_t*>(s->pixels);
+    return std::string(p, p + s->pitch * s->h);
+  };
+  EXPECT_EQ(draw(), draw());
+}
+
+}  // namespace
+}  // namespace zk

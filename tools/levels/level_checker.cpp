@@ -1,0 +1,170 @@
+// Level checker: parse, invariants, solved by hints, one solution, no repeats, tutorial drops.
+#include "tools/levels/level_checker.h"
+
+#include <map>
+
+#include "level/board_rules.h"
+#include "level/level_file.h"
+#include "level/level_solver.h"
+#include "tools/levels/level_generator.h"
+
+namespace zk {
+
+namespace {
+
+constexpr int kMaxTray = 8;
+constexpr int kMaxTutorialDrops = 3;
+
+std::string Where(const std::string& file, size_t index) {
+  return file + ": level " + std::to_string(index) + ": ";
+}
+
+// Faults every shipped level can have, whatever the file.
+void CheckCommon(const Level& level, const std::string& where, std::vector<std::string>& faults) {
+  if (level.pieces.size() > static_cast<size_t>(kMaxTray)) {
+    faults.push_back(where + std::to_string(level.pieces.size()) + " pieces (the tray holds 8)");
+  }
+  for (const CharacterInfo& c : level.GetCharacters()) {
+    if (c.type == CharacterType::King) {
+      faults.push_back(where + "a King at (" + std::to_string(c.x) + ", " + std::to_string(c.y) +
+                       ") (no Kings in shipped levels)");
+    }
+  }
+  if (!OnlyOnePieceCanBeLeftOut(level)) {
+    faults.push_back(where + "a piece is smaller than the surplus of boxes, so several pieces "
+                             "could stay in the tray");
+  }
+}
+
+int ExtraPieceIndex(const Level& level) {
+  for (size_t k = 0; k < level.hints.size(); ++k) {
+    if (level.hints[k] < 0) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+// Returns true when the level has exactly one solution.
+bool CheckWorldLevel(const Level& level, size_t index, const std::string& where,
+                     std::vector<std::string>& faults) {
+  CheckCommon(level, where, faults);
+  int negative = 0;
+  for (int h : level.hints) {
+    if (h < 0) ++negative;
+    if (h < -1) faults.push_back(where + "hint " + std::to_string(h) + " (only -1 marks no place)");
+  }
+  bool extra = level.HasExtraBlock();
+  if (negative > 1) faults.push_back(where + std::to_string(negative) + " hints are -1 (at most 1)");
+  if (extra && negative == 0) faults.push_back(where + "an extra piece but no hint is -1");
+  if (!extra && negative > 0) faults.push_back(where + "a hint is -1 but no piece is extra");
+
+  ReplayResult replay = ReplayHints(level);
+  if (!replay.complete) faults.push_back(where + "the hints do not solve it: " + replay.fault);
+
+  SolveResult r = LevelSolver(level).Solve(2);
+  if (r.solutions == 0) {
+    faults.push_back(where + "no solution");
+    return false;
+  }
+  int hinted = ExtraPieceIndex(level);
+  for (const LevelSolution& s : r.found) {
+    if (s.leftOut >= 0 && hinted >= 0 &&
+        level.pieces[static_cast<size_t>(s.leftOut)] != level.pieces[static_cast<size_t>(hinted)]) {
+      faults.push_back(where + "piece " + std::to_string(s.leftOut) +
+                       " can be left out instead of the extra piece " + std::to_string(hinted));
+    }
+  }
+  if (r.solutions > 1 && index >= 1) faults.push_back(where + "more than one solution");
+  return r.solutions == 1;
+}
+
+}  // namespace
+
+std::string CheckReport::Summary() const {
+  return "levels: " + std::to_string(world) + " world, " + std::to_string(test) + " test, " +
+         std::to_string(challenge) + " challenge, " + std::to_string(tutorial) +
+         " tutorial; faults " + std::to_string(faults.size()) + "; unique " +
+         std::to_string(unique) + "; extra-piece " + std::to_string(extra);
+}
+
+CheckReport CheckLevelFolder(const std::filesystem::path& dir, bool requireAll) {
+  namespace fs = std::filesystem;
+  CheckReport report;
+  auto& faults = report.faults;
+  auto load = [&](const std::string& name, std::vector<Level>& out) {
+    std::error_code ec;
+    if (!fs::exists(dir / name, ec)) {
+      if (requireAll) faults.push_back(name + ": missing");
+      return false;
+    }
+    LevelFileResult r = ReadLevelFile(dir / name);
+    if (!r.ok) {
+      faults.push_back(r.error);
+      return false;
+    }
+    out = std::move(r.levels);
+    return true;
+  };
+
+  std::map<std::string, std::string> seen;  // puzzle key -> "file level i"
+  auto checkWorldFile = [&](const std::string& name, bool shipped) {
+    std::vector<Level> levels;
+    if (!load(name, levels)) return;
+    if (requireAll && shipped && levels.size() != static_cast<size_t>(kLevelsPerWorld)) {
+      faults.push_back(name + ": " + std::to_string(levels.size()) + " levels (200 expected)");
+    }
+    for (size_t i = 0; i < levels.size(); ++i) {
+      const Level& level = levels[i];
+      std::string where = Where(name, i);
+      bool unique = CheckWorldLevel(level, i, where, faults);
+      auto [it, inserted] = seen.try_emplace(PuzzleKey(level), name + " level " + std::to_string(i));
+      if (!inserted) faults.push_back(where + "the same puzzle as " + it->second);
+      if (shipped) {
+        ++report.world;
+        report.unique += unique;
+        report.extra += level.HasExtraBlock();
+      } else {
+        ++report.test;
+      }
+    }
+  };
+  for (int w = 0; w < kWorldCount; ++w) checkWorldFile("world_" + std::to_string(w) + ".json", true);
+  checkWorldFile("world_test.json", false);
+
+  for (int d = 0; d < kChallengeFiles; ++d) {
+    std::string name = "pride_" + std::to_string(d) + ".json";
+    std::vector<Level> levels;
+    if (!load(name, levels)) continue;
+    if (requireAll && levels.size() < 54) {
+      faults.push_back(name + ": " + std::to_string(levels.size()) + " levels (at least 54)");
+    }
+    for (size_t i = 0; i < levels.size(); ++i) {
+      std::string where = Where(name, i);
+      CheckCommon(levels[i], where, faults);
+      if (LevelSolver(levels[i]).Solve(1, false).solutions < 1) {
+        faults.push_back(where + "no solution");
+      }
+      ++report.challenge;
+    }
+  }
+
+  std::vector<Level> tutorial;
+  if (load("tutorial.json", tutorial)) {
+    if (requireAll && tutorial.size() != 6) {
+      faults.push_back("tutorial.json: " + std::to_string(tutorial.size()) + " levels (6 expected)");
+    }
+    for (size_t i = 0; i < tutorial.size(); ++i) {
+      std::string where = Where("tutorial.json", i);
+      CheckCommon(tutorial[i], where, faults);
+      ReplayResult replay = ReplayHints(tutorial[i]);
+      if (!replay.complete) {
+        faults.push_back(where + "the hints do not solve it: " + replay.fault);
+      } else if (replay.drops > kMaxTutorialDrops) {
+        faults.push_back(where + std::to_string(replay.drops) + " drops (at most 3)");
+      }
+      ++report.tutorial;
+    }
+  }
+  return report;
+}
+
+}  // namespace zk

@@ -1,0 +1,27 @@
+// Level checker: verifies a folder of level files against the quality rules.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zk {
+
+struct CheckReport {
+  int world = 0;      // levels in world_0..world_5
+  int test = 0;       // levels in world_test
+  int challenge = 0;  // levels in pride_0..pride_6
+  int tutorial = 0;   // levels in tutorial.json
+  int unique = 0;     // world levels with exactly one solution
+  int extra = 0;      // world levels with an extra piece
+  std::vector<std::string> faults;  // "<file>: level <i>: <fault>"
+
+  // "levels: 1200 world, 6 test, 385 challenge, 6 tutorial; faults 0; unique 1200; extra-piece 190"
+  std::string Summary() const;
+};
+
+// Checks every known level file in `dir`. With `requireAll` every shipped file must be
+// there with its full count of levels.
+CheckReport CheckLevelFolder(const std::filesystem::path& dir, bool requireAll);
+
+}  // namespace zk
