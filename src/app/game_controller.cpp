@@ -17,8 +17,14 @@
 #include "platform/remote_config.h"
 #include "progress/player_info_controller.h"
 #include "services/localization_manager.h"
+#if __has_include("services/music_manager.h")
 #include "services/music_manager.h"
+#define ZK_HAS_MUSIC 1
+#endif
+#if __has_include("services/vibration_manager.h")
 #include "services/vibration_manager.h"
+#define ZK_HAS_VIBRATION 1
+#endif
 
 namespace zk {
 
@@ -221,10 +227,14 @@ Routine GameController::FirstScreenRoutine() {
   if (!CheckManager(*this, DailyManager::Manager, "daily calendar")) co_return;
 
   if (mainCamera) mainCamera->vignetteColor = darkSoftColor;
+#ifdef ZK_HAS_MUSIC
   if (MusicManager* music = MusicManager::Manager) {
     if (LoopAudioSource* loop = music->loopAudioSource) loop->Manage();
   }
+#endif
+#ifdef ZK_HAS_VIBRATION
   if (VibrationManager* vib = VibrationManager::Manager) vib->Manage();
+#endif
 
   PlayerInfoController* player = PlayerInfoController::Controller;
   if (!player->HasSaveData()) player->InitSaveData();

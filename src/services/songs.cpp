@@ -39,21 +39,21 @@ const std::array<float, kTableSize + 1>& SineTable() {
   return table;
 }
 
-float SineAt(const std::array<float, kTableSize + 1>& table, double phase) {
-  const double x = phase * kTableSize;
+float SineAt(const std::array<float, kTableSize + 1>& table, float phase) {
+  const float x = phase * kTableSize;
   const int i = static_cast<int>(x);
-  const float f = static_cast<float>(x - i);
+  const float f = x - static_cast<float>(i);
   return table[i] + (table[i + 1] - table[i]) * f;
 }
 
 // Band-limiting correction for a jump at phase 0 (phase and step in cycles).
-double PolyBlep(double phase, double step) {
+float PolyBlep(float phase, float step) {
   if (phase < step) {
-    const double t = phase / step;
+    const float t = phase / step;
     return t + t - t * t - 1;
   }
   if (phase > 1 - step) {
-    const double t = (phase - 1) / step;
+    const float t = (phase - 1) / step;
     return t * t + t + t + 1;
   }
   return 0;
@@ -61,22 +61,22 @@ double PolyBlep(double phase, double step) {
 
 enum class Wave { Sine, Triangle, Square, Saw };
 
-float WaveAt(Wave wave, const std::array<float, kTableSize + 1>& table, double phase,
-             double step) {
+float WaveAt(Wave wave, const std::array<float, kTableSize + 1>& table, float phase,
+             float step) {
   switch (wave) {
     case Wave::Sine:
       return SineAt(table, phase);
     case Wave::Triangle:
-      return static_cast<float>(phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase);
+      return phase < 0.5f ? 4 * phase - 1 : 3 - 4 * phase;
     case Wave::Saw:
-      return static_cast<float>(2 * phase - 1 - PolyBlep(phase, step));
+      return 2 * phase - 1 - PolyBlep(phase, step);
     case Wave::Square: {
-      double v = phase < 0.5 ? 1 : -1;
+      float v = phase < 0.5f ? 1 : -1;
       v += PolyBlep(phase, step);
-      double shifted = phase + 0.5;
+      float shifted = phase + 0.5f;
       if (shifted >= 1) shifted -= 1;
       v -= PolyBlep(shifted, step);
-      return static_cast<float>(v);
+      return v;
     }
   }
   return 0;
@@ -132,7 +132,7 @@ const Voice& VoiceOf(Instrument instrument) {
       {0.006f, 0.1f, 0.9f, 0.4f}, 0, 0, 0, 0, 0};
   static const Voice kSoftBass{{{Wave::Sine, 1, 0.8f, 0}, {Wave::Triangle, 1, 0.3f, 0}},
                                {0.02f, 0.3f, 0.7f, 0.2f}, 0, 0, 0, 0, 700};
-  static const Voice kWarmPad{{{Wave::Triangle, 1, 0.5f, 0}, {Wave::Sine, 2, 0.12f, 0}},
+  static const Voice kWarmPad{{{Wave::Triangle, 1, 0.5f, 0}},
                               {0.8f, 0.5f, 0.8f, 0.9f}, 0, 0, 0, 0, 0};
   switch (instrument) {
     case Instrument::Bass:
@@ -174,21 +174,22 @@ float EnvelopeLevel(const synth::Envelope& e, float t, float hold) {
 // Adds one partial into `out`. The pitch may bend per sample (vibrato) and the first
 // partial may carry the FM bite.
 template <Wave W>
-void AddPartial(Samples& out, const Voice& voice, const Partial& part, double baseStep,
+void AddPartial(Samples& out, const Voice& voice, const Partial& part, float baseStep,
                 const std::vector<float>& bend, float fmIndex) {
   const auto& table = SineTable();
   const float fade =
       part.decay > 0 ? static_cast<float>(std::exp(-1.0 / (part.decay * kRate))) : 1.0f;
   const float fmFade =
       voice.fmDecay > 0 ? static_cast<float>(std::exp(-1.0 / (voice.fmDecay * kRate))) : 1.0f;
-  const double modStep = baseStep / part.ratio;
-  constexpr double kInvTwoPi = 1 / (2 * kPi);
-  double phase = 0, modPhase = 0;
+  constexpr auto kInvTwoPi = static_cast<float>(1 / (2 * kPi));
+  const float silent = part.gain * 1e-3f;  // -60 dB: a decayed partial is no longer heard
+  float phase = 0, modPhase = 0;
   float amp = part.gain, fm = fmIndex;
   const std::size_t n = out.size();
+  float* dst = out.data();
   for (std::size_t i = 0; i < n; ++i) {
-    const double step = std::min(bend.empty() ? baseStep : baseStep * bend[i], 0.5);
-    double ph = phase;
+    const float step = std::min(bend.empty() ? baseStep : baseStep * bend[i], 0.5f);
+    float ph = phase;
     if (fm > 1e-4f) {
       ph += fm * SineAt(table, modPhase) * kInvTwoPi;
       if (ph < 0) ph += 1;
@@ -197,12 +198,12 @@ void AddPartial(Samples& out, const Voice& voice, const Partial& part, double ba
       if (modPhase >= 1) modPhase -= 1;
       fm *= fmFade;
     }
-    out[i] += WaveAt(W, table, ph, step) * amp;
+    dst[i] += WaveAt(W, table, ph, step) * amp;
     amp *= fade;
+    if (amp < silent) break;
     phase += step;
     if (phase >= 1) phase -= 1;
   }
-  (void)modStep;
 }
 
 // A note held `hold` seconds, with its release tail.
@@ -217,17 +218,17 @@ Samples RenderNote(const Voice& voice, float frequency, float hold) {
     bend.resize(length);
     const auto& table = SineTable();
     const double scale = std::log(2.0) / 12 * voice.vibratoDepth;
-    double ph = 0;
+    float ph = 0;
     for (std::size_t i = 0; i < length; ++i) {
       const float t = static_cast<float>(i) / kRate;
       bend[i] = static_cast<float>(1 + scale * std::min(1.0f, t / 0.3f) * SineAt(table, ph));
-      ph += static_cast<double>(voice.vibratoRate) / kRate;
+      ph += voice.vibratoRate / kRate;
       if (ph >= 1) ph -= 1;
     }
   }
   for (std::size_t p = 0; p < voice.partials.size(); ++p) {
     const Partial& part = voice.partials[p];
-    const double step = static_cast<double>(frequency) * part.ratio / kRate;
+    const float step = frequency * part.ratio / kRate;
     const float fm = p == 0 ? voice.fmIndex : 0;
     switch (part.wave) {
       case Wave::Sine:
@@ -305,6 +306,10 @@ std::vector<Step> ParseSteps(std::string_view text) {
 
 // ---- the loop under construction
 
+void AddScaled(float* __restrict dst, const float* __restrict src, std::size_t n, float gain) {
+  for (std::size_t k = 0; k < n; ++k) dst[k] += src[k] * gain;
+}
+
 class Loop {
  public:
   Loop(float bpm, int beats)
@@ -318,7 +323,7 @@ class Loop {
     std::size_t i = 0;
     while (i < src.size()) {
       const std::size_t run = std::min(src.size() - i, n - at);
-      for (std::size_t k = 0; k < run; ++k) _out[at + k] += src[i + k] * gain;
+      AddScaled(_out.data() + at, src.data() + i, run, gain);
       i += run;
       at = 0;
     }
@@ -352,6 +357,8 @@ class Loop {
   }
 
   // No DC, peak at kPeak. Removing the mean keeps the loop seamless.
+  const Samples& Buffer() const { return _out; }
+
   Samples Finish() {
     double sum = 0;
     for (float s : _out) sum += s;
@@ -518,8 +525,6 @@ synth::Samples Songs::RenderGameplay() {
 
   constexpr std::array<int, 8> kFirstPattern = {0, 1, 2, 3, 1, 2, 3, 2};
   constexpr std::array<int, 8> kSecondPattern = {0, 2, 1, 3, 2, 3, 1, 2};
-  const Samples shaker = NoiseHit(synth::Filter::HighPass, 5000, 0.707f, 0.04f, 5);
-  const Samples kick = Kick(110, 45, 0.16f);
   for (int bar = 0; bar < LoopBeats / 4; ++bar) {
     const auto& chord = chords[static_cast<std::size_t>(bar % 8)];
     const float at = static_cast<float>(bar) * 4;
@@ -529,16 +534,27 @@ synth::Samples Songs::RenderGameplay() {
       loop.Note(Instrument::EPiano, midi, at + 0.5f * static_cast<float>(k), 0.8f,
                 k == 0 ? 0.2f : 0.15f);
     }
-    for (int v = 1; v < 4; ++v) {
-      loop.Note(Instrument::WarmPad, *synth::NoteToMidi(chord[static_cast<std::size_t>(v)]) + 12,
-                at, 4, 0.06f);
-    }
-    const auto b = static_cast<std::size_t>(bar % 8);
-    loop.Note(Instrument::SoftBass, *synth::NoteToMidi(roots[b]), at, 2.8f, 0.5f);
-    loop.Note(Instrument::SoftBass, *synth::NoteToMidi(fifths[b]), at + 3, 0.9f, 0.35f);
-    loop.Place(kick, at, 0.3f);
-    for (int k = 0; k < 4; ++k) loop.Place(shaker, at + 0.5f + static_cast<float>(k), 0.05f);
   }
+
+  // Pad, bass and drums repeat every 8 bars: built once as an 8-bar loop and laid in twice,
+  // which sounds the same as building all 16 bars (the tails wrap the same way).
+  Loop half(GameplayBpm, LoopBeats / 2);
+  const Samples shaker = NoiseHit(synth::Filter::HighPass, 5000, 0.707f, 0.04f, 5);
+  const Samples kick = Kick(110, 45, 0.16f);
+  for (int bar = 0; bar < 8; ++bar) {
+    const auto b = static_cast<std::size_t>(bar);
+    const auto& chord = chords[b];
+    const float at = static_cast<float>(bar) * 4;
+    for (std::size_t v = 1; v < 4; ++v) {
+      half.Note(Instrument::WarmPad, *synth::NoteToMidi(chord[v]) + 12, at, 4, 0.06f);
+    }
+    half.Note(Instrument::SoftBass, *synth::NoteToMidi(roots[b]), at, 2.8f, 0.5f);
+    half.Note(Instrument::SoftBass, *synth::NoteToMidi(fifths[b]), at + 3, 0.9f, 0.35f);
+    half.Place(kick, at, 0.3f);
+    for (int k = 0; k < 4; ++k) half.Place(shaker, at + 0.5f + static_cast<float>(k), 0.05f);
+  }
+  loop.Place(half.Buffer(), 0, 1);
+  loop.Place(half.Buffer(), LoopBeats / 2, 1);
   return loop.Finish();
 }
 

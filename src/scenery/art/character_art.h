@@ -30,6 +30,9 @@ struct FigureArt {
   PictureRef face;
 };
 
+// A soft ink shadow under a figure's feet.
+PictureRef Shadow();
+
 // Pawn, Bishop, Knight or King (others give the Pawn).
 FigureArt Demon(CharacterType kind);
 FigureArt HumanFigure();

@@ -1,0 +1,108 @@
+// The start-up screen's persistent objects and the app-life bridge.
+#include "app/startup_scene.h"
+
+#include "app/game_controller.h"
+#include "app/scene_controller.h"
+#include "app/startup_config.h"
+#include "app/transition_screen.h"
+#include "daily/daily_manager.h"
+#include "level/level_manager.h"
+#include "platform/camera.h"
+#include "platform/event_system.h"
+#include "platform/files.h"
+#include "platform/host.h"
+#include "platform/log.h"
+#include "platform/screens.h"
+#include "progress/player_info_controller.h"
+#include "services/localization_manager.h"
+#if __has_include("services/music_manager.h")
+#include "services/music_manager.h"
+#define ZK_HAS_MUSIC 1
+#endif
+#if __has_include("services/vibration_manager.h")
+#include "services/vibration_manager.h"
+#define ZK_HAS_VIBRATION 1
+#endif
+#if __has_include("services/game_sounds.h")
+#include "services/game_sounds.h"
+#define ZK_HAS_SOUNDS 1
+#endif
+
+namespace zk {
+
+void StartupScene::Register(ScreenManager& screens) { screens.Register(Name, &StartupScene::Build); }
+
+std::unique_ptr<Node> StartupScene::Build() {
+  auto root = std::make_unique<Node>(Name);
+  auto* camera = root->AddChild<Camera>("Main Camera");
+  camera->localPosition = {0, 0, -10};
+
+  auto* gc = root->AddChild<GameController>();
+  gc->mainCamera = camera;
+  std::string configError;
+  std::optional<StartupConfig> config;
+  if (auto text = AssetFolder::ReadText(StartupConfig::FileName)) {
+    config = ParseStartupConfig(*text, StartupConfig::FileName, configError);
+  } else {
+    configError = std::string(StartupConfig::FileName) + ": the file is missing or unreadable";
+  }
+  if (config) {
+    gc->ApplyConfig(*config);
+    camera->backgroundColor = gc->darkColor;
+  }
+
+  root->AddChild<AppLifecycle>();
+  root->AddChild<LocalizationManager>();
+  root->AddChild<PlayerInfoController>();
+  root->AddChild<LevelManager>();
+  root->AddChild<DailyManager>();
+#ifdef ZK_HAS_VIBRATION
+  root->AddChild<VibrationManager>();
+#endif
+
+  auto* scenes = root->AddChild<SceneController>();
+  scenes->eventSystem = EventSystem::Current();
+#ifdef ZK_HAS_MUSIC
+  scenes->musicManager = scenes->AddChild<MusicManager>();
+#endif
+
+  auto* transition = root->AddChild<TransitionScreen>();
+#ifdef ZK_HAS_SOUNDS
+  transition->openingClip = GameSounds::TransitionOpen();
+#endif
+  gc->transitionScreen = transition;
+
+  if (!config) gc->FailStartup(configError);
+  return root;
+}
+
+void AppLifecycle::Awake() {
+  _host = Host::Current();
+  if (!_host) return;
+  _pauseToken = _host->OnPause.Subscribe([this](bool paused) { HandlePause(paused); });
+  _quitToken = _host->OnQuit.Subscribe([this] { HandleQuit(); });
+}
+
+void AppLifecycle::OnDestroy() {
+  if (_host && Host::Current() == _host) {
+    _host->OnPause.Unsubscribe(_pauseToken);
+    _host->OnQuit.Unsubscribe(_quitToken);
+  }
+  _host = nullptr;
+}
+
+void AppLifecycle::HandlePause(bool paused) {
+  LogDebug(paused ? "App paused" : "App resumed");
+  if (PlayerInfoController* player = PlayerInfoController::Controller) {
+    player->OnApplicationPause(paused);
+  }
+}
+
+void AppLifecycle::HandleQuit() {
+  LogDebug("App quits");
+  if (PlayerInfoController* player = PlayerInfoController::Controller) {
+    player->OnApplicationQuit();
+  }
+}
+
+}  // namespace zk
