@@ -1,7 +1,106 @@
 // Entry point of the game: command line, backend choice, host run.
-#include <cstdio>
+#include <SDL.h>
 
-int main(int, char**) {
-  std::puts("zirka: the game is being assembled; run ./zirka test");
-  return 0;
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/game_controller.h"
+#include "app/scene_info.h"
+#include "app/startup_scene.h"
+#include "platform/command_line.h"
+#include "platform/device.h"
+#include "platform/files.h"
+#include "platform/headless_backend.h"
+#include "platform/host.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/remote_config.h"
+#include "platform/sdl_backend.h"
+
+namespace {
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "zirka: %s\n%s", message.c_str(), zk::CommandLine::Usage().c_str());
+  return 2;
+}
+
+// Applies the options that configure the engine before anything loads.
+bool Configure(const zk::Options& o) {
+  zk::SetLogVerbose(o.verbose);
+  if (!o.logFile.empty() && !zk::SetLogSink(o.logFile)) {
+    std::fprintf(stderr, "zirka: --log '%s': the file cannot be opened for writing\n",
+                 zk::CommandLine::Printable(o.logFile).c_str());
+    return false;
+  }
+  if (!o.assetsDir.empty()) zk::AssetFolder::SetCommandLineDir(o.assetsDir);
+  if (!o.dataDir.empty()) zk::DataFolder::SetCommandLineDir(o.dataDir);
+  if (!o.lang.empty()) zk::Device::Shared().SetLanguageOverride(o.lang);
+  if (!o.date.empty()) zk::Device::Shared().SetDateOverride(o.date);
+  if (o.seed) zk::Random::Shared().SetSeed(*o.seed);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zk::Options options;
+  zk::ParseResult parsed = zk::CommandLine::Parse(argc, argv, options);
+  if (!parsed.ok) return UsageError(parsed.error);
+  if (options.help) {
+    std::fputs(zk::CommandLine::Usage().c_str(), stdout);
+    return 0;
+  }
+  if (!Configure(options)) return 2;
+  if (!options.openScreen.empty()) {
+    zk::SceneType type;
+    if (!zk::SceneInfo::TryParse(options.openScreen, type)) {
+      return UsageError("--open '" + zk::CommandLine::Printable(options.openScreen) +
+                        "': no such screen (use a name like Gameplay or GameplayScene)");
+    }
+    zk::GameController::openRequest = {static_cast<int>(type), options.openWorld,
+                                       options.openLevel};
+  }
+
+  std::unique_ptr<zk::Backend> backend;
+  if (options.headless) {
+    backend = std::make_unique<zk::HeadlessBackend>(options.width, options.height);
+  } else {
+    zk::SdlBackendOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    std::string error;
+    backend = zk::SdlBackend::Create(windowOptions, &error);
+    if (!backend) {
+      std::fprintf(
+          stderr,
+          "zirka: cannot open the game window: %s.\n"
+          "Run it without a window instead: zirka --headless --seconds 5 --screenshot shot.png\n",
+          error.c_str());
+      SDL_Quit();
+      return 1;
+    }
+  }
+
+  int status = 0;
+  {
+    zk::Host host(std::move(backend));
+    zk::RemoteConfig::Shared().LoadDefaultSources();
+    // The start-up screen holds the run's persistent objects and is never unloaded.
+    zk::StartupScene::Register(host.Screens());
+    host.Screens().LoadAdditive(zk::StartupScene::Name);
+
+    int frames = options.frames;
+    double seconds = options.seconds;
+    if (options.headless && frames == 0 && seconds == 0)
+      frames = zk::CommandLine::kDefaultHeadlessFrames;
+    host.Run(frames, seconds);
+    // The end of a timed run is a quit like closing the window: the record is saved.
+    host.RequestQuit();
+
+    if (!options.screenshot.empty() && !host.GetBackend().SaveScreenshot(options.screenshot))
+      status = 1;
+  }
+  SDL_Quit();
+  return status;
 }

@@ -17,14 +17,8 @@
 #include "platform/remote_config.h"
 #include "progress/player_info_controller.h"
 #include "services/localization_manager.h"
-#if __has_include("services/music_manager.h")
 #include "services/music_manager.h"
-#define ZK_HAS_MUSIC 1
-#endif
-#if __has_include("services/vibration_manager.h")
 #include "services/vibration_manager.h"
-#define ZK_HAS_VIBRATION 1
-#endif
 
 namespace zk {
 
@@ -34,7 +28,9 @@ GameController::OpenRequest GameController::openRequest;
 
 namespace {
 
-Color ToColor(const RgbaColor& c) { return {c.r, c.g, c.b, c.a}; }
+Color ToColor(const RgbaColor& c) {
+  return {c.r, c.g, c.b, c.a};
+}
 
 // True when the manager is ready; false (after failing the start-up) when it is missing or
 // failed to load.
@@ -172,7 +168,9 @@ void GameController::HandleSignInSucceeded(const std::string& username) {
   if (player) player->LoadSave();
 }
 
-void GameController::HandleSignInFailed() { Log("User login failed"); }
+void GameController::HandleSignInFailed() {
+  Log("User login failed");
+}
 
 void GameController::Start() {
   // A later controller is only a second copy: the first one runs the game.
@@ -227,14 +225,10 @@ Routine GameController::FirstScreenRoutine() {
   if (!CheckManager(*this, DailyManager::Manager, "daily calendar")) co_return;
 
   if (mainCamera) mainCamera->vignetteColor = darkSoftColor;
-#ifdef ZK_HAS_MUSIC
   if (MusicManager* music = MusicManager::Manager) {
     if (LoopAudioSource* loop = music->loopAudioSource) loop->Manage();
   }
-#endif
-#ifdef ZK_HAS_VIBRATION
   if (VibrationManager* vib = VibrationManager::Manager) vib->Manage();
-#endif
 
   PlayerInfoController* player = PlayerInfoController::Controller;
   if (!player->HasSaveData()) player->InitSaveData();

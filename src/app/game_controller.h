@@ -47,12 +47,12 @@ class GameController : public Node {
 
   Camera* mainCamera = nullptr;
   float orgCameraSize = CamSize_Small;
-  int videoHints = 3;     // hints per watched video ("defaultHints")
-  float hintTime = 60;    // seconds of idle time before the hint button calls ("hintTime")
+  int videoHints = 3;   // hints per watched video ("defaultHints")
+  float hintTime = 60;  // seconds of idle time before the hint button calls ("hintTime")
   bool shouldShowRate = true;
-  int worldIndex = -1;    // -1 none, 0..5 map worlds, 6 daily
-  int levelIndex = 0;     // level in the world; in the daily world the day index 0..6
-  DateTime currentDate;   // when the daily screen was opened from the menu
+  int worldIndex = -1;   // -1 none, 0..5 map worlds, 6 daily
+  int levelIndex = 0;    // level in the world; in the daily world the day index 0..6
+  DateTime currentDate;  // when the daily screen was opened from the menu
 
   Color darkColor{0.f, 0.07f, 0.17f, 1.f};
   Color darkSoftColor{0.2f, 0.25f, 0.33f, 1.f};

@@ -7,10 +7,7 @@
 #include "platform/event_system.h"
 #include "platform/log.h"
 #include "platform/screens.h"
-#if __has_include("services/music_manager.h")
 #include "services/music_manager.h"
-#define ZK_HAS_MUSIC 1
-#endif
 
 namespace zk {
 namespace {
@@ -81,9 +78,7 @@ void SceneController::SetInput(bool enabled) {
 void SceneController::BeginChange(SceneType sceneType, const std::string& name) {
   SetInput(false);
   if (scenesStuck.empty() || name != lastScene()) scenesStuck.push_back(name);
-#ifdef ZK_HAS_MUSIC
   if (musicManager) musicManager->PlaySong(sceneType);
-#endif
 }
 
 void SceneController::LoadFirstScene(SceneType sceneType) {
@@ -91,9 +86,7 @@ void SceneController::LoadFirstScene(SceneType sceneType) {
   if (!CanShow(name)) return;
   SetInput(false);
   scenesStuck.push_back(name);
-#ifdef ZK_HAS_MUSIC
   if (musicManager) musicManager->PlaySong(sceneType);
-#endif
   _screens->LoadAdditive(name);
 }
 

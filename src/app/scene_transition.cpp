@@ -22,8 +22,8 @@ SceneTransition::SceneTransition(std::string name) : Node(std::move(name)) {}
 
 void SceneTransition::Awake() {
   canvasGO = AddChild<Canvas>("FadeCanvas", kFadeSortOrder);
-  fadeImage = canvasGO->AddChild<Shape>("FadeImage", ShapeDesc::RoundedRect(kFadeSize, 0),
-                                        defaultColor);
+  fadeImage =
+      canvasGO->AddChild<Shape>("FadeImage", ShapeDesc::RoundedRect(kFadeSize, 0), defaultColor);
   animator = AddChild<Animator>("FadeAnimator");
   Shape* image = fadeImage;
   Canvas* canvas = canvasGO;
@@ -76,8 +76,7 @@ void SceneTransition::LoadSceneWithFade(SceneType to, Color fadeOut) {
   colorFadeOut = fadeOut;
   LoadSceneWithFade(to);
 }
-void SceneTransition::LoadSceneWithFade(SceneType to, const std::string& from,
-                                        SceneLoadType type) {
+void SceneTransition::LoadSceneWithFade(SceneType to, const std::string& from, SceneLoadType type) {
   RequestFadeOut(to, from, type);
 }
 void SceneTransition::LoadSceneWithFade(SceneType to, const std::string& from, SceneLoadType type,
@@ -108,7 +107,9 @@ void SceneTransition::LoadSameSceneWithFade() {
   if (animator) animator->SetTrigger("FadeOut");
 }
 
-void SceneTransition::OnFadeComplete() { Carry(toScene, fromScene, loadType); }
+void SceneTransition::OnFadeComplete() {
+  Carry(toScene, fromScene, loadType);
+}
 
 void SceneTransition::Carry(SceneType to, const std::string& from, SceneLoadType type) {
   SceneController* sc = SceneController::Controller;
@@ -117,12 +118,24 @@ void SceneTransition::Carry(SceneType to, const std::string& from, SceneLoadType
     return;
   }
   switch (type) {
-    case SceneLoadType::First: sc->LoadFirstScene(to); break;
-    case SceneLoadType::Replace: sc->ReplaceScene(to, from, 0); break;
-    case SceneLoadType::ReplaceBack: sc->ReplaceBack(from); break;
-    case SceneLoadType::ReplaceLast: sc->ReplaceLast(to, from); break;
-    case SceneLoadType::ReplaceSame: sc->ReplaceSame(to, from); break;
-    case SceneLoadType::ReplaceTwoBack: sc->ReplaceTwoBack(from); break;
+    case SceneLoadType::First:
+      sc->LoadFirstScene(to);
+      break;
+    case SceneLoadType::Replace:
+      sc->ReplaceScene(to, from, 0);
+      break;
+    case SceneLoadType::ReplaceBack:
+      sc->ReplaceBack(from);
+      break;
+    case SceneLoadType::ReplaceLast:
+      sc->ReplaceLast(to, from);
+      break;
+    case SceneLoadType::ReplaceSame:
+      sc->ReplaceSame(to, from);
+      break;
+    case SceneLoadType::ReplaceTwoBack:
+      sc->ReplaceTwoBack(from);
+      break;
   }
 }
 

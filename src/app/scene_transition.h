@@ -35,14 +35,13 @@ class SceneTransition : public Node {
   Canvas* canvasGO = nullptr;
   Animator* animator = nullptr;
 
-  void LoadSceneWithFade(SceneType to);                                   // First
+  void LoadSceneWithFade(SceneType to);  // First
   void LoadSceneWithFade(SceneType to, Color fadeOut);
   void LoadSceneWithFade(SceneType to, const std::string& from, SceneLoadType type);
-  void LoadSceneWithFade(SceneType to, const std::string& from, SceneLoadType type,
-                         Color fadeOut);
-  void LoadSceneWithFade(const std::string& from);                        // ReplaceBack
+  void LoadSceneWithFade(SceneType to, const std::string& from, SceneLoadType type, Color fadeOut);
+  void LoadSceneWithFade(const std::string& from);  // ReplaceBack
   void LoadSceneWithFade(const std::string& from, Color fadeOut);
-  void LoadTwoBackSceneWithFade(const std::string& from);                 // ReplaceTwoBack
+  void LoadTwoBackSceneWithFade(const std::string& from);  // ReplaceTwoBack
   void LoadTwoBackSceneWithFade(const std::string& from, Color fadeOut);
   // Reloads its own screen (ReplaceSame), keeping the fade colours.
   void LoadSameSceneWithFade();

@@ -14,23 +14,16 @@
 #include "platform/log.h"
 #include "platform/screens.h"
 #include "progress/player_info_controller.h"
-#include "services/localization_manager.h"
-#if __has_include("services/music_manager.h")
-#include "services/music_manager.h"
-#define ZK_HAS_MUSIC 1
-#endif
-#if __has_include("services/vibration_manager.h")
-#include "services/vibration_manager.h"
-#define ZK_HAS_VIBRATION 1
-#endif
-#if __has_include("services/game_sounds.h")
 #include "services/game_sounds.h"
-#define ZK_HAS_SOUNDS 1
-#endif
+#include "services/localization_manager.h"
+#include "services/music_manager.h"
+#include "services/vibration_manager.h"
 
 namespace zk {
 
-void StartupScene::Register(ScreenManager& screens) { screens.Register(Name, &StartupScene::Build); }
+void StartupScene::Register(ScreenManager& screens) {
+  screens.Register(Name, &StartupScene::Build);
+}
 
 std::unique_ptr<Node> StartupScene::Build() {
   auto root = std::make_unique<Node>(Name);
@@ -56,20 +49,14 @@ std::unique_ptr<Node> StartupScene::Build() {
   root->AddChild<PlayerInfoController>();
   root->AddChild<LevelManager>();
   root->AddChild<DailyManager>();
-#ifdef ZK_HAS_VIBRATION
   root->AddChild<VibrationManager>();
-#endif
 
   auto* scenes = root->AddChild<SceneController>();
   scenes->eventSystem = EventSystem::Current();
-#ifdef ZK_HAS_MUSIC
   scenes->musicManager = scenes->AddChild<MusicManager>();
-#endif
 
   auto* transition = root->AddChild<TransitionScreen>();
-#ifdef ZK_HAS_SOUNDS
   transition->openingClip = GameSounds::TransitionOpen();
-#endif
   gc->transitionScreen = transition;
 
   if (!config) gc->FailStartup(configError);

@@ -20,7 +20,9 @@ TransitionScreen::TransitionScreen(std::string name) : Canvas(std::move(name), S
   eventSystem = EventSystem::Current();
 }
 
-TransitionScreen::~TransitionScreen() { Stop(); }
+TransitionScreen::~TransitionScreen() {
+  Stop();
+}
 
 float TransitionScreen::MaxSizeFor(float canvasWidth, float canvasHeight) {
   return 2.f * std::sqrt(canvasWidth * canvasWidth + canvasHeight * canvasHeight);
@@ -49,7 +51,9 @@ void TransitionScreen::SetCenter(Vec2 canvasPos) {
   if (center) center->localPosition = Vec3(canvasPos, 0);
 }
 
-Vec2 TransitionScreen::Center() const { return center ? center->localPosition.xy() : Vec2{}; }
+Vec2 TransitionScreen::Center() const {
+  return center ? center->localPosition.xy() : Vec2{};
+}
 
 void TransitionScreen::ApplyOpening(float size) {
   _opening = std::max(0.f, size);
@@ -82,7 +86,9 @@ void TransitionScreen::SetOpening(float size) {
   ApplyOpening(size);
 }
 
-bool TransitionScreen::IsMoving() const { return _sequence && _sequence->IsActive(); }
+bool TransitionScreen::IsMoving() const {
+  return _sequence && _sequence->IsActive();
+}
 
 void TransitionScreen::SetInput(bool enabled) {
   if (eventSystem) eventSystem->SetEnabled(enabled);
@@ -94,8 +100,11 @@ void TransitionScreen::PlayOpeningSound() {
   if (soundOn && openingClip && audioSource) audioSource->PlayOneShot(openingClip);
 }
 
-std::shared_ptr<ValueTween<float>> TransitionScreen::SizeTween(float to, float seconds) {
-  auto t = std::make_shared<ValueTween<float>>([this] { return _opening; },
+std::shared_ptr<ValueTween<float>> TransitionScreen::SizeTween(float from, float to,
+                                                               float seconds) {
+  // Each step's start is known when the movement is planned: the opening now, or where the
+  // step before ends.
+  auto t = std::make_shared<ValueTween<float>>([from] { return from; },
                                                [this](float v) { ApplyOpening(v); }, to, seconds);
   t->SetLink(this);
   return t;
@@ -106,14 +115,12 @@ float TransitionScreen::FadeIn(float size) {
   SetInput(false);
   _sequence = tween::NewSequence(this);
   if (size == 0) {
-    _sequence->Append(SizeTween(0, CloseSeconds));
-    tween::Start(_sequence);
+    _sequence->Append(SizeTween(_opening, 0, CloseSeconds));
     return CloseSeconds;
   }
-  _sequence->Append(SizeTween(size, CloseSeconds))
+  _sequence->Append(SizeTween(_opening, size, CloseSeconds))
       .AppendInterval(FocusHold - CloseSeconds)
-      .Append(SizeTween(0, FocusSeconds));
-  tween::Start(_sequence);
+      .Append(SizeTween(size, 0, FocusSeconds));
   return FocusHold + FocusSeconds;
 }
 
@@ -126,22 +133,20 @@ float TransitionScreen::FadeOut(float delay, float size) {
     PlayOpeningSound();
   };
   if (size == 0) {
-    _sequence->AppendInterval(delay).AppendCallback(open).Append(SizeTween(MaxSize, OpenSeconds));
-    tween::Start(_sequence);
+    _sequence->AppendInterval(delay).AppendCallback(open).Append(
+        SizeTween(_opening, MaxSize, OpenSeconds));
     return OpenSeconds;
   }
-  _sequence->Append(SizeTween(size, CloseSeconds))
-      .Insert(delay + FocusHold, SizeTween(MaxSize, FocusSeconds))
+  _sequence->Append(SizeTween(_opening, size, CloseSeconds))
+      .Insert(delay + FocusHold, SizeTween(size, MaxSize, FocusSeconds))
       .InsertCallback(delay + FocusHold, open);
-  tween::Start(_sequence);
   return FocusHold + FocusSeconds;
 }
 
 void TransitionScreen::CloseFadeInFocus() {
   Stop();
   _sequence = tween::NewSequence(this);
-  _sequence->Append(SizeTween(0, FocusSeconds));
-  tween::Start(_sequence);
+  _sequence->Append(SizeTween(_opening, 0, FocusSeconds));
 }
 
 }  // namespace zk

@@ -28,10 +28,10 @@ class TransitionScreen : public Canvas {
   explicit TransitionScreen(std::string name = "TransitionScreen");
   ~TransitionScreen() override;
 
-  Node* center = nullptr;       // the opening's centre (canvas position)
-  Shape* bkgImage = nullptr;    // the cover around the opening
-  Node* circleImage = nullptr;  // the opening itself (its size is `OpeningSize()`)
-  Shape* borderImage = nullptr; // the ring along the opening's edge
+  Node* center = nullptr;        // the opening's centre (canvas position)
+  Shape* bkgImage = nullptr;     // the cover around the opening
+  Node* circleImage = nullptr;   // the opening itself (its size is `OpeningSize()`)
+  Shape* borderImage = nullptr;  // the ring along the opening's edge
   // Diameter at which the whole screen is uncovered: twice the canvas diagonal.
   float MaxSize = 1280;
   EventSystem* eventSystem = nullptr;
@@ -69,7 +69,7 @@ class TransitionScreen : public Canvas {
   void Stop();
   void SetInput(bool enabled);
   void PlayOpeningSound();
-  std::shared_ptr<ValueTween<float>> SizeTween(float to, float seconds);
+  std::shared_ptr<ValueTween<float>> SizeTween(float from, float to, float seconds);
 
   float _opening = 0;
   Color _color = Color::Black();

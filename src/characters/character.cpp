@@ -5,15 +5,16 @@
 
 #include "characters/character_effects.h"
 #include "characters/character_item.h"
-#include "characters/character_sounds.h"
 #include "characters/dot_lifes.h"
 #include "platform/animator.h"
 #include "platform/log.h"
+#include "platform/particles.h"
 #include "platform/picture.h"
 #include "platform/random.h"
 #include "platform/shape.h"
 #include "platform/tween.h"
 #include "scenery/art/character_art.h"
+#include "services/game_sounds.h"
 
 namespace zk {
 
@@ -29,13 +30,17 @@ constexpr int kShieldOrder = 6;  // outline; the filling is one above
 constexpr int kDotsOrder = 8;    // outline; the filling is one above
 constexpr int kFxOrder = 9;
 
-constexpr float kDotsY = -0.205f;
+constexpr float kDotsY = -0.21f;
+// The drawings are made a little small; this brings them to fill the cell.
+constexpr float kFigureScale = 1.12f;
+constexpr float kFigureLift = 0.022f;
 constexpr float kFlashAmount = 0.65f;  // the damage look's "_FlashAmount"
 constexpr float kFlashHold = 0.25f;
 constexpr float kFlashFade = 1.f;
 
 constexpr Vec2 kSwordPos{0.16f, -0.01f};
-constexpr Vec2 kShieldPos{-0.15f, -0.04f};
+constexpr Vec2 kShieldPos{-0.165f, -0.085f};
+constexpr float kShieldScale = 0.85f;
 
 const char* kDemonHidden = "Demon_Hidden";
 const char* kDemonIdle = "Demon_Idle";
@@ -65,7 +70,8 @@ void Breathe(Node* body, float amount, float period) {
 // The body states every demon-like figure shares.
 void AddDemonStates(Animator* anim, Node* body, std::function<void()> onShowItems) {
   anim->AddState(kDemonHidden, 0, [body] { body->localScale = {0, 0, 1}; });
-  anim->AddState(kDemonIdle, 1.6f, [body] { Breathe(body, 0.04f, 1.6f); }, true);
+  anim->AddState(
+      kDemonIdle, 1.6f, [body] { Breathe(body, 0.04f, 1.6f); }, true);
   auto& show = anim->AddState(kDemonShow, kShowLength, [body] {
     body->localScale = {0.1f, 0.1f, 1};
     body->localRotation = 0;
@@ -75,15 +81,17 @@ void AddDemonStates(Animator* anim, Node* body, std::function<void()> onShowItem
   });
   show.next = kDemonIdle;
   if (onShowItems) anim->AddEvent(kDemonShow, kShowLength * 0.6f, std::move(onShowItems));
-  anim->AddState(kDemonDamage, kDamageLength, [body] {
-    body->localScale = {1.22f, 0.78f, 1};
-    body->localPosition = {0, 0, 0};
-    tween::ScaleTo(body, 1.f, kDamageLength)->SetEase(Ease::OutElastic);
-    auto seq = tween::NewSequence(body);
-    seq->Append(tween::RotateTo(body, 12, 0.07f))
-        .Append(tween::RotateTo(body, -9, 0.1f))
-        .Append(tween::RotateTo(body, 0, 0.15f));
-  }).next = kDemonIdle;
+  anim->AddState(kDemonDamage, kDamageLength,
+                 [body] {
+                   body->localScale = {1.22f, 0.78f, 1};
+                   body->localPosition = {0, 0, 0};
+                   tween::ScaleTo(body, 1.f, kDamageLength)->SetEase(Ease::OutElastic);
+                   auto seq = tween::NewSequence(body);
+                   seq->Append(tween::RotateTo(body, 12, 0.07f))
+                       .Append(tween::RotateTo(body, -9, 0.1f))
+                       .Append(tween::RotateTo(body, 0, 0.15f));
+                 })
+      .next = kDemonIdle;
   anim->AddState(kDemonKill, kKillLength, [body] {
     body->localPosition = {0, 0, 0};
     auto seq = tween::NewSequence(body);
@@ -91,12 +99,14 @@ void AddDemonStates(Animator* anim, Node* body, std::function<void()> onShowItem
         .Append(tween::ScaleTo(body, Vec3{0, 0, 1}, kKillLength - 0.12f)->SetEase(Ease::InBack));
     tween::RotateTo(body, -30, kKillLength)->SetEase(Ease::InQuad);
   });
-  anim->AddState(kDemonRevive, kReviveLength, [body] {
-    body->localScale = {0, 0, 1};
-    body->localRotation = 0;
-    body->localPosition = {0, 0, 0};
-    tween::ScaleTo(body, 1.f, kReviveLength)->SetEase(Ease::OutBack);
-  }).next = kDemonIdle;
+  anim->AddState(kDemonRevive, kReviveLength,
+                 [body] {
+                   body->localScale = {0, 0, 1};
+                   body->localRotation = 0;
+                   body->localPosition = {0, 0, 0};
+                   tween::ScaleTo(body, 1.f, kReviveLength)->SetEase(Ease::OutBack);
+                 })
+      .next = kDemonIdle;
 }
 
 void CollectNodes(Node* node, std::vector<std::pair<const Node*, int>>& out) {
@@ -120,38 +130,22 @@ void SetOrders(Node* node, const std::vector<std::pair<const Node*, int>>& templ
 
 Character::Character(std::string name) : Node(std::move(name)) {
   body = AddChild<Node>("body");
-  const CharacterSounds& sounds = CharacterSounds::Get();
-  damageClip = sounds.damage;
-  swordClip = sounds.swordHit;
-  shieldClip = sounds.shieldHit;
-  appearClip = sounds.appear;
+  _figure = body->AddChild<Node>("figure");
+  _figure->localScale = {kFigureScale, kFigureScale, 1};
+  _figure->localPosition = {0, kFigureLift, 0};
+  damageClip = GameSounds::Damage();
+  swordClip = GameSounds::SwordHit();
+  shieldClip = GameSounds::ShieldHit();
+  appearClip = GameSounds::Appear();
   audioSource = std::make_unique<AudioSource>();
 
   dotLifes = AddChild<DotLifes>("dotLifes");
   dotLifes->localPosition = {0, kDotsY, 0};
   dotLifes->sortingOrder = kDotsOrder;
 
-  CharacterParticles::Settings blood;
-  blood.count = 9;
-  blood.minSpeed = 0.7f;
-  blood.maxSpeed = 1.5f;
-  blood.lifetime = 0.6f;
-  blood.minScale = 0.5f;
-  blood.colors = {Color::FromHex(0xC0122E), Color::FromHex(0x8A0A22), Color::FromHex(0xE8344E)};
-  bloodParticleSystem =
-      AddChild<CharacterParticles>("blood", art::BloodDrop(), blood, kFxOrder);
+  bloodParticleSystem = CreateBloodParticles(this, kFxOrder);
   bloodParticleSystem->localPosition = {0, 0.04f, 0};
-
-  CharacterParticles::Settings bones;
-  bones.count = 6;
-  bones.minSpeed = 0.8f;
-  bones.maxSpeed = 1.6f;
-  bones.spreadDeg = 160;
-  bones.gravity = -5.f;
-  bones.lifetime = 0.9f;
-  bones.spin = 540;
-  bonesParticleSystem =
-      AddChild<CharacterParticles>("bones", art::Bone(), bones, kFxOrder);
+  bonesParticleSystem = CreateBonesParticles(this, kFxOrder);
   bonesParticleSystem->localPosition = {0, 0.02f, 0};
 
   hitFX = AddChild<HitFX>("hitFX", kFxOrder);
@@ -176,20 +170,20 @@ Sprite* Character::AddPicture(Node* parent, std::string name, std::shared_ptr<co
 }
 
 void Character::AddFigure(const art::FigureArt& figure, bool tint) {
-  Sprite* shadow = body->AddChild<Sprite>("shadow", art::Shadow());
+  Sprite* shadow = _figure->AddChild<Sprite>("shadow", art::Shadow());
   shadow->sortingOrder = kShadowOrder;
-  if (figure.back) AddPicture(body, "back", figure.back, kBackOrder, true, tint);
-  if (figure.body) AddPicture(body, "bodyRender", figure.body, kBodyOrder, true, tint);
-  if (figure.face) AddPicture(body, "face", figure.face, kFaceOrder, true, false);
+  if (figure.back) AddPicture(_figure, "back", figure.back, kBackOrder, true, tint);
+  if (figure.body) AddPicture(_figure, "bodyRender", figure.body, kBodyOrder, true, tint);
+  if (figure.face) AddPicture(_figure, "face", figure.face, kFaceOrder, true, false);
 }
 
 CharacterItem* Character::AddItem(std::string name, std::string prefix, float side, Vec2 pos,
                                   std::shared_ptr<const Picture> outline,
                                   std::shared_ptr<const Picture> fill, AudioClipRef clip,
                                   int templateOrder) {
-  auto* item = body->AddChild<CharacterItem>(std::move(name), std::move(prefix), side,
-                                             std::move(outline), std::move(fill),
-                                             std::move(clip), templateOrder);
+  auto* item =
+      _figure->AddChild<CharacterItem>(std::move(name), std::move(prefix), side, std::move(outline),
+                                       std::move(fill), std::move(clip), templateOrder);
   item->localPosition = {pos, 0};
   items.push_back(item);
   return item;
@@ -215,7 +209,9 @@ void Character::Setup(Color color, int x, int y, int order) {
   for (Sprite* s : tintedRenders) s->color = color.WithAlpha(s->color.a);
 }
 
-void Character::SetLifes(int numLifes) { dotLifes->Setup(numLifes, _color); }
+void Character::SetLifes(int numLifes) {
+  dotLifes->Setup(numLifes, _color);
+}
 
 bool Character::RemoveLife() {
   // Striking the dead is a caller's slip; it must not push lives below zero.
@@ -279,11 +275,17 @@ void Character::Kill() {
   PlayBones();
 }
 
-void Character::Revive() { ReviveAnim(); }
+void Character::Revive() {
+  ReviveAnim();
+}
 
-Routine Character::ShowAnim(float /*delay*/) { co_await NextFrame(); }
+Routine Character::ShowAnim(float /*delay*/) {
+  co_await NextFrame();
+}
 
-void Character::PlayHitFX() { hitFX->Play(); }
+void Character::PlayHitFX() {
+  hitFX->Play();
+}
 
 void Character::PlayBlood() {
   bloodParticleSystem->Stop();
@@ -301,10 +303,18 @@ void Character::PlayClip(const AudioClipRef& clip) {
   lastPlayedClip = clip;
 }
 
-void Character::PlayDamageSFX() { PlayClip(damageClip); }
-void Character::PlaySwordHitSFX() { PlayClip(swordClip); }
-void Character::PlayShieldHitSFX() { PlayClip(shieldClip); }
-void Character::PlayShadowSFX() { PlayClip(appearClip); }
+void Character::PlayDamageSFX() {
+  PlayClip(damageClip);
+}
+void Character::PlaySwordHitSFX() {
+  PlayClip(swordClip);
+}
+void Character::PlayShieldHitSFX() {
+  PlayClip(shieldClip);
+}
+void Character::PlayShadowSFX() {
+  PlayClip(appearClip);
+}
 
 // --- Demon
 
@@ -313,7 +323,9 @@ Demon::Demon(std::string name) : Character(std::move(name)) {
   animator->SetDefaultState(kDemonHidden);
 }
 
-void Demon::ForceShow() { animator->Play(kDemonShow); }
+void Demon::ForceShow() {
+  animator->Play(kDemonShow);
+}
 
 Routine Demon::ShowAnim(float delay) {
   std::shared_ptr<bool> alive = _alive;
@@ -327,7 +339,9 @@ void Demon::ShowAnim() {
   animator->Play(kDemonShow);
 }
 
-void Demon::KillAnim() { animator->Play(kDemonKill); }
+void Demon::KillAnim() {
+  animator->Play(kDemonKill);
+}
 
 void Demon::ReviveAnim() {
   PlayShadowSFX();
@@ -369,9 +383,8 @@ DemonBishop::DemonBishop() : Demon("DemonBishop") {
   type = Type::Bishop;
   lifes = StartLives(type);
   AddFigure(art::Demon(type), true);
-  const CharacterSounds& sounds = CharacterSounds::Get();
   sword = AddItem("sword", "Sword", 1, kSwordPos, art::SwordOutline(), art::SwordFill(),
-                  sounds.swordBack, kSwordOrder);
+                  GameSounds::SwordHit(), kSwordOrder);
 }
 
 void DemonBishop::Setup(Color color, int x, int y, int order) {
@@ -383,11 +396,13 @@ DemonKnight::DemonKnight() : Demon("DemonKnight") {
   type = Type::Knight;
   lifes = StartLives(type);
   AddFigure(art::Demon(type), true);
-  const CharacterSounds& sounds = CharacterSounds::Get();
+  // The horse head looks left, over its shield, like the chess piece.
+  for (Sprite* s : bodyRenders) s->flipX = true;
   sword = AddItem("sword", "Sword", 1, kSwordPos, art::SwordOutline(), art::SwordFill(),
-                  sounds.swordBack, kSwordOrder);
+                  GameSounds::SwordHit(), kSwordOrder);
   shield = AddItem("shield", "Shield", -1, kShieldPos, art::ShieldOutline(), art::ShieldFill(),
-                   sounds.shieldBack, kShieldOrder);
+                   GameSounds::ShieldHit(), kShieldOrder);
+  shield->localScale = {kShieldScale, kShieldScale, 1};
 }
 
 void DemonKnight::Setup(Color color, int x, int y, int order) {
@@ -409,7 +424,8 @@ Human::Human() : Character("Human") {
   lifes = 1;  // never struck: it stays alive
   AddFigure(art::HumanFigure(), false);
   Node* b = body;
-  animator->AddState(kHumanIdle, 2.f, [b] { Breathe(b, 0.03f, 2.f); }, true);
+  animator->AddState(
+      kHumanIdle, 2.f, [b] { Breathe(b, 0.03f, 2.f); }, true);
   animator->SetDefaultState(kHumanIdle);
 }
 
@@ -421,12 +437,13 @@ void Human::Setup(Color color, int x, int y, int order) {
 Obstacle::Obstacle() : Character("Obstacle") {
   type = Type::Obstacle;
   lifes = 0;
-  block = body->AddChild<Shape>("block", ShapeDesc::RoundedRect({0.4f, 0.07f}, 0.035f),
-                                Color::White().WithAlpha(0.45f));
+  block = _figure->AddChild<Shape>("block", ShapeDesc::RoundedRect({0.4f, 0.07f}, 0.035f),
+                                   Color::White().WithAlpha(0.45f));
   block->localPosition = {0, -0.17f, 0};
   block->sortingOrder = kShadowOrder;
   for (int i = 0; i < art::kTreeKinds; ++i) {
-    Sprite* t = AddPicture(body, "tree" + std::to_string(i), art::Tree(i), kBodyOrder, true, false);
+    Sprite* t =
+        AddPicture(_figure, "tree" + std::to_string(i), art::Tree(i), kBodyOrder, true, false);
     t->SetActive(false);
     trees.push_back(t);
   }
@@ -457,7 +474,9 @@ void Obstacle::Setup(Color color, int x, int y, int order) {
   trees[static_cast<size_t>(_shownTree)]->flipX = mirror;
 }
 
-void Obstacle::Hide() { animator->Play(kObstacleHide); }
+void Obstacle::Hide() {
+  animator->Play(kObstacleHide);
+}
 
 // --- factory
 

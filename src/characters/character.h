@@ -24,7 +24,7 @@ class Animator;
 class CharacterItem;
 class DotLifes;
 class HitFX;
-class CharacterParticles;
+class ParticleSystem;
 class Picture;
 class Shape;
 class Sprite;
@@ -42,18 +42,18 @@ class Character : public Node {
 
   // --- state
   Type type = Type::Empty;
-  int lifes = 0;     // dead when <= 0
+  int lifes = 0;       // dead when <= 0
   BoardPos matrixPos;  // board position (column x, row y from the bottom)
 
   // --- parts (non-owning pointers to descendants)
   DotLifes* dotLifes = nullptr;
-  std::vector<CharacterItem*> items;  // fly off with lost lives, in order
-  Animator* animator = nullptr;       // body states ("Demon_Show", "Demon_Kill", ...)
-  Node* body = nullptr;               // what the body states move and scale
-  std::vector<Sprite*> bodyRenders;   // the body's pictures (drawing order, hit flash)
-  std::vector<Sprite*> tintedRenders;  // pictures that take the level colour at Setup
-  CharacterParticles* bloodParticleSystem = nullptr;
-  CharacterParticles* bonesParticleSystem = nullptr;
+  std::vector<CharacterItem*> items;              // fly off with lost lives, in order
+  Animator* animator = nullptr;                   // body states ("Demon_Show", "Demon_Kill", ...)
+  Node* body = nullptr;                           // what the body states move and scale
+  std::vector<Sprite*> bodyRenders;               // the body's pictures (drawing order, hit flash)
+  std::vector<Sprite*> tintedRenders;             // pictures that take the level colour at Setup
+  ParticleSystem* bloodParticleSystem = nullptr;  // every hit
+  ParticleSystem* bonesParticleSystem = nullptr;  // death
   HitFX* hitFX = nullptr;
 
   // --- sounds
@@ -69,7 +69,8 @@ class Character : public Node {
   // `color` = level colour; (x, y) = board cell; `order` = board rows - y, so figures lower
   // on the board draw in front (body pictures get template order + order * 10).
   virtual void Setup(Color color, int x, int y, int order);
-  // Takes one life (call only on a living figure). Returns IsDead() afterwards.
+  // Takes one life from a living figure and answers IsDead(); on a dead one it changes
+  // nothing and answers true.
   virtual bool RemoveLife();
   // Gives one life back. True when the figure was dead and came back to life.
   virtual bool AddLife();
@@ -77,7 +78,9 @@ class Character : public Node {
   virtual void Revive();
   virtual bool IsDead() const { return lifes <= 0; }
   virtual void ForceShow() {}
-  // Appearing, as a routine started on the board: waits `delay` seconds, then shows.
+  // Appearing, as a routine started on the board: waits `delay` seconds, then shows. Safe
+  // to leave running when the figure is destroyed first (it then ends without touching it).
+  // Demons stay hidden ("Demon_Hidden") until this or ForceShow runs.
   virtual Routine ShowAnim(float delay);
   virtual void ShowAnim() {}
   virtual void KillAnim() {}
@@ -116,9 +119,9 @@ class Character : public Node {
   void AddFigure(const art::FigureArt& figure, bool tint);
   CharacterItem* AddItem(std::string name, std::string prefix, float side, Vec2 pos,
                          std::shared_ptr<const Picture> outline,
-                         std::shared_ptr<const Picture> fill, AudioClipRef clip,
-                         int templateOrder);
+                         std::shared_ptr<const Picture> fill, AudioClipRef clip, int templateOrder);
 
+  Node* _figure = nullptr;  // under `body`: holds the drawing at its drawn size
   Color _color = Color::White();
   // Set false when the figure is freed; routines started elsewhere check it after waits.
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
@@ -138,7 +141,7 @@ class Demon : public Character {
 
   void ForceShow() override;  // "Demon_Show" without sound
   Routine ShowAnim(float delay) override;
-  void ShowAnim() override;  // appear sound and "Demon_Show"
+  void ShowAnim() override;    // appear sound and "Demon_Show"
   void KillAnim() override;    // "Demon_Kill"
   void ReviveAnim() override;  // appear sound and "Demon_Revive"
 
@@ -185,8 +188,8 @@ class Human : public Character {
 class Obstacle : public Character {
  public:
   Obstacle();
-  Shape* block = nullptr;        // filled square under the tree
-  std::vector<Sprite*> trees;    // one of them is shown
+  Shape* block = nullptr;      // filled square under the tree
+  std::vector<Sprite*> trees;  // one of them is shown
   void Setup(Color color, int x, int y, int order) override;
   bool IsDead() const override { return false; }
   // Plays "Obstacle_Hide" (at level completion).

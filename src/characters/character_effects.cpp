@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/animator.h"
+#include "platform/particles.h"
 #include "platform/picture.h"
 #include "platform/random.h"
 #include "platform/tween.h"
@@ -28,75 +29,68 @@ HitFX::HitFX(std::string name, int sortingOrder) : Node(std::move(name)) {
   animator = AddChild<Animator>("animator");
   Sprite* f = flash;
   animator->AddState("HitFX_Idle", 0, [f] { f->color.a = 0; });
-  animator->AddState("HitFX_Anim", kLength, [f] {
-    f->color.a = 1;
-    f->localScale = {0.35f, 0.35f, 1};
-    f->localRotation = Random::Shared().Range(0.f, 45.f);
-    tween::ScaleTo(f, 1.15f, kLength)->SetEase(Ease::OutCubic);
-    tween::FadeTo(f, &Sprite::color, 0.f, kLength)->SetEase(Ease::InQuad);
-  }).next = "HitFX_Idle";
+  animator
+      ->AddState("HitFX_Anim", kLength,
+                 [f] {
+                   f->color.a = 1;
+                   f->localScale = {0.35f, 0.35f, 1};
+                   f->localRotation = Random::Shared().Range(0.f, 45.f);
+                   tween::ScaleTo(f, 1.15f, kLength)->SetEase(Ease::OutCubic);
+                   tween::FadeTo(f, &Sprite::color, 0.f, kLength)->SetEase(Ease::InQuad);
+                 })
+      .next = "HitFX_Idle";
   animator->SetDefaultState("HitFX_Idle");
 }
 
-void HitFX::Play() { animator->Play("HitFX_Anim"); }
-
-// --- CharacterParticles
-
-CharacterParticles::CharacterParticles(std::string name, std::shared_ptr<const Picture> picture,
-                                       Settings settings, int sortingOrder)
-    : Node(std::move(name)), _picture(std::move(picture)), _settings(std::move(settings)) {
-  this->sortingOrder = sortingOrder;
+void HitFX::Play() {
+  animator->Play("HitFX_Anim");
 }
 
-void CharacterParticles::Play() {
-  Stop();
-  ++_plays;
-  Random& rnd = Random::Shared();
-  for (int i = 0; i < _settings.count; ++i) {
-    float angle = (90 + rnd.Range(-_settings.spreadDeg * 0.5f, _settings.spreadDeg * 0.5f)) * kDegToRad;
-    float speed = rnd.Range(_settings.minSpeed, _settings.maxSpeed);
-    Particle p;
-    p.sprite = AddChild<Sprite>("particle", _picture);
-    p.sprite->sortingOrder = sortingOrder;
-    p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
-    p.spin = rnd.Range(-_settings.spin, _settings.spin);
-    p.age = 0;
-    p.scale = rnd.Range(_settings.minScale, _settings.maxScale);
-    p.color = _settings.colors.empty()
-                  ? Color::White()
-                  : _settings.colors[static_cast<size_t>(rnd.Range(0, static_cast<int>(_settings.colors.size())))];
-    p.sprite->color = p.color;
-    p.sprite->localScale = {p.scale, p.scale, 1};
-    p.sprite->localRotation = rnd.Range(0.f, 360.f);
-    _particles.push_back(p);
-  }
+// --- particle bursts (world space: what flies stays where it was thrown)
+
+ParticleSystem* CreateBloodParticles(Node* parent, int sortingOrder) {
+  auto* ps = parent->AddChild<ParticleSystem>("blood");
+  ps->sortingOrder = sortingOrder;
+  ps->shape = ParticleShape::Picture;
+  ps->picture = art::BloodDrop();
+  ps->burstCount = 9;
+  ps->duration = 0.05f;
+  ps->lifetimeMin = 0.45f;
+  ps->lifetimeMax = 0.7f;
+  ps->speedMin = 0.7f;
+  ps->speedMax = 1.5f;
+  ps->direction = 90;
+  ps->spread = 150;
+  ps->gravity = {0, -4.5f};
+  ps->sizeMin = 0.6f;
+  ps->sizeMax = 1.1f;
+  ps->sizeOverLifetime = {{0.f, 1.f}, {1.f, 0.4f}};
+  ps->startColor = Color::FromHex(0xC0122E);
+  ps->colorOverLifetime = {{{0.f, Color::White()}, {1.f, Color(0.65f, 0.5f, 0.55f)}},
+                           {{0.f, 1.f}, {0.6f, 1.f}, {1.f, 0.f}}};
+  return ps;
 }
 
-void CharacterParticles::Stop() {
-  for (Particle& p : _particles) p.sprite->Destroy();
-  _particles.clear();
-}
-
-void CharacterParticles::Update(float dt) {
-  for (size_t i = 0; i < _particles.size();) {
-    Particle& p = _particles[i];
-    p.age += dt;
-    if (p.age >= _settings.lifetime) {
-      p.sprite->Destroy();
-      _particles.erase(_particles.begin() + static_cast<std::ptrdiff_t>(i));
-      continue;
-    }
-    p.velocity.y += _settings.gravity * dt;
-    p.sprite->localPosition += Vec3(p.velocity * dt, 0);
-    p.sprite->localRotation += p.spin * dt;
-    float life = p.age / _settings.lifetime;
-    // Full for the first half, then fading and shrinking away.
-    float fade = life < 0.5f ? 1.f : 1.f - (life - 0.5f) * 2.f;
-    p.sprite->color = p.color.WithAlpha(p.color.a * fade);
-    float s = p.scale * (0.6f + 0.4f * fade);
-    p.sprite->localScale = {s, s, 1};
-    ++i;
-  }
+ParticleSystem* CreateBonesParticles(Node* parent, int sortingOrder) {
+  auto* ps = parent->AddChild<ParticleSystem>("bones");
+  ps->sortingOrder = sortingOrder;
+  ps->shape = ParticleShape::Picture;
+  ps->picture = art::Bone();
+  ps->burstCount = 6;
+  ps->duration = 0.05f;
+  ps->lifetimeMin = 0.8f;
+  ps->lifetimeMax = 1.0f;
+  ps->speedMin = 0.8f;
+  ps->speedMax = 1.6f;
+  ps->direction = 90;
+  ps->spread = 160;
+  ps->gravity = {0, -5.f};
+  ps->rotationSpeedMin = -540;
+  ps->rotationSpeedMax = 540;
+  ps->sizeMin = 0.8f;
+  ps->sizeMax = 1.15f;
+  ps->colorOverLifetime = {{{0.f, Color::White()}}, {{0.f, 1.f}, {0.7f, 1.f}, {1.f, 0.f}}};
+  return ps;
 }
 
 // --- AngelEffect
@@ -152,7 +146,8 @@ void SkullSmokeEffect::Start() {
     puff->sortingOrder = kEffectOrder;
     puff->localScale = {0.3f, 0.3f, 1};
     float dist = rnd.Range(0.12f, 0.2f);
-    tween::MoveTo(puff, {std::cos(a) * dist, std::sin(a) * dist + 0.05f, 0}, 0.9f)->SetEase(Ease::OutCubic);
+    tween::MoveTo(puff, {std::cos(a) * dist, std::sin(a) * dist + 0.05f, 0}, 0.9f)
+        ->SetEase(Ease::OutCubic);
     tween::ScaleTo(puff, rnd.Range(1.0f, 1.4f), 0.9f)->SetEase(Ease::OutCubic);
     tween::FadeTo(puff, &Sprite::color, 0.f, 0.8f)->SetDelay(0.5f + rnd.Range(0.f, 0.2f));
   }

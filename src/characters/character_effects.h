@@ -26,47 +26,10 @@ class HitFX : public Node {
   void Play();
 };
 
-// A burst of small pictures thrown out from the node's origin, falling and fading.
-class CharacterParticles : public Node {
- public:
-  struct Settings {
-    int count = 8;
-    float minSpeed = 0.6f, maxSpeed = 1.4f;  // world units per second
-    float spreadDeg = 140;                   // around straight up
-    float gravity = -4.f;                    // world units per second squared
-    float lifetime = 0.7f;                   // seconds
-    float minScale = 0.6f, maxScale = 1.f;
-    float spin = 360;  // degrees per second, at most, either way
-    std::vector<Color> colors;  // one is drawn per particle (white when empty)
-  };
-
-  CharacterParticles(std::string name, std::shared_ptr<const Picture> picture, Settings settings,
-                     int sortingOrder);
-
-  // Clears what is flying and throws a new burst.
-  void Play();
-  // Removes every particle at once.
-  void Stop();
-  bool IsPlaying() const { return !_particles.empty(); }
-  int PlayCount() const { return _plays; }
-  int ParticleCount() const { return static_cast<int>(_particles.size()); }
-
-  void Update(float dt) override;
-
- private:
-  struct Particle {
-    Sprite* sprite;
-    Vec2 velocity;
-    float spin;
-    float age;
-    float scale;
-    Color color;
-  };
-  std::shared_ptr<const Picture> _picture;
-  Settings _settings;
-  std::vector<Particle> _particles;
-  int _plays = 0;
-};
+// The blood burst of every hit and the bones burst of a death, over a figure.
+class ParticleSystem;
+ParticleSystem* CreateBloodParticles(Node* parent, int sortingOrder);
+ParticleSystem* CreateBonesParticles(Node* parent, int sortingOrder);
 
 // A little soul that flutters up out of a human's cell and fades away (removes itself).
 class AngelEffect : public Node {
@@ -80,7 +43,8 @@ class AngelEffect : public Node {
 class SkullSmokeEffect : public Node {
  public:
   static constexpr float kLength = 1.6f;
-  explicit SkullSmokeEffect(std::string name = "SkullSmoke", Color smokeColor = Color(0.2f, 0.17f, 0.25f, 1));
+  explicit SkullSmokeEffect(std::string name = "SkullSmoke",
+                            Color smokeColor = Color(0.5f, 0.44f, 0.58f, 1));
   void Start() override;
 
  private:

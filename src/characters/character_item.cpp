@@ -50,7 +50,8 @@ CharacterItem::CharacterItem(std::string name, std::string prefix, float side,
   // Flies off spinning, swelling for a moment, then shrinking away.
   animator->AddState(prefixAnim + "_Scale", kScaleLength, [v] {
     auto seq = tween::NewSequence(v);
-    seq->Append(tween::ScaleTo(v, 1.3f, 0.12f)).Append(tween::ScaleTo(v, 0.f, kScaleLength - 0.12f)->SetEase(Ease::InQuad));
+    seq->Append(tween::ScaleTo(v, 1.3f, 0.12f))
+        .Append(tween::ScaleTo(v, 0.f, kScaleLength - 0.12f)->SetEase(Ease::InQuad));
   });
   animator->AddState(prefixAnim + "_Reset", kResetLength, [v, fills] {
     v->localScale = {0, 0, 1};
@@ -92,8 +93,12 @@ void CharacterItem::Reset() {
   animator->SetTrigger(kResetTrigger);
 }
 
-void CharacterItem::Show() { animator->Play(prefixAnim + "_Show"); }
+void CharacterItem::Show() {
+  animator->Play(prefixAnim + "_Show");
+}
 
-bool CharacterItem::IsThrown() const { return rigid->gravityScale != 0; }
+bool CharacterItem::IsThrown() const {
+  return rigid->gravityScale != 0;
+}
 
 }  // namespace zk

@@ -44,8 +44,8 @@ class CharacterItem : public Node {
   std::string prefixAnim;
   Animator* animator = nullptr;
   std::unique_ptr<AudioSource> audioSource;
-  AudioClipRef clip;             // played when the item comes back
-  AudioClipRef lastPlayedClip;   // null until the item's sound played
+  AudioClipRef clip;            // played when the item comes back
+  AudioClipRef lastPlayedClip;  // null until the item's sound played
 
   // Every sprite of spriteRenders takes `color` with alpha 0 (its show state fades it in).
   void Setup(Color color);

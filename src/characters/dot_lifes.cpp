@@ -18,7 +18,8 @@ void DotLifes::Setup(int lifes, Color color) {
     DotLife d;
     d.node = content->AddChild<Node>("DotLife");
     d.node->localPosition = {start + i * SpaceBetween, 0, 0};
-    d.border = d.node->AddChild<Shape>("border", ShapeDesc::Circle(kBorderDiameter), Color::Black());
+    d.border =
+        d.node->AddChild<Shape>("border", ShapeDesc::Circle(kBorderDiameter), Color::Black());
     d.circle = d.node->AddChild<Shape>("circle", ShapeDesc::Circle(kFillDiameter), color);
     _dotLifes.push_back(d);
   }

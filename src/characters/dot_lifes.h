@@ -21,8 +21,8 @@ class DotLifes : public Node {
  public:
   // Distance between dot centres, world units.
   static constexpr float SpaceBetween = 0.1f;
-  static constexpr float kBorderDiameter = 0.085f;
-  static constexpr float kFillDiameter = 0.055f;
+  static constexpr float kBorderDiameter = 0.075f;
+  static constexpr float kFillDiameter = 0.047f;
 
   explicit DotLifes(std::string name = "DotLifes");
 

@@ -114,7 +114,8 @@ std::string DailyManager::GetDailyChallengeTitle(int dayIndex, std::string_view 
   return DailyCalendar::GetDailyChallengeTitle(dayIndex, demonName, Localizer());
 }
 
-std::string DailyManager::GetDailyInfo(const CivilDateTime& date, std::string_view demonName) const {
+std::string DailyManager::GetDailyInfo(const CivilDateTime& date,
+                                       std::string_view demonName) const {
   return DailyCalendar::GetDailyInfo(date, demonName, LangCode(), Localizer());
 }
 

@@ -33,7 +33,8 @@ bool LevelManager::ReadAssetLevels(std::string_view fileName, std::vector<Level>
                                    std::string* error) {
   auto dir = AssetFolder::Dir();
   if (!dir || !IsSafeRelativeName(fileName)) {
-    if (error) *error = std::string(fileName) + (dir ? ": not a file name" : ": no assets folder found");
+    if (error)
+      *error = std::string(fileName) + (dir ? ": not a file name" : ": no assets folder found");
     return false;
   }
   LevelFileResult result = ReadLevelFile(*dir / std::string(fileName));

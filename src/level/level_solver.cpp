@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <map>
 
 namespace zk {
 
@@ -13,46 +12,48 @@ constexpr uint64_t Bit(int x, int y) { return uint64_t{1} << (y * 8 + x); }
 constexpr uint64_t kNotColumn0 = ~0x0101010101010101ull;
 constexpr uint64_t kNotColumn7 = ~0x8080808080808080ull;
 
-// Box offsets of a matrix, shifted so the lowest row and column are 0, in row order.
+// Boxes of a matrix as a mask at bit r * 8 + c, shifted so the lowest row and column are 0.
 struct Shape {
-  std::vector<std::pair<int, int>> cells;  // (c, r)
-  int minC = 0, minR = 0;
+  uint64_t mask = 0;
+  int boxes = 0, minC = 0, minR = 0, width = 0, height = 0;
+  bool fits = false;  // some box, and within 8 x 8 once shifted
 };
 
 Shape ShapeOf(const PieceMatrix& m) {
   Shape s;
-  s.minC = 1 << 20;
-  s.minR = 1 << 20;
+  int minC = 1 << 20, minR = 1 << 20, maxC = -1, maxR = -1;
+  uint64_t raw = 0;
   for (size_t r = 0; r < m.size(); ++r) {
-    for (size_t c = 0; c < m[r].size(); ++c) {
-      if (m[r][c] == 1) {
-        s.cells.emplace_back(static_cast<int>(c), static_cast<int>(r));
-        s.minC = std::min(s.minC, static_cast<int>(c));
-        s.minR = std::min(s.minR, static_cast<int>(r));
-      }
+    const std::vector<int>& row = m[r];
+    for (size_t c = 0; c < row.size(); ++c) {
+      if (row[c] != 1) continue;
+      ++s.boxes;
+      minC = std::min(minC, static_cast<int>(c)), maxC = std::max(maxC, static_cast<int>(c));
+      minR = std::min(minR, static_cast<int>(r)), maxR = std::max(maxR, static_cast<int>(r));
+      if (r < 8 && c < 8) raw |= Bit(static_cast<int>(c), static_cast<int>(r));
     }
   }
-  for (auto& [c, r] : s.cells) {
-    c -= s.minC;
-    r -= s.minR;
-  }
-  if (s.cells.empty()) s.minC = s.minR = 0;
+  if (s.boxes == 0) return s;
+  s.minC = minC, s.minR = minR, s.width = maxC - minC + 1, s.height = maxR - minR + 1;
+  // Boxes lie at columns >= minC, so shifting by minC moves no box into another row.
+  s.fits = maxC < 8 && maxR < 8;
+  if (s.fits) s.mask = raw >> (minR * 8 + minC);
   return s;
 }
 
 }  // namespace
 
-LevelSolver::LevelSolver(const Level& level, CellChoice choice) : _choice(choice) {
-  BuildPlacements(level);
-}
+LevelSolver::LevelSolver(const Level& level, CellChoice choice) : _choice(choice) { Build(level); }
 
-void LevelSolver::BuildPlacements(const Level& level) {
+void LevelSolver::Build(const Level& level) {
   _columns = std::min(level.GetColumns(), 8);
   _rows = std::min(level.GetRows(), 8);
   uint64_t blocked = 0, demons = 0;
-  for (int y = 0; y < _rows; ++y) {
+  for (int y = 0; y < _rows && y < static_cast<int>(level.characters.size()); ++y) {
+    const std::vector<int>& row = level.characters[static_cast<size_t>(y)];
     for (int x = 0; x < _columns; ++x) {
-      CharacterType t = level.CharacterAt(x, y);
+      auto t = x < static_cast<int>(row.size()) ? static_cast<CharacterType>(row[static_cast<size_t>(x)])
+                                                : CharacterType::Empty;
       if (IsBlocking(t)) {
         blocked |= Bit(x, y);
         continue;
@@ -60,67 +61,77 @@ void LevelSolver::BuildPlacements(const Level& level) {
       int need = IsDemon(t) ? StartLives(t) : 1;
       if (IsDemon(t)) demons |= Bit(x, y);
       _needed += need;
-      if (need >= 1) _need1 |= Bit(x, y);
+      _need1 |= Bit(x, y);
       if (need >= 2) _need2 |= Bit(x, y);
       if (need >= 3) _need3 |= Bit(x, y);
     }
   }
-
-  // Group pieces by shape; a type's placements are computed once.
-  std::map<std::vector<std::pair<int, int>>, int> typeOf;
-  std::vector<Shape> shapes;
-  _pieceMin.clear();
-  for (size_t k = 0; k < level.pieces.size(); ++k) {
-    Shape s = ShapeOf(level.pieces[k]);
-    _total += static_cast<int>(s.cells.size());
-    _pieceMin.emplace_back(s.minC, s.minR);
-    auto [it, inserted] = typeOf.try_emplace(s.cells, static_cast<int>(_types.size()));
-    if (inserted) {
-      _types.push_back({});
-      _types.back().boxes = static_cast<int>(s.cells.size());
-      shapes.push_back(s);
-    }
-    _types[static_cast<size_t>(it->second)].pieces.push_back(static_cast<int>(k));
+  for (int y = static_cast<int>(level.characters.size()); y < _rows; ++y) {
+    for (int x = 0; x < _columns; ++x) _need1 |= Bit(x, y), ++_needed;
   }
 
-  for (size_t t = 0; t < _types.size(); ++t) {
-    const Shape& s = shapes[t];
-    if (s.cells.empty()) continue;
-    int w = 0, h = 0;
-    for (auto [c, r] : s.cells) {
-      w = std::max(w, c + 1);
-      h = std::max(h, r + 1);
+  // Pieces of one shape are one type with several copies.
+  const size_t n = level.pieces.size();
+  _typeOfPiece.resize(n);
+  _pieceMin.resize(n);
+  _types.reserve(n);
+  for (size_t k = 0; k < n; ++k) {
+    Shape s = ShapeOf(level.pieces[k]);
+    _total += s.boxes;
+    _pieceMin[k] = {s.minC, s.minR};
+    size_t t = 0;
+    while (t < _types.size() &&
+           !(_types[t].fits && s.fits && _types[t].shape == s.mask) &&
+           !(!_types[t].fits && !s.fits && _types[t].boxes == s.boxes && s.boxes == 0)) {
+      ++t;
     }
-    for (int ay = 0; ay + h <= _rows; ++ay) {
-      for (int ax = 0; ax + w <= _columns; ++ax) {
-        uint64_t mask = 0;
-        for (auto [c, r] : s.cells) mask |= Bit(ax + c, ay + r);
-        if (mask & blocked) continue;
-        if (std::popcount(mask & demons) > 1) continue;  // a drop strikes one demon only
-        auto index = static_cast<uint32_t>(_placements.size());
-        _byType.resize(_types.size());
-        _byType[t].push_back(index);
-        _placements.push_back({mask, static_cast<int32_t>(t), static_cast<int8_t>(ax),
-                               static_cast<int8_t>(ay)});
-        _anchored[static_cast<size_t>(std::countr_zero(mask))].push_back(index);
-        for (uint64_t rest = mask; rest; rest &= rest - 1) {
-          _covering[static_cast<size_t>(std::countr_zero(rest))].push_back(index);
+    if (t == _types.size()) {
+      Type type;
+      type.shape = s.mask;
+      type.boxes = s.boxes;
+      type.width = s.width;
+      type.height = s.height;
+      type.fits = s.fits;
+      // Anchors where the piece lies on the board, off every Human and Obstacle and over at
+      // most one demon (a drop strikes one demon only).
+      // Bit-parallel over all anchors: a box at offset b hits cell a + b. Shifts that wrap
+      // into the row below land on anchors outside the board's range, which are masked.
+      if (s.fits && s.width <= _columns && s.height <= _rows) {
+        uint64_t rowAnchors = (uint64_t{1} << (_columns - s.width + 1)) - 1;
+        uint64_t inBounds = 0;
+        for (int ay = 0; ay + s.height <= _rows; ++ay) inBounds |= rowAnchors << (ay * 8);
+        uint64_t hitsBlocked = 0, oneDemon = 0, twoDemons = 0;
+        for (uint64_t rest = s.mask; rest; rest &= rest - 1) {
+          int b = std::countr_zero(rest);
+          hitsBlocked |= blocked >> b;
+          uint64_t d = demons >> b;
+          twoDemons |= oneDemon & d;
+          oneDemon |= d;
         }
+        type.valid = inBounds & ~hitsBlocked & ~twoDemons;
       }
+      _types.push_back(type);
     }
+    _types[t].copies += 1;
+    _typeOfPiece[k] = static_cast<int>(t);
+  }
+  _shape.resize(_types.size());
+  _valid.resize(_types.size());
+  for (size_t t = 0; t < _types.size(); ++t) {
+    _shape[t] = _types[t].shape;
+    _valid[t] = _types[t].valid;
   }
 }
 
 int LevelSolver::ChooseCell(uint64_t l1) const {
   if (_choice == CellChoice::Lowest) return std::countr_zero(l1);
-  // Fewest open neighbours first: such cells leave the fewest pieces a way in.
+  // Fewest open neighbours first: such cells leave the fewest pieces a way in; among equals
+  // the lowest, whose coverers are then quickest to list.
   uint64_t a = l1 << 8, b = l1 >> 8, c = (l1 << 1) & kNotColumn0, d = (l1 >> 1) & kNotColumn7;
   uint64_t any = a | b | c | d;
   uint64_t two = (a & b) | (a & c) | (a & d) | (b & c) | (b & d) | (c & d);
-  uint64_t three = (a & b & (c | d)) | (c & d & (a | b));
   uint64_t pick = l1 & ~any;
   if (!pick) pick = l1 & any & ~two;
-  if (!pick) pick = l1 & two & ~three;
   if (!pick) pick = l1;
   return std::countr_zero(pick);
 }
@@ -133,13 +144,20 @@ SolveResult LevelSolver::Solve(int maxSolutions, bool keep, uint64_t nodeLimit) 
   _nodeLimit = nodeLimit;
   _stop = false;
   _stack.clear();
+  _stack.reserve(_typeOfPiece.size());
   _counts.assign(_types.size(), 0);
 
+  if (_types.size() > 64) {
+    result.aborted = true;
+    _result = nullptr;
+    return result;
+  }
   auto run = [&](int leftOutType) {
+    _available = 0;
     for (size_t t = 0; t < _types.size(); ++t) {
-      _counts[t] = static_cast<int>(_types[t].pieces.size());
+      _counts[t] = _types[t].copies - (static_cast<int>(t) == leftOutType ? 1 : 0);
+      if (_counts[t] > 0 && _types[t].valid != 0) _available |= uint64_t{1} << t;
     }
-    if (leftOutType >= 0) _counts[static_cast<size_t>(leftOutType)] -= 1;
     _leftOutType = leftOutType;
     Search(_need1, _need2, _need3, -1, 0);
   };
@@ -155,42 +173,55 @@ SolveResult LevelSolver::Solve(int maxSolutions, bool keep, uint64_t nodeLimit) 
   return result;
 }
 
+// Candidates at a cell are (type, box offset) pairs in a fixed order, numbered
+// type * 64 + offset; `from` continues that order at a cell that still needs covers.
 void LevelSolver::Search(uint64_t l1, uint64_t l2, uint64_t l3, int sticky, int from) {
   if (l1 == 0) {
     Record();
     return;
   }
-  int cell;
-  size_t start = 0;
+  int cell, first = 0;
   if (sticky >= 0 && ((l1 >> sticky) & 1)) {
-    // The cell still needs covers: take its next coverers in list order so that the same
+    // The cell still needs covers: its further coverers come later in the order, so one
     // set of coverers is not found again in another order.
     cell = sticky;
-    start = static_cast<size_t>(from);
+    first = from;
   } else {
     cell = ChooseCell(l1);
   }
-  const std::vector<uint32_t>& list = _choice == CellChoice::Lowest
-                                          ? _anchored[static_cast<size_t>(cell)]
-                                          : _covering[static_cast<size_t>(cell)];
-  for (size_t i = start; i < list.size(); ++i) {
-    const Placement& p = _placements[list[i]];
-    if ((p.mask & ~l1) != 0) continue;
-    int& count = _counts[static_cast<size_t>(p.type)];
-    if (count == 0) continue;
-    ++_result->nodes;
-    if (_nodeLimit != 0 && _result->nodes > _nodeLimit) {
-      _result->aborted = true;
-      _stop = true;
-      return;
+  const int cx = cell & 7, cy = cell >> 3;
+  const int firstType = first >> 6;
+  // At the lowest open cell only a piece's lowest box can lie there.
+  const bool atLowest = cell == std::countr_zero(l1);
+  for (uint64_t rest = (_available >> firstType) << firstType; rest; rest &= rest - 1) {
+    const int t = std::countr_zero(rest);
+    const auto ti = static_cast<size_t>(t);
+    const uint64_t shape = _shape[ti], valid = _valid[ti];
+    // Boxes of the shape that may lie on the cell, from bit `first` on for the sticky type.
+    uint64_t boxes = atLowest ? (shape & (~shape + 1)) : shape;
+    if (t == firstType) boxes = (boxes >> (first & 63)) << (first & 63);
+    for (; boxes; boxes &= boxes - 1) {
+      const int o = std::countr_zero(boxes);
+      const int ax = cx - (o & 7), ay = cy - (o >> 3);
+      if (ax < 0 || ay < 0) continue;
+      const int anchor = ay * 8 + ax;
+      if (((valid >> anchor) & 1) == 0) continue;
+      const uint64_t m = shape << anchor;
+      if ((m & ~l1) != 0) continue;
+      ++_result->nodes;
+      if (_nodeLimit != 0 && _result->nodes > _nodeLimit) {
+        _result->aborted = true;
+        _stop = true;
+        return;
+      }
+      int& count = _counts[ti];
+      if (--count == 0) _available &= ~(uint64_t{1} << t);
+      _stack.push_back({t, anchor});
+      Search((l1 & ~m) | (l2 & m), (l2 & ~m) | (l3 & m), l3 & ~m, cell, t * 64 + o);
+      _stack.pop_back();
+      if (count++ == 0) _available |= uint64_t{1} << t;
+      if (_stop) return;
     }
-    --count;
-    _stack.push_back(list[i]);
-    uint64_t m = p.mask;
-    Search((l1 & ~m) | (l2 & m), (l2 & ~m) | (l3 & m), l3 & ~m, cell, static_cast<int>(i));
-    _stack.pop_back();
-    ++count;
-    if (_stop) return;
   }
 }
 
@@ -198,21 +229,26 @@ void LevelSolver::Record() {
   ++_result->solutions;
   if (_keep) {
     LevelSolution solution;
-    std::vector<size_t> next(_types.size(), 0);
-    std::vector<uint32_t> byType = _stack;
-    std::sort(byType.begin(), byType.end(), [&](uint32_t a, uint32_t b) {
-      return _placements[a].type < _placements[b].type;
-    });
-    for (uint32_t index : byType) {
-      const Placement& p = _placements[index];
-      const Type& type = _types[static_cast<size_t>(p.type)];
-      int piece = type.pieces[next[static_cast<size_t>(p.type)]++];
-      auto [minC, minR] = _pieceMin[static_cast<size_t>(piece)];
-      solution.placements.push_back({piece, {p.ox - minC, p.oy - minR}});
+    int leftOutPiece = -1;
+    if (_leftOutType >= 0) {
+      for (size_t k = 0; k < _typeOfPiece.size(); ++k) {
+        if (_typeOfPiece[k] == _leftOutType) leftOutPiece = static_cast<int>(k);
+      }
     }
-    if (_leftOutType >= 0) solution.leftOut = _types[static_cast<size_t>(_leftOutType)].pieces.back();
-    std::sort(solution.placements.begin(), solution.placements.end(),
-              [](const PiecePlacement& a, const PiecePlacement& b) { return a.piece < b.piece; });
+    // Copies of a shape take the places of that shape in tray order.
+    std::vector<bool> used(_stack.size(), false);
+    for (size_t k = 0; k < _typeOfPiece.size(); ++k) {
+      if (static_cast<int>(k) == leftOutPiece) continue;
+      for (size_t s = 0; s < _stack.size(); ++s) {
+        if (used[s] || _stack[s].type != _typeOfPiece[k]) continue;
+        used[s] = true;
+        auto [minC, minR] = _pieceMin[k];
+        solution.placements.push_back(
+            {static_cast<int>(k), {(_stack[s].anchor & 7) - minC, (_stack[s].anchor >> 3) - minR}});
+        break;
+      }
+    }
+    solution.leftOut = leftOutPiece;
     _result->found.push_back(std::move(solution));
   }
   if (_maxSolutions > 0 && _result->solutions >= _maxSolutions) _stop = true;
@@ -223,16 +259,15 @@ uint64_t LevelSolver::ArrangementEffort(uint64_t nodeLimit) {
   _result = &result;
   _nodeLimit = nodeLimit;
   _stop = false;
-  _byType.resize(_types.size());
   auto run = [&](int leftOutType) {
     _slots.clear();
     for (size_t t = 0; t < _types.size(); ++t) {
-      size_t copies = _types[t].pieces.size() - (static_cast<int>(t) == leftOutType ? 1 : 0);
-      for (size_t c = 0; c < copies; ++c) _slots.push_back(static_cast<int>(t));
+      int copies = _types[t].copies - (static_cast<int>(t) == leftOutType ? 1 : 0);
+      for (int c = 0; c < copies; ++c) _slots.push_back(static_cast<int>(t));
     }
-    std::stable_sort(_slots.begin(), _slots.end(),
-                     [&](int a, int b) { return _types[static_cast<size_t>(a)].boxes >
-                                                _types[static_cast<size_t>(b)].boxes; });
+    std::stable_sort(_slots.begin(), _slots.end(), [&](int a, int b) {
+      return _types[static_cast<size_t>(a)].boxes > _types[static_cast<size_t>(b)].boxes;
+    });
     Arrange(_need1, _need2, _need3, 0, 0);
   };
   if (_total == _needed) {
@@ -246,20 +281,22 @@ uint64_t LevelSolver::ArrangementEffort(uint64_t nodeLimit) {
   return result.nodes;
 }
 
-void LevelSolver::Arrange(uint64_t l1, uint64_t l2, uint64_t l3, size_t slot, size_t from) {
+void LevelSolver::Arrange(uint64_t l1, uint64_t l2, uint64_t l3, size_t slot, int from) {
   if (slot == _slots.size()) return;
-  int type = _slots[slot];
+  const int t = _slots[slot];
+  const Type& type = _types[static_cast<size_t>(t)];
   // Copies of one shape take their places in increasing order.
-  bool sameAsNext = slot + 1 < _slots.size() && _slots[slot + 1] == type;
-  const std::vector<uint32_t>& list = _byType[static_cast<size_t>(type)];
-  for (size_t i = from; i < list.size(); ++i) {
-    uint64_t m = _placements[list[i]].mask;
+  const bool sameAsNext = slot + 1 < _slots.size() && _slots[slot + 1] == t;
+  for (uint64_t rest = type.valid >> from << from; rest; rest &= rest - 1) {
+    const int anchor = std::countr_zero(rest);
+    const uint64_t m = type.shape << anchor;
     if ((m & ~l1) != 0) continue;
     if (++_result->nodes >= _nodeLimit && _nodeLimit != 0) {
       _stop = true;
       return;
     }
-    Arrange((l1 & ~m) | (l2 & m), (l2 & ~m) | (l3 & m), l3 & ~m, slot + 1, sameAsNext ? i : 0);
+    Arrange((l1 & ~m) | (l2 & m), (l2 & ~m) | (l3 & m), l3 & ~m, slot + 1,
+            sameAsNext ? anchor : 0);
     if (_stop) return;
   }
 }
@@ -269,7 +306,7 @@ bool OnlyOnePieceCanBeLeftOut(const Level& level) {
   int surplus = solver.TotalBoxes() - solver.NeededBoxes();
   if (surplus <= 0) return true;
   for (const PieceMatrix& m : level.pieces) {
-    if (static_cast<int>(ShapeOf(m).cells.size()) < surplus) return false;
+    if (ShapeOf(m).boxes < surplus) return false;
   }
   return true;
 }

@@ -36,7 +36,8 @@ class LevelSolver {
   explicit LevelSolver(const Level& level, CellChoice choice = CellChoice::MostConstrained);
 
   // Searches until `maxSolutions` are found (0 = all) or `nodeLimit` placements were tried
-  // (0 = none). Solutions are kept when `keep`.
+  // (0 = none). Solutions are kept when `keep`. A level with more than 64 piece shapes is
+  // not searched (aborted).
   SolveResult Solve(int maxSolutions, bool keep = true, uint64_t nodeLimit = 0);
 
   // Effort of a plain search over all arrangements, as a player tries them: pieces
@@ -49,20 +50,23 @@ class LevelSolver {
   int TotalBoxes() const { return _total; }
 
  private:
-  struct Placement {
-    uint64_t mask;
-    int32_t type;
-    int8_t ox, oy;  // origin of the piece matrix
-  };
   struct Type {
-    std::vector<int> pieces;  // piece indices with this shape, in tray order
+    uint64_t shape = 0;  // boxes at bit r * 8 + c, lowest row and column at 0
+    uint64_t valid = 0;  // anchors (bit y * 8 + x of the shape's corner) allowed on the board
     int boxes = 0;
+    int copies = 0;  // pieces with this shape
+    int width = 0, height = 0;
+    bool fits = false;
+  };
+  struct Choice {
+    int32_t type;
+    int32_t anchor;
   };
 
-  void BuildPlacements(const Level& level);
+  void Build(const Level& level);
   void Search(uint64_t l1, uint64_t l2, uint64_t l3, int sticky, int from);
   void Record();
-  void Arrange(uint64_t l1, uint64_t l2, uint64_t l3, size_t slot, size_t from);
+  void Arrange(uint64_t l1, uint64_t l2, uint64_t l3, size_t slot, int from);
   int ChooseCell(uint64_t l1) const;
 
   CellChoice _choice;
@@ -70,17 +74,16 @@ class LevelSolver {
   int _needed = 0, _total = 0;
   uint64_t _need1 = 0, _need2 = 0, _need3 = 0;  // cells needing at least 1, 2, 3 covers
   std::vector<Type> _types;
-  std::vector<Placement> _placements;
-  std::vector<std::vector<uint32_t>> _byType;  // placements of each type
-  std::vector<int> _slots;                     // one entry per piece to place, largest first
+  // Hot copies for the search, one entry per type.
+  std::vector<uint64_t> _shape, _valid;
+  uint64_t _available = 0;    // types with copies still in the tray
+  std::vector<int> _typeOfPiece;
   std::vector<std::pair<int, int>> _pieceMin;  // lowest box column and row of each matrix
-  // Per cell (bit index y * 8 + x), the placements covering it / having it as lowest cell.
-  std::array<std::vector<uint32_t>, 64> _covering;
-  std::array<std::vector<uint32_t>, 64> _anchored;
+  std::vector<int> _slots;                     // pieces to place, largest first (effort only)
 
   // Search state.
   std::vector<int> _counts;
-  std::vector<uint32_t> _stack;
+  std::vector<Choice> _stack;
   int _leftOutType = -1;
   int _maxSolutions = 0;
   uint64_t _nodeLimit = 0;

@@ -31,16 +31,26 @@ Rect TransformRectBounds(const Affine2& m, Rect r) {
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-Affine2 CanvasLocalToScreen(const Node& node, const Viewport& viewport) {
+Affine2 SpaceMatrix(const Node& node) {
+  // Walk up to the node that starts this node's space; a canvas root's own transform does not
+  // count (its origin is the canvas centre), a world node's whole chain does.
   Affine2 rel = Affine2::Identity();
-  const Node* n = &node;
-  for (; n; n = n->Parent()) {
-    bool isRoot = n->space == Space::Canvas &&
-                  (!n->Parent() || n->Parent()->EffectiveSpace() != Space::Canvas);
-    if (isRoot) break;
+  for (const Node* n = &node; n; n = n->Parent()) {
+    bool startsSpace =
+        n->space != Space::Inherit && (!n->Parent() || n->Parent()->EffectiveSpace() != n->space);
+    if (startsSpace && n->space == Space::Canvas) break;
     rel = n->LocalMatrix() * rel;
+    if (startsSpace) {
+      // A world node under a canvas: the rest of the chain is still the world's.
+      for (const Node* p = n->Parent(); p; p = p->Parent()) rel = p->LocalMatrix() * rel;
+      break;
+    }
   }
-  return viewport.CanvasToScreenMatrix() * rel;
+  return rel;
+}
+
+Affine2 CanvasLocalToScreen(const Node& node, const Viewport& viewport) {
+  return viewport.CanvasToScreenMatrix() * SpaceMatrix(node);
 }
 
 Rect CanvasRectToScreen(const Node& node, Rect local, const Viewport& viewport) {

@@ -56,6 +56,9 @@ Affine2 CanvasLocalToScreen(const Node& node, const Viewport& viewport);
 // A local rectangle of a canvas-space node as a window-pixel rectangle (x, y = top-left corner,
 // y down; the axis-aligned bounds under rotation).
 Rect CanvasRectToScreen(const Node& node, Rect local, const Viewport& viewport);
+// The node's local units -> coordinates of its space: world units for world nodes (the whole
+// parent chain), reference pixels from the canvas centre for canvas nodes.
+Affine2 SpaceMatrix(const Node& node);
 // Axis-aligned bounds of a transformed rectangle.
 Rect TransformRectBounds(const Affine2& m, Rect r);
 

@@ -1,6 +1,7 @@
 // Command-line flags and their checks.
 #include "platform/command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -118,6 +119,29 @@ const std::vector<CommandLineFlag>& CommandLine::Flags() {
        [](Options& o, std::string_view) {
          o.verbose = true;
          return std::string();
+       }},
+      {"--open", "SCREEN[:world:level]",
+       "open this screen after start-up instead of the first one (Gameplay:2:5)",
+       [](Options& o, std::string_view v) -> std::string {
+         size_t colon = v.find(':');
+         std::string_view screen = v.substr(0, colon);
+         if (screen.empty() || screen.size() > 40) return "needs a screen name";
+         for (char c : screen) {
+           if (!std::isalpha(static_cast<unsigned char>(c))) return "needs a screen name";
+         }
+         long long world = -1, level = -1;
+         if (colon != std::string_view::npos) {
+           std::string_view rest = v.substr(colon + 1);
+           size_t second = rest.find(':');
+           if (second == std::string_view::npos ||
+               !ParseInt(rest.substr(0, second), 0, 6, world).empty() ||
+               !ParseInt(rest.substr(second + 1), 0, 9999, level).empty())
+             return "must be SCREEN or SCREEN:world:level with world 0-6 and level 0-9999";
+         }
+         o.openScreen = std::string(screen);
+         o.openWorld = static_cast<int>(world);
+         o.openLevel = static_cast<int>(level);
+         return "";
        }},
       {"--help", "", "show this help",
        [](Options& o, std::string_view) {

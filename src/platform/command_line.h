@@ -21,6 +21,9 @@ struct Options {
   std::string logFile;  // "" = standard error, "-" = standard output
   bool verbose = false;
   bool help = false;
+  // --open SCREEN[:world:level]: the screen's name as typed (the game checks it), -1 = keep.
+  std::string openScreen;
+  int openWorld = -1, openLevel = -1;
 };
 
 struct ParseResult {

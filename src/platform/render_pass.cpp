@@ -134,31 +134,32 @@ void BuildDrawList(Node& root, const Camera* camera, const Viewport& viewport, D
 }
 
 void DrawVignette(DrawList& list, const Viewport& viewport, Color color, float reach) {
-  constexpr int kSteps = 64;
-  constexpr float kPi = 3.14159265358979f;
+  constexpr int kPerSide = 16, kSteps = kPerSide * 4, kRings = 6;
   float hw = viewport.ScreenWidth() * 0.5f, hh = viewport.ScreenHeight() * 0.5f;
   Vec2 c{viewport.ScreenX() + hw, viewport.ScreenY() + hh};
   float keep = 1.f - Clamp01(reach);
-  // Three rings from the clear middle to the edge: an eased fall-off.
-  const float ringScale[3] = {keep, keep + (1 - keep) * 0.55f, 1.f};
-  const float ringAlpha[3] = {0.f, 0.3f, 1.f};
+  // Rings from a clear ellipse in the middle out to the screen's rectangle (walked through its
+  // corners so they are covered), with a smooth fall-off.
+  const Vec2 corners[4] = {{hw, hh}, {-hw, hh}, {-hw, -hh}, {hw, -hh}};
   DrawCommand none;
   uint32_t base = list.Begin(0, &none);
   for (int i = 0; i < kSteps; ++i) {
-    float a = 2 * kPi * i / kSteps;
-    Vec2 d{std::cos(a), std::sin(a)};
-    // The outer ring follows the screen's rectangle so the corners are fully covered.
-    float toEdge = std::min(std::fabs(d.x) > 1e-6f ? hw / std::fabs(d.x) : 1e30f,
-                            std::fabs(d.y) > 1e-6f ? hh / std::fabs(d.y) : 1e30f);
-    for (int r = 0; r < 3; ++r) {
-      Vec2 p = r == 2 ? c + d * toEdge : c + Vec2{d.x * hw * ringScale[r], d.y * hh * ringScale[r]};
-      list.AddVertex(p.x, p.y, color.WithAlpha(color.a * ringAlpha[r]));
+    Vec2 a = corners[i / kPerSide], b = corners[(i / kPerSide + 1) % 4];
+    Vec2 q = a + (b - a) * (static_cast<float>(i % kPerSide) / kPerSide);
+    Vec2 d = q / q.Length();
+    float k = 1.f / std::sqrt((d.x * d.x) / (hw * hw) + (d.y * d.y) / (hh * hh));
+    // Ellipses from `keep` out to the one touching the edges, then the rectangle itself.
+    for (int r = 0; r < kRings; ++r) {
+      float u = static_cast<float>(r) / (kRings - 2);
+      Vec2 p = r == kRings - 1 ? c + q : c + d * (k * Lerp(keep, 1.f, u));
+      float alpha = r == kRings - 1 ? 1.f : u * u * (3 - 2 * u);
+      list.AddVertex(p.x, p.y, color.WithAlpha(color.a * alpha));
     }
   }
   for (uint32_t i = 0; i < kSteps; ++i) {
     uint32_t j = (i + 1) % kSteps;
-    for (uint32_t r = 0; r < 2; ++r) {
-      uint32_t a = base + i * 3 + r, b = base + j * 3 + r;
+    for (uint32_t r = 0; r + 1 < kRings; ++r) {
+      uint32_t a = base + i * kRings + r, b = base + j * kRings + r;
       list.AddTriangle(a, b, b + 1);
       list.AddTriangle(a, b + 1, a + 1);
     }

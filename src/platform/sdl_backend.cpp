@@ -23,6 +23,15 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("no display available (") + SDL_GetError() + ")");
+  // Without a display SDL falls back to its invisible offscreen driver; that is only wanted
+  // when asked for by name (SDL_VIDEODRIVER), as tests do.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+  std::string name = driver ? driver : "";
+  if ((name == "offscreen" || name == "dummy") && !(wanted && name == wanted)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail("no display available (no X11 or Wayland display was found)");
+  }
   std::unique_ptr<SdlBackend> b(new SdlBackend());
   Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   b->_window =

@@ -275,7 +275,6 @@ void StrokeAA(DrawList& list, const ClipRect& clip, const Vec2* pts, size_t coun
         Vec2 e = end == 0 ? p[0] : p[n - 1];
         Vec2 t = end == 0 ? -dir[0] : dir[segs - 1];
         Vec2 m = end == 0 ? startM : endM;
-        uint32_t centre = list.AddVertex(e.x, e.y, in);
         uint32_t first = static_cast<uint32_t>(list.vertices.size());
         for (int k = 0; k <= capSegs; ++k) {
           float th = kPi * k / capSegs;
@@ -283,9 +282,11 @@ void StrokeAA(DrawList& list, const ClipRect& clip, const Vec2* pts, size_t coun
           list.AddVertex(e.x + dv.x * core, e.y + dv.y * core, in);
           list.AddVertex(e.x + dv.x * outer, e.y + dv.y * outer, out);
         }
+        // The half disc is convex: fan it from its first rim point, not from the centre, so
+        // no pixel sits on the tip of many thin triangles.
         for (int k = 0; k < capSegs; ++k) {
           uint32_t a = first + k * 2, b = first + (k + 1) * 2;
-          if (core > 0) list.AddTriangle(centre, a, b);
+          if (core > 0 && k > 0) list.AddTriangle(first, a, b);
           Quad(list, a, b, b + 1, a + 1);
         }
       }

@@ -65,9 +65,11 @@ Routine PlayerInfoController::FlushAtEndOfFrames() {
 
 void PlayerInfoController::Update(float dt) {
   if (!_timerRunning || _paused) return;
-  // Accumulated frame time, so long frames still count every second.
+  // Accumulated frame time, so long frames still count every second; the tolerance absorbs
+  // float sums of 1/60 s frames.
+  constexpr float kTolerance = 1e-4f;
   _timerElapsed += dt;
-  while (_timerRunning && _timerElapsed >= PlayTimeInterval) {
+  while (_timerRunning && _timerElapsed + kTolerance >= PlayTimeInterval) {
     _timerElapsed -= PlayTimeInterval;
     UpdateTime();
   }

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/json_io.h"
 #include "platform/log.h"
+#include "platform/text.h"
 
 namespace zk {
 
@@ -120,7 +121,11 @@ LocalizedText::LocalizedText(std::string key_, std::function<void(const std::str
 
 void LocalizedText::Refresh() {
   text = Localize(key);
-  if (onText) onText(text);
+  if (onText) {
+    onText(text);
+  } else if (auto* label = dynamic_cast<Label*>(Parent())) {
+    label->text = text;
+  }
 }
 
 }  // namespace zk

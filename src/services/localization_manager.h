@@ -72,7 +72,7 @@ class LocalizationManager : public Node {
 std::string Localize(const std::string& key);
 
 // A fixed text set on a screen by key: when it starts, `text` becomes the localized value of
-// `key` and is handed to `onText` (which sets the label it belongs to).
+// `key` and is handed to `onText`, or, without one, written into the parent Label's text.
 class LocalizedText : public Node {
  public:
   explicit LocalizedText(std::string key = {}, std::function<void(const std::string&)> onText = {},

@@ -61,8 +61,7 @@ float PolyBlep(float phase, float step) {
 
 enum class Wave { Sine, Triangle, Square, Saw };
 
-float WaveAt(Wave wave, const std::array<float, kTableSize + 1>& table, float phase,
-             float step) {
+float WaveAt(Wave wave, const std::array<float, kTableSize + 1>& table, float phase, float step) {
   switch (wave) {
     case Wave::Sine:
       return SineAt(table, phase);
@@ -116,24 +115,64 @@ enum class Instrument {
 
 const Voice& VoiceOf(Instrument instrument) {
   static const Voice kBass{{{Wave::Triangle, 1, 0.7f, 0}, {Wave::Sine, 1, 0.5f, 0}},
-                           {0.004f, 0.12f, 0.6f, 0.05f}, 0, 0, 0, 0, 1200};
+                           {0.004f, 0.12f, 0.6f, 0.05f},
+                           0,
+                           0,
+                           0,
+                           0,
+                           1200};
   static const Voice kPluck{{{Wave::Triangle, 1, 0.7f, 0}, {Wave::Square, 1, 0.22f, 0.12f}},
-                            {0.002f, 0.2f, 0.3f, 0.1f}, 0, 0, 0, 0, 3500};
+                            {0.002f, 0.2f, 0.3f, 0.1f},
+                            0,
+                            0,
+                            0,
+                            0,
+                            3500};
   static const Voice kReed{{{Wave::Square, 1, 0.3f, 0}, {Wave::Sine, 1, 0.45f, 0}},
-                           {0.04f, 0.1f, 0.85f, 0.09f}, 0, 0, 5, 0.1f, 1700};
+                           {0.04f, 0.1f, 0.85f, 0.09f},
+                           0,
+                           0,
+                           5,
+                           0.1f,
+                           1700};
   static const Voice kStab{{{Wave::Triangle, 1, 0.6f, 0}, {Wave::Sine, 2, 0.15f, 0.05f}},
-                           {0.002f, 0.07f, 0.12f, 0.05f}, 0, 0, 0, 0, 2500};
+                           {0.002f, 0.07f, 0.12f, 0.05f},
+                           0,
+                           0,
+                           0,
+                           0,
+                           2500};
   static const Voice kPad{{{Wave::Saw, 1, 0.3f, 0}, {Wave::Saw, 1.004f, 0.3f, 0}},
-                          {0.35f, 0.4f, 0.7f, 0.5f}, 0, 0, 0, 0, 900};
+                          {0.35f, 0.4f, 0.7f, 0.5f},
+                          0,
+                          0,
+                          0,
+                          0,
+                          900};
   static const Voice kEPiano{{{Wave::Sine, 1, 0.8f, 1.4f}, {Wave::Sine, 2, 0.1f, 0.3f}},
-                             {0.003f, 0.3f, 0.7f, 0.25f}, 1.5f, 0.35f, 0, 0, 0};
+                             {0.003f, 0.3f, 0.7f, 0.25f},
+                             1.5f,
+                             0.35f,
+                             0,
+                             0,
+                             0};
   static const Voice kBell{
       {{Wave::Sine, 1, 0.7f, 2.0f}, {Wave::Sine, 2, 0.25f, 0.8f}, {Wave::Sine, 3, 0.1f, 0.3f}},
-      {0.006f, 0.1f, 0.9f, 0.4f}, 0, 0, 0, 0, 0};
+      {0.006f, 0.1f, 0.9f, 0.4f},
+      0,
+      0,
+      0,
+      0,
+      0};
   static const Voice kSoftBass{{{Wave::Sine, 1, 0.8f, 0}, {Wave::Triangle, 1, 0.3f, 0}},
-                               {0.02f, 0.3f, 0.7f, 0.2f}, 0, 0, 0, 0, 700};
-  static const Voice kWarmPad{{{Wave::Triangle, 1, 0.5f, 0}},
-                              {0.8f, 0.5f, 0.8f, 0.9f}, 0, 0, 0, 0, 0};
+                               {0.02f, 0.3f, 0.7f, 0.2f},
+                               0,
+                               0,
+                               0,
+                               0,
+                               0};
+  static const Voice kWarmPad{
+      {{Wave::Triangle, 1, 0.5f, 0}}, {0.8f, 0.5f, 0.8f, 0.9f}, 0, 0, 0, 0, 0};
   switch (instrument) {
     case Instrument::Bass:
       return kBass;
@@ -336,9 +375,8 @@ class Loop {
     if (it == _cache.end()) {
       const float hold = static_cast<float>(holdSamples) / kRate;
       it = _cache
-               .emplace(key, RenderNote(VoiceOf(instrument), synth::MidiToFrequency(
-                                                                 static_cast<float>(midi)),
-                                        hold))
+               .emplace(key, RenderNote(VoiceOf(instrument),
+                                        synth::MidiToFrequency(static_cast<float>(midi)), hold))
                .first;
     }
     Place(it->second, beat, gain);
@@ -346,8 +384,7 @@ class Loop {
 
   // Plays `steps` from `beat`; each note is held for `legato` × its step. Returns the beat
   // after the last step.
-  float Steps(Instrument instrument, std::string_view steps, float beat, float gain,
-              float legato) {
+  float Steps(Instrument instrument, std::string_view steps, float beat, float gain, float legato) {
     for (const Step& s : ParseSteps(steps)) {
       const float share = s.pitches.size() > 1 ? gain / std::sqrt(float(s.pitches.size())) : gain;
       for (int p : s.pitches) Note(instrument, p, beat, s.beats * legato, share);
@@ -445,10 +482,22 @@ synth::Samples Songs::RenderMain() {
       "R:4",
   });
   const std::string bass = Bars({
-      "D2 A2 D3 A2",   "D2 A2 D3 C#3", "G2 D3 G3 D3",  "A2 E3 G3 E3",
-      "D2 A2 D3 A2",   "Bb1 F2 Bb2 F2", "G2 D3 A2 C#3", "D2 A2 D3 C3",
-      "Bb1 F2 Bb2 F2", "F2 C3 F3 C3",   "G2 D3 G3 D3",  "A2 E3 A3 E3",
-      "Bb1 F2 Bb2 F2", "F2 C3 F3 C3",   "G2 D3 G2 Bb2", "A2 C#3 E3 C#3",
+      "D2 A2 D3 A2",
+      "D2 A2 D3 C#3",
+      "G2 D3 G3 D3",
+      "A2 E3 G3 E3",
+      "D2 A2 D3 A2",
+      "Bb1 F2 Bb2 F2",
+      "G2 D3 A2 C#3",
+      "D2 A2 D3 C3",
+      "Bb1 F2 Bb2 F2",
+      "F2 C3 F3 C3",
+      "G2 D3 G3 D3",
+      "A2 E3 A3 E3",
+      "Bb1 F2 Bb2 F2",
+      "F2 C3 F3 C3",
+      "G2 D3 G2 Bb2",
+      "A2 C#3 E3 C#3",
   });
   const char* dm = "[D4,F4,A4]";
   const char* gm = "[D4,G4,Bb4]";
@@ -469,8 +518,8 @@ synth::Samples Songs::RenderMain() {
     const float at = static_cast<float>(bar) * 4;
     const auto [first, second] = chords[bar];
     // Oom-pah: the bass on 1 and 3, the chord on 2 and 4; a quiet pad under each half bar.
-    loop.Steps(Instrument::Stab, std::string("R:1 ") + first + ":1 R:1 " + second + ":1", at,
-               0.2f, 0.35f);
+    loop.Steps(Instrument::Stab, std::string("R:1 ") + first + ":1 R:1 " + second + ":1", at, 0.2f,
+               0.35f);
     loop.Steps(Instrument::Pad, std::string(first) + ":2 " + second + ":2", at, 0.1f, 1.0f);
   }
 
@@ -497,7 +546,7 @@ synth::Samples Songs::RenderGameplay() {
 
   // Fmaj7 Em7 Dm7 Cmaj7 Bbmaj7 Am7 Gm7 C7, twice: a slow descent that leans back to F.
   const std::vector<std::array<const char*, 4>> chords = {
-      {"F3", "C4", "E4", "A4"},  {"E3", "B3", "D4", "G4"}, {"D3", "A3", "C4", "F4"},
+      {"F3", "C4", "E4", "A4"},  {"E3", "B3", "D4", "G4"},  {"D3", "A3", "C4", "F4"},
       {"C3", "G3", "B3", "E4"},  {"Bb2", "F3", "A3", "D4"}, {"A2", "E3", "G3", "C4"},
       {"G2", "D3", "F3", "Bb3"}, {"C3", "G3", "Bb3", "E4"},
   };

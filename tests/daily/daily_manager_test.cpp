@@ -24,7 +24,8 @@ std::string LevelText(int pawnCell, int pieceCount) {
   std::string rows;
   for (int y = 0; y < 8; ++y) {
     rows += y ? ",[" : "[";
-    for (int x = 0; x < 8; ++x) rows += std::string(x ? "," : "") + (y * 8 + x == pawnCell ? "3" : "0");
+    for (int x = 0; x < 8; ++x)
+      rows += std::string(x ? "," : "") + (y * 8 + x == pawnCell ? "3" : "0");
     rows += "]";
   }
   std::string pieces, hints;
@@ -146,7 +147,8 @@ TEST_F(DailyManagerTest, DayNamesAndTitlesComeFromTheTextTable) {
   EXPECT_EQ(manager.GetDayFormat(wednesday, 2), "May 15th");
   EXPECT_EQ(manager.GetDayFormat(wednesday, 0), "May 13th");
   EXPECT_EQ(manager.GetDayCount({2022, 5, 23}, 0), "0");
-  EXPECT_EQ(manager.GetDayCount(wednesday, 2), std::to_string(2 * 365 - 8 + 2 + 1 - 1 + 1));
+  // 365 + 366 days to 23 May 2024, less 8.
+  EXPECT_EQ(manager.GetDayCount(wednesday, 2), "723");
 }
 
 TEST_F(DailyManagerTest, SpanishTableGivesSpanishDates) {
@@ -189,7 +191,8 @@ TEST_F(DailyManagerTest, BrokenChallengeFileFailsNamingIt) {
     EXPECT_FALSE(manager.GetIsReady());
     EXPECT_TRUE(manager.HasFailed());
     EXPECT_NE(manager.FailureMessage().find("pride_4.json"), std::string::npos);
-    EXPECT_NE(manager.FailureMessage().find(c.fault), std::string::npos) << manager.FailureMessage();
+    EXPECT_NE(manager.FailureMessage().find(c.fault), std::string::npos)
+        << manager.FailureMessage();
     EXPECT_EQ(log.Count("pride_4.json"), 1);
     EXPECT_EQ(manager.EntriesOfDay(0), 0);  // nothing of a failed load is kept
   }

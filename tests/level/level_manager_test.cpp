@@ -23,7 +23,8 @@ std::string LevelText(int pawnCell, int pieceCount) {
   std::string rows;
   for (int y = 0; y < 8; ++y) {
     rows += y ? ",[" : "[";
-    for (int x = 0; x < 8; ++x) rows += std::string(x ? "," : "") + (y * 8 + x == pawnCell ? "3" : "0");
+    for (int x = 0; x < 8; ++x)
+      rows += std::string(x ? "," : "") + (y * 8 + x == pawnCell ? "3" : "0");
     rows += "]";
   }
   std::string pieces, hints;
@@ -117,13 +118,15 @@ TEST_F(LevelManagerTest, FirstInstanceIsSharedUntilItIsGone) {
 TEST_F(LevelManagerTest, BrokenWorldFileFailsWithOneLineNamingFileAndFault) {
   struct Case {
     const char* label;
-    std::string text;        // empty = the file is missing
+    std::string text;         // empty = the file is missing
     std::string mustContain;  // besides the file name
   };
-  std::string badLevel = "[" + LevelText(0, 1) + ",\n" +
-                         "{\"size\": {\"x\": 9, \"y\": 9}, \"pieces\": [[[1]]], \"characters\": [], "
-                         "\"hints\": [-1]}]";
-  std::string noKey = "[{\"size\": {\"x\": 1, \"y\": 1}, \"pieces\": [[[1]]], \"characters\": [[0]]}]";
+  std::string badLevel =
+      "[" + LevelText(0, 1) + ",\n" +
+      "{\"size\": {\"x\": 9, \"y\": 9}, \"pieces\": [[[1]]], \"characters\": [], "
+      "\"hints\": [-1]}]";
+  std::string noKey =
+      "[{\"size\": {\"x\": 1, \"y\": 1}, \"pieces\": [[[1]]], \"characters\": [[0]]}]";
   const std::vector<Case> cases = {
       {"missing", "", "world_3.json"},
       {"not JSON", "[{\"size\": ", "JSON"},

@@ -14,6 +14,7 @@
 #include "platform/scene_tree.h"
 #include "platform/shape.h"
 #include "platform/tessellate.h"
+#include "platform/text.h"
 
 namespace zk {
 namespace {
@@ -76,6 +77,9 @@ TEST_F(DrawScene, ShapesFillInsideLeaveOutsideAndBlendTheirEdges) {
   Add({-1.5f, -0.5f},
       root.AddChild<Shape>("ring", ShapeDesc::RingShape(2, 0.3f), Color::FromHex(0x3060F0)));
   root.AddChild<Shape>("line", ShapeDesc::Segment({0.5f, -1}, {2.5f, -1}, 0.2f), Color::White());
+  auto* label = root.AddChild<Canvas>()->AddChild<Label>("title", "Zirka", 120);
+  label->localPosition = {0, -500, 0};  // window (270, 730)
+  label->color = Color::FromHex(0xFFD040);
   SurfacePtr s = Render(root, cam, vp, store, "shapes");
   ASSERT_TRUE(s);
   ASSERT_EQ(s->w, 540);
@@ -125,6 +129,31 @@ TEST_F(DrawScene, ShapesFillInsideLeaveOutsideAndBlendTheirEdges) {
     }
     EXPECT_TRUE(blended) << e.what << seen;
   }
+  // The text: glyph pixels in its colour, blended glyph edges, nothing far from it.
+  int full = 0, partial = 0;
+  for (int y = 700; y < 760; ++y)
+    for (int x = 180; x < 360; ++x) {
+      uint32_t px = ReadPixel(s.get(), x, y);
+      full += Near(px, 0xFFD040, 3);
+      partial += Between(px, 0xFFD040, kBackground);
+    }
+  EXPECT_GT(full, 300);
+  EXPECT_GT(partial, 50);
+  EXPECT_EQ(ReadPixel(s.get(), 100, 730), kBackground);
+}
+
+TEST_F(DrawScene, VignetteDarkensTheEdgesUnderTheCanvas) {
+  cam->vignetteColor = Color(0, 0, 0, 0.8f);
+  tree.Root()
+      .AddChild<Canvas>()
+      ->AddChild<Shape>("corner", ShapeDesc::RoundedRect({60, 60}, 0), Color::White())
+      ->localPosition = {-510, 930, 0};
+  SurfacePtr s = Render(tree.Root(), cam, vp, store, "vignette");
+  EXPECT_EQ(ReadPixel(s.get(), 270, 480), kBackground);
+  Rgb edge = Split(ReadPixel(s.get(), 2, 480)), corner = Split(ReadPixel(s.get(), 539, 959));
+  EXPECT_LT(edge.b, 0x29 / 2);
+  EXPECT_LE(corner.b, edge.b);
+  EXPECT_EQ(ReadPixel(s.get(), 15, 15), 0xFFFFFFu);  // interface drawn over the vignette
 }
 
 TEST_F(DrawScene, WorldSortsByLayerThenOrderThenHierarchyAndCanvasDrawsOnTop) {
@@ -216,6 +245,54 @@ TEST_F(DrawScene, SpriteTintFlipAndFlash) {
   sprite->flash = 1;
   s = Render(tree.Root(), cam, vp, store);
   EXPECT_EQ(ReadPixel(s.get(), 270 + 48, 480), 0xFFFFFFu);
+}
+
+TEST_F(DrawScene, ArcsCapsStrokesAndGradients) {
+  Node& root = tree.Root();
+  // A progress ring a quarter full, clockwise from the top: the top-right quadrant only.
+  ShapeDesc arc = ShapeDesc::RingShape(2, 0.2f);
+  arc.arcStart = 90;
+  arc.arcSweep = -90;
+  arc.cap = LineCap::Round;
+  Add({-1.2f, 3}, root.AddChild<Shape>("arc", arc, Color::FromHex(0xFFFFFF)));
+  // Round caps reach half the thickness past the end point; butt caps stop at it.
+  Add({0, 1},
+      root.AddChild<Shape>("round", ShapeDesc::Segment({-1, 0}, {1, 0}, 0.4f, LineCap::Round),
+                           Color::White()));
+  Add({0, 0},
+      root.AddChild<Shape>("butt", ShapeDesc::Segment({-1, 0}, {1, 0}, 0.4f), Color::White()));
+  ShapeDesc frame = ShapeDesc::RoundedRect({2, 1}, 0.2f);
+  frame.stroke = true;
+  frame.thickness = 0.1f;
+  Add({1.2f, 3}, root.AddChild<Shape>("frame", frame, Color::FromHex(0x00FFFF)));
+  ShapeDesc sky = ShapeDesc::RoundedRect({4, 1.5f}, 0);
+  sky.gradient = true;
+  sky.colorBottom = Color::FromHex(0x0000FF);
+  Add({0, -2.5f}, root.AddChild<Shape>("sky", sky, Color::FromHex(0xFF0000)));
+  ShapeDesc zig;
+  zig.kind = ShapeKind::Polyline;
+  zig.points = {{-2, -4.5f}, {-1, -3.8f}, {0, -4.5f}, {1, -3.8f}, {2, -4.5f}};
+  zig.thickness = 0.03f;  // thinner than a pixel: fades instead of breaking up
+  root.AddChild<Shape>("zig", zig, Color::White())->localRotation = 3;
+  SurfacePtr s = Render(root, cam, vp, store, "strokes");
+  // Arc: centre (155, 192), radius ~86 px to the band's middle.
+  EXPECT_EQ(ReadPixel(s.get(), 155 + 61, 192 - 61), 0xFFFFFFu);  // top-right quadrant
+  EXPECT_EQ(ReadPixel(s.get(), 155 - 61, 192 - 61), kBackground);
+  EXPECT_EQ(ReadPixel(s.get(), 155 + 61, 192 + 61), kBackground);
+  // Lines end at x = 270 +- 96: the round one is covered at +112, the butt one is not.
+  EXPECT_EQ(ReadPixel(s.get(), 270 + 110, 384), 0xFFFFFFu);
+  EXPECT_EQ(ReadPixel(s.get(), 270 + 100, 480), kBackground);
+  EXPECT_EQ(ReadPixel(s.get(), 270 + 90, 480), 0xFFFFFFu);
+  // Stroked frame: outline covered, middle empty.
+  EXPECT_EQ(ReadPixel(s.get(), 385, 192), kBackground);
+  EXPECT_EQ(ReadPixel(s.get(), 385, 192 - 46), 0x00FFFFu);
+  // Gradient: red at the top, blue at the bottom, purple between.
+  Rgb top = Split(ReadPixel(s.get(), 270, 652)), mid = Split(ReadPixel(s.get(), 270, 720 + 0)),
+      bottom = Split(ReadPixel(s.get(), 270, 788));
+  EXPECT_GT(top.r, 200);
+  EXPECT_GT(bottom.b, 200);
+  EXPECT_GT(mid.r, 60);
+  EXPECT_GT(mid.b, 60);
 }
 
 TEST(Tessellate, ConcavePolygonLeavesItsNotchEmpty) {

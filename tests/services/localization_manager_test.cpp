@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/scene_tree.h"
+#include "platform/text.h"
 
 namespace zk {
 namespace {
@@ -82,13 +83,11 @@ TEST_F(LocalizationManagerTest, LookupsFallBackToTheKeyItself) {
     const char* key;
     const char* expected;
   } cases[] = {
-      {"default_ok", "OK"},
-      {"pride_title", "{0} of {1}"},
+      {"default_ok", "OK"},           {"pride_title", "{0} of {1}"},
       {"no_such_key", "no_such_key"},  // missing
       {"empty_text", "empty_text"},    // null value
       {"Default_ok", "Default_ok"},    // keys are case-sensitive
-      {"DEFAULT_OK", "DEFAULT_OK"},
-      {"", ""},
+      {"DEFAULT_OK", "DEFAULT_OK"},   {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(manager.GetLocalizedValue(c.key), c.expected) << c.key;
   EXPECT_EQ(Localize("hints_title"), "Hints");
@@ -119,7 +118,8 @@ TEST_F(LocalizationManagerTest, BrokenTableFailsAndSaysWhich) {
     EXPECT_TRUE(manager.HasFailed());
     EXPECT_FALSE(manager.GetIsReady());
     EXPECT_NE(manager.FailureMessage().find("localizedText_en.json"), std::string::npos);
-    EXPECT_NE(manager.FailureMessage().find(c.fault), std::string::npos) << manager.FailureMessage();
+    EXPECT_NE(manager.FailureMessage().find(c.fault), std::string::npos)
+        << manager.FailureMessage();
     EXPECT_EQ(log.Count("localizedText_en.json"), 1);
     EXPECT_EQ(manager.EntryCount(), 0u);
     EXPECT_EQ(manager.GetLocalizedValue("default_ok"), "default_ok");
@@ -146,11 +146,14 @@ TEST_F(LocalizationManagerTest, SecondManagerRemovesItselfAndTextNodesFillFromTh
   auto* label = tree.Root().AddChild<LocalizedText>("hints_title",
                                                     [&shown](const std::string& t) { shown = t; });
   auto* missing = tree.Root().AddChild<LocalizedText>("nope");
+  auto* okLabel = tree.Root().AddChild<Label>("OkLabel", "placeholder");
+  okLabel->AddChild<LocalizedText>("default_ok");
   tree.Step(1.f / 60.f);
-  EXPECT_EQ(tree.Root().Children().size(), 3u);  // the second manager is gone
+  EXPECT_EQ(tree.Root().Children().size(), 4u);  // the second manager is gone
   EXPECT_EQ(label->text, "Hints");
   EXPECT_EQ(shown, "Hints");
   EXPECT_EQ(missing->text, "nope");
+  EXPECT_EQ(okLabel->text, "OK");
   EXPECT_EQ(LocalizationManager::instance, first);
   first->Destroy();
   tree.Step(1.f / 60.f);

@@ -462,6 +462,34 @@ std::vector<Level> TutorialLevels() {
   };
 }
 
+std::vector<Level> RandomLevels(uint64_t seed, int count, bool plain) {
+  std::vector<Level> out;
+  SeededRandom rng(Mix(seed, 0xD1FFu));
+  static constexpr int kPlainWorlds[] = {0, 1, 4};
+  static constexpr int kFigureWorlds[] = {2, 3, 5};
+  while (static_cast<int>(out.size()) < count) {
+    int world = (plain ? kPlainWorlds : kFigureWorlds)[rng.UniformInt(0, 2)];
+    Spec spec = SpecFor(world, rng.UniformInt(1, kLevelsPerWorld - 1), rng);
+    if (plain) spec.bishops = spec.knights = 0;
+    std::optional<Level> level = BuildLevel(spec, rng);
+    if (!level) continue;
+    if (rng.UniformInt(0, 3) == 0) {
+      // Swap one piece for another shape of the same size: often no solution, or several.
+      auto k = static_cast<size_t>(rng.UniformInt(0, static_cast<int>(level->pieces.size()) - 1));
+      int boxes = 0;
+      for (const auto& row : level->pieces[k]) {
+        for (int v : row) boxes += v;
+      }
+      std::optional<PieceMatrix> shape = RandomShape(rng, boxes, spec.cols, spec.rows);
+      if (!shape) continue;
+      level->pieces[k] = *shape;
+      level->hints[k] = -1;
+    }
+    if (ValidateLevel(*level).empty()) out.push_back(std::move(*level));
+  }
+  return out;
+}
+
 int GeneratorSteps(const GeneratorOptions& options) {
   return kWorldCount * std::max(0, options.levelsPerWorld - 1) + 6;
 }

@@ -43,6 +43,10 @@ struct Candidate {
 // Up to `wanted` distinct one-solution puzzles for a world's level slot, easiest first.
 std::vector<Candidate> SlotCandidates(uint64_t seed, int world, int index, int wanted);
 
+// Random well-formed levels of the worlds' kinds, not filtered: they may have no solution,
+// one or many. `plain` levels hold only Pawns, Humans and Obstacles.
+std::vector<Level> RandomLevels(uint64_t seed, int count, bool plain);
+
 // Number of progress steps GenerateLevels reports for these options.
 int GeneratorSteps(const GeneratorOptions& options);
 

@@ -1,0 +1,137 @@
+// PlayerAttackController: turns touches into piece moves. Fills the tray, starts drags on
+// full slots and on pieces lying on the board, snaps the dragged piece to the board, lays it
+// or sends it back, takes pieces back on a tap, and places hint pieces. What a piece does to
+// the figures is reported through events for the play controller to apply.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "level/board_pos.h"
+#include "level/level.h"
+#include "platform/event.h"
+#include "platform/math.h"
+#include "platform/node.h"
+#include "platform/routine.h"
+
+namespace zk {
+
+class AttackBoxUI;
+class BattleGrid;
+class Camera;
+class Canvas;
+class Character;
+class GestureRecognizer;
+class GridCell;
+class PieceBlock;
+class Shape;
+class TouchPoint;
+
+class PlayerAttackController : public Node {
+ public:
+  using Positions = std::vector<BoardPos>;
+
+  // Tray layout, reference pixels of the interface canvas.
+  static constexpr int kSlotsPerRow = 4;
+  static constexpr float kSlotStep = 240;
+  static constexpr float kRowStep = 230;
+  static constexpr float kTrayWidth = 1020;
+  static constexpr float kTrayHeight = 290;
+  static constexpr float kTrayExtraHeight = 200;  // more than kSlotsPerRow pieces
+  // Show / hide sequences: time between two slots (seconds).
+  static constexpr float kShowStep = 0.12f;
+  static constexpr float kHideStep = 0.1f;
+
+  explicit PlayerAttackController(std::string name = "PlayerAttackController");
+  ~PlayerAttackController() override;
+
+  // --- events
+  Event<Vec2> OnStartDrag;  // window position of the drag start
+  Event<Vec2> OnDrag;       // window position of a drag move
+  Event<> OnEndDrag;
+  Event<> OnTapAttackBox;
+  Event<> OnDropOutPiece;
+  Event<const Positions&, PieceBlock*> OnDragPiece;  // a piece left the board
+  Event<const Positions&, PieceBlock*> OnDropPiece;  // a piece was laid on the board
+
+  // --- wiring (set by the screen before Setup)
+  BattleGrid* battleGrid = nullptr;
+  Camera* camera = nullptr;  // nullptr = the main camera
+  Color demonColor = Color::White();
+  // Centre of the tray on the interface canvas (reference pixels, origin at the centre).
+  Vec2 trayCenter{0, -690};
+  Color trayColor{0, 0, 0, 0.35f};
+
+  // --- layout (children)
+  Canvas* trayCanvas = nullptr;
+  Shape* boxImage = nullptr;        // tray background
+  Node* boxesContainer = nullptr;   // slots (interface)
+  Node* blocksContainer = nullptr;  // pieces (world)
+  TouchPoint* touchPoint = nullptr;
+
+  // --- state
+  GridCell* closestCell = nullptr;
+  PieceBlock* currentPieceBlock = nullptr;
+  AttackBoxUI* currentAttackBox = nullptr;
+
+  // One slot per piece, coloured from the world's piece colours of `index`.
+  void Setup(const std::vector<PieceMatrix>& matrixBlocks, int index, Color dColor);
+  void ShowPieces();
+  void HidePieces();
+  void ShowPiecesEmpty();
+  void EnableTouch(bool enable) { _isTouchesEnabled = enable; }
+  bool IsTouchEnabled() const { return _isTouchesEnabled; }
+  void Complete(Color color, float duration);
+  void ForceComplete(Color color);
+  void Reset();
+
+  // Places piece `pieceIndex` with its origin on board cell `matPos`, whose world position
+  // is `dropPosition`; it draws above every other piece. nullptr for an unknown index.
+  PieceBlock* ManageHintDrop(Vec3 dropPosition, BoardPos matPos, int pieceIndex);
+  // The same without feedback (no haptic, place animation or drag sound).
+  void FastDrop(Vec3 dropPosition, BoardPos matPos, int pieceIndex);
+
+  // The top piece of the board list; nullptr when the list is empty.
+  PieceBlock* GetLastPieceBlock() const;
+  bool IsAttackBoxFull(int index) const;
+  PieceBlock* GetPieceBlock(int index) const;
+  std::vector<PieceBlock*> GetPieceBlocksForPosition(BoardPos pos) const;
+  void DestroyPiece(PieceBlock* pieceBlock);
+  int CountAttackPieces() const;
+  void AddDemonToPiece(Character* demon);
+
+  const std::vector<AttackBoxUI*>& AttackBoxes() const { return _attackBoxes; }
+  const std::vector<PieceBlock*>& PieceBlocks() const { return _pieceBlocks; }
+
+  // --- gesture handlers (window pixels); the recognizer calls them while this is enabled.
+  void HandleTap(Vec2 position);
+  void HandleDragStart(Vec2 start, Vec2 current);
+  void HandleDragMove(Vec2 position);
+  void HandleRelease(Vec2 position);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Routine SlotSequence(bool show);
+  AttackBoxUI* SlotAt(Vec2 windowPos, bool* hitOther) const;
+  Vec3 ScreenToWorld(Vec2 windowPos) const;
+  Vec3 WorldToBlocks(Vec3 world) const;
+  PieceBlock* CreatePiece(AttackBoxUI* slot, Vec3 worldPos);
+  void LayOnBoard(PieceBlock* piece, Vec3 target);
+  void OverBoard(PieceBlock* piece);
+  void SendBack(PieceBlock* piece);
+  void RestackBoard();
+  void RemoveFromBoard(PieceBlock* piece);
+  void LayoutTray();
+
+  std::vector<AttackBoxUI*> _attackBoxes;
+  std::vector<PieceBlock*> _pieceBlocks;
+  bool _isTouchesEnabled = false;
+  // The current piece was lifted from the board and has not moved since.
+  bool _liftedWithoutMove = false;
+  GestureRecognizer* _gestures = nullptr;
+  EventToken _tapToken = 0, _dragStartToken = 0, _dragMoveToken = 0, _releaseToken = 0;
+};
+
+}  // namespace zk

@@ -1,0 +1,19 @@
+// Trigger contact forwarding.
+#include "board/trigger_helper.h"
+
+#include "platform/physics.h"
+
+namespace zk {
+
+TriggerHelper::TriggerHelper(TriggerArea* area, std::string name)
+    : Node(std::move(name)), _area(area) {
+  _enterToken = _area->OnTriggerEnter.Subscribe([this](TriggerArea* o) { OnEnter.Raise(o); });
+  _exitToken = _area->OnTriggerExit.Subscribe([this](TriggerArea* o) { OnExit.Raise(o); });
+}
+
+TriggerHelper::~TriggerHelper() {
+  _area->OnTriggerEnter.Unsubscribe(_enterToken);
+  _area->OnTriggerExit.Unsubscribe(_exitToken);
+}
+
+}  // namespace zk

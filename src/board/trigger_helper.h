@@ -1,0 +1,29 @@
+// TriggerHelper: forwards the contacts of the trigger area it sits on to its owner.
+#pragma once
+
+#include <string>
+
+#include "platform/event.h"
+#include "platform/node.h"
+
+namespace zk {
+
+class TriggerArea;
+
+class TriggerHelper : public Node {
+ public:
+  // `area` is the area it listens to (usually its parent); it must outlive the helper.
+  explicit TriggerHelper(TriggerArea* area, std::string name = "TriggerHelper");
+  ~TriggerHelper() override;
+
+  Event<TriggerArea*> OnEnter;  // another area started touching
+  Event<TriggerArea*> OnExit;   // another area stopped touching
+
+  TriggerArea* Area() const { return _area; }
+
+ private:
+  TriggerArea* _area;
+  EventToken _enterToken = 0, _exitToken = 0;
+};
+
+}  // namespace zk

@@ -1,0 +1,152 @@
+// Shared drawing helpers of the overlay panels.
+#include "services/overlay_style.h"
+
+#include "app/game_controller.h"
+#include "platform/host.h"
+#include "platform/tween.h"
+
+namespace zk::overlay {
+
+Color DarkColor() {
+  return GameController::Controller ? GameController::Controller->darkColor : DefaultDark;
+}
+Color DarkSoftColor() {
+  return GameController::Controller ? GameController::Controller->darkSoftColor : DefaultDarkSoft;
+}
+
+Vec2 CanvasSize() {
+  Viewport vp;
+  if (Host* host = Host::Current()) vp = host->GetViewport();
+  return {vp.CanvasWidth(), vp.CanvasHeight()};
+}
+
+namespace {
+constexpr float kBorder = 6;
+constexpr Vec2 kShadowOffset{0, -18};
+}  // namespace
+
+void PanelArt::SetSize(Vec2 size) {
+  shadow->desc.size = size + Vec2{36, 36};
+  border->desc.size = size + Vec2{kBorder * 2, kBorder * 2};
+  fill->desc.size = size;
+  shine->desc.size = {size.x - 80, 4};
+  shine->localPosition = {0, size.y * 0.5f - 14, 0};
+}
+
+void PanelArt::SetColors(Color fillColor, Color borderColor) {
+  border->color = borderColor;
+  fill->color = fillColor;
+}
+
+PanelArt AddPanel(Node& parent, const std::string& name, Vec2 size, float radius) {
+  PanelArt art;
+  art.root = parent.AddChild<Node>(name);
+  // A soft shadow: two layers below and a little lower than the panel.
+  art.shadow = art.root->AddChild<Shape>("Shadow", ShapeDesc::RoundedRect(size, radius + 18),
+                                         Color(0, 0, 0, 0.28f));
+  art.shadow->localPosition = Vec3(kShadowOffset);
+  art.border = art.root->AddChild<Shape>("Border", ShapeDesc::RoundedRect(size, radius + kBorder),
+                                         DefaultDarkSoft);
+  art.fill = art.root->AddChild<Shape>("Fill", ShapeDesc::RoundedRect(size, radius), DefaultDark);
+  art.shine = art.root->AddChild<Shape>("Shine", ShapeDesc::RoundedRect({size.x, 4}, 2),
+                                        Color(1, 1, 1, 0.07f));
+  art.SetSize(size);
+  return art;
+}
+
+void FramedButton::SetSize(Vec2 size) {
+  button->SetRectangle(size);
+  border->desc.size = size;
+  face->desc.size = size - Vec2{10, 10};
+  label->maxWidth = size.x - 40;
+}
+
+void FramedButton::SetColors(Color faceColor, Color borderColor, Color textColor) {
+  face->color = faceColor;
+  border->color = borderColor;
+  label->color = textColor;
+}
+
+FramedButton AddFramedButton(Node& parent, const std::string& name, Vec2 size, float fontSize) {
+  FramedButton b;
+  b.button = parent.AddChild<Button>(name, size);
+  const float radius = size.y * 0.5f;
+  b.button->AddChild<Shape>("Shadow", ShapeDesc::RoundedRect(size, radius), Color(0, 0, 0, 0.3f))
+      ->localPosition = {0, -8, 0};
+  b.border = b.button->AddChild<Shape>("Border", ShapeDesc::RoundedRect(size, radius),
+                                       DefaultDarkSoft);
+  b.face = b.button->AddChild<Shape>("Face", ShapeDesc::RoundedRect(size, radius - 5),
+                                     DefaultDarkSoft);
+  b.label = b.button->AddChild<Label>("Text", "", fontSize);
+  b.label->bold = true;
+  b.SetSize(size);
+  return b;
+}
+
+Shape* AddSeparator(Node& parent, float width, Color color) {
+  return parent.AddChild<Shape>("Separator", ShapeDesc::RoundedRect({width, 5}, 2.5f), color);
+}
+
+Backdrop AddBackdrop(Node& parent, Color dim) {
+  const Vec2 size = CanvasSize() + Vec2{40, 40};
+  Backdrop b;
+  b.button = parent.AddChild<Button>("Backdrop", size);
+  b.button->pressedScale = 1;
+  b.dim = b.button->AddChild<Shape>("Dim", ShapeDesc::RoundedRect(size, 0), dim);
+  return b;
+}
+
+void AddPopStates(Animator& animator, CanvasGroup& group, Node& panel, const std::string& showState,
+                  const std::string& hideState, float showLength, float hideLength) {
+  CanvasGroup* g = &group;
+  Node* p = &panel;
+  animator.AddState(showState, showLength, [g, p, showLength] {
+    tween::To<float>(
+        g, [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, 1.f, showLength * 0.6f)
+        ->SetFrom(0.f);
+    tween::ScaleTo(p, 1.f, showLength)->SetFrom(Vec3{0.8f, 0.8f, 1}).SetEase(Ease::OutBack);
+  });
+  animator.AddState(hideState, hideLength, [g, p, hideLength] {
+    tween::To<float>(
+        g, [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, 0.f, hideLength)
+        ->SetEase(Ease::InQuad);
+    tween::ScaleTo(p, 0.85f, hideLength)->SetEase(Ease::InBack);
+  });
+}
+
+std::shared_ptr<Picture> MascotPicture() {
+  // Zirka: a cheerful sword, blade up, with a face on the blade.
+  const Color steel = Color::FromHex(0xDDE6F0);
+  const Color steelShade = Color::FromHex(0xA9B7C8);
+  const Color edge = Color::FromHex(0x6F7F95);
+  const Color gold = Color::FromHex(0xFFC640);
+  const Color goldDark = Color::FromHex(0xC98A16);
+  const Color grip = Color::FromHex(0x7A3B1E);
+  const Color ink = Color::FromHex(0x101826);
+  auto p = std::make_shared<Picture>();
+  // Blade with its tip.
+  p->AddPolygon({{-50, -40}, {50, -40}, {50, 150}, {0, 215}, {-50, 150}}, edge);
+  p->AddPolygon({{-44, -36}, {44, -36}, {44, 146}, {0, 205}, {-44, 146}}, steel);
+  p->AddPolygon({{6, -36}, {44, -36}, {44, 146}, {6, 196}}, steelShade);
+  // Face.
+  p->AddEllipse({-18, 92}, {30, 40}, Color::White());
+  p->AddEllipse({18, 92}, {30, 40}, Color::White());
+  p->AddDisc({-16, 88}, 16, ink);
+  p->AddDisc({20, 88}, 16, ink);
+  p->AddDisc({-13, 93}, 6, Color::White());
+  p->AddDisc({23, 93}, 6, Color::White());
+  p->AddArc({2, 58}, 34, 5, 200, 140, ink);
+  p->AddEllipse({-34, 66}, {14, 8}, Color(1, 0.45f, 0.5f, 0.6f));
+  p->AddEllipse({38, 66}, {14, 8}, Color(1, 0.45f, 0.5f, 0.6f));
+  // Cross-guard, grip and pommel.
+  p->AddRect({0, -52}, {170, 30}, 15, goldDark);
+  p->AddRect({0, -49}, {160, 22}, 11, gold);
+  p->AddRect({0, -95}, {30, 64}, 8, grip);
+  p->AddLine({-15, -80}, {15, -92}, 5, Color(0, 0, 0, 0.25f));
+  p->AddLine({-15, -100}, {15, -112}, 5, Color(0, 0, 0, 0.25f));
+  p->AddDisc({0, -134}, 40, goldDark);
+  p->AddDisc({-2, -132}, 32, gold);
+  return p;
+}
+
+}  // namespace zk::overlay

@@ -1,0 +1,188 @@
+// The game controller at start-up: camera size, first screen, back key, failure screen.
+#include <gtest/gtest.h>
+
+#include <SDL_keycode.h>
+
+#include <fstream>
+
+#include "app/canvas_screen_helper.h"
+#include "app/scene_controller.h"
+#include "app/startup_error_view.h"
+#include "game_boot.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/shape.h"
+#include "platform/text.h"
+#include "progress/player_info_controller.h"
+
+namespace zk {
+namespace {
+
+using zk::testing::GameBoot;
+using zk::testing::TempDir;
+
+// Every label text under a node.
+void CollectTexts(const Node& node, std::string& out) {
+  if (auto* label = dynamic_cast<const Label*>(&node)) out += label->text + "\n";
+  for (const auto& c : node.Children()) CollectTexts(*c, out);
+}
+
+TEST(GameControllerTest, LargeScreenRuleSetsTheCameraSize) {
+  struct Case {
+    int w, h;
+    bool large;
+    float camera;
+  };
+  for (Case c : {Case{1080, 2160, true, 5.45f}, Case{1080, 1920, false, 4.9f}}) {
+    TempDir data;
+    GameBoot boot(data.path, c.w, c.h);
+    boot.Step(2);
+    GameController* gc = GameController::Controller;
+    ASSERT_NE(gc, nullptr);
+    EXPECT_EQ(gc->IsLargeScreen(), c.large) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(gc->mainCamera->orthographicSize, c.camera);
+    EXPECT_FLOAT_EQ(gc->orgCameraSize, c.camera);
+  }
+  EXPECT_EQ(GameController::Controller, nullptr);  // cleared with the boot
+}
+
+TEST(GameControllerTest, FirstStartOpensTheTutorialLaterStartsTheMenu) {
+  GameController gc;
+  EXPECT_EQ(gc.worldIndex, -1);
+  EXPECT_EQ(gc.ChooseFirstScreen(false), static_cast<int>(SceneType::Menu));
+  EXPECT_EQ(gc.worldIndex, -1);
+  gc.levelIndex = 7;
+  EXPECT_EQ(gc.ChooseFirstScreen(true), static_cast<int>(SceneType::Tutorial));
+  EXPECT_EQ(gc.worldIndex, 0);
+  EXPECT_EQ(gc.levelIndex, 0);
+  // An open request wins, with its world and level.
+  GameController::openRequest = {static_cast<int>(SceneType::Gameplay), 2, 5};
+  EXPECT_EQ(gc.ChooseFirstScreen(true), static_cast<int>(SceneType::Gameplay));
+  EXPECT_EQ(gc.worldIndex, 2);
+  EXPECT_EQ(gc.levelIndex, 5);
+  GameController::openRequest = {};
+}
+
+TEST(GameControllerTest, LaterStartWithARecordAsksForTheMenu) {
+  TempDir data;
+  {
+    GameBoot first(data.path);
+    first.Step(5);
+    PlayerInfoController::Controller->RemoveFirstTime();
+    first.Step(2);
+  }
+  LogCapture log;
+  GameBoot again(data.path);
+  again.Step(6);
+  EXPECT_TRUE(log.Contains("Load screen: MenuScene"));
+  EXPECT_FALSE(log.Contains("TutorialScene"));
+  EXPECT_EQ(GameController::Controller->worldIndex, -1);
+}
+
+TEST(GameControllerTest, BackKeyQuitsUnlessTheScreenKeyboardIsUp) {
+  TempDir data;
+  GameBoot boot(data.path);
+  boot.Step(3);
+  GameController* gc = GameController::Controller;
+  EXPECT_FALSE(gc->HandleBackKey(true));
+  EXPECT_FALSE(boot.host->QuitRequested());
+  boot.host->InjectKey(SDLK_ESCAPE);
+  boot.Step(1);
+  EXPECT_TRUE(boot.host->QuitRequested());
+}
+
+TEST(GameControllerTest, ConfigurationFillsTheColourTables) {
+  TempDir data;
+  GameBoot boot(data.path);
+  boot.Step(1);
+  GameController* gc = GameController::Controller;
+  ASSERT_EQ(gc->demonBlockColors.size(), 7u);
+  for (const auto& block : gc->demonBlockColors) EXPECT_GE(block.colors.size(), 8u);
+  EXPECT_NE(gc->demonColors[0], gc->demonColors[1]);
+  EXPECT_EQ(gc->demonNames[6], "pride");
+  EXPECT_FALSE(GameController::GameURL.empty());
+}
+
+// A broken file of the assets stops the start-up with its name and fault on screen.
+class StartupFailureTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(StartupFailureTest, ShowsTheFileAndFaultOnScreenAndWaitsNoLonger) {
+  auto [file, content] = GetParam();
+  TempDir data, assets;
+  zk::testing::CopyAssets(assets.path);
+  std::ofstream(assets.path / file, std::ios::trunc) << content;
+  LogCapture log;
+  GameBoot boot(data.path, 540, 960, assets.path);
+  boot.Step(10);
+  GameController* gc = GameController::Controller;
+  ASSERT_NE(gc, nullptr);
+  ASSERT_TRUE(gc->HasStartupFailed());
+  EXPECT_NE(gc->StartupFailure().find(file), std::string::npos) << gc->StartupFailure();
+  EXPECT_TRUE(log.Contains(std::string("Start-up failed: ") + gc->StartupFailure()));
+  EXPECT_FALSE(gc->HasOpenedFirstScreen());
+  EXPECT_FALSE(log.Contains("Load screen:"));
+
+  Node* startup = boot.host->Screens().ScreenRoot(StartupScene::Name);
+  ASSERT_NE(startup, nullptr);
+  std::string texts;
+  CollectTexts(*startup, texts);
+  EXPECT_NE(texts.find(StartupErrorView::Title), std::string::npos);
+  EXPECT_NE(texts.find(file), std::string::npos) << texts;
+  // The failure screen is drawn (its texts reach the draw list as textured quads).
+  EXPECT_GT(boot.host->LastDrawList().vertices.size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BrokenFiles, StartupFailureTest,
+    ::testing::Values(std::make_pair("world_3.json", "[{\"size\": 3,"),
+                      std::make_pair("pride_2.json", "not json at all"),
+                      std::make_pair("localizedText_en.json", "{\"items\": 4}"),
+                      std::make_pair("startup_config.json", "{\"demonColors\": []}")));
+
+TEST(StartupErrorViewTest, FileTextIsShownLiterallyAndCut) {
+  EXPECT_EQ(StartupErrorView::DisplayText("a <b>bold</b> <color=#FF0000>x"),
+            "a < b>bold< /b> < color=#FF0000>x");
+  EXPECT_EQ(StartupErrorView::DisplayText("tab\there"), "tab here");
+  std::string longText(2000, 'x');
+  EXPECT_EQ(StartupErrorView::DisplayText(longText).size(), StartupErrorView::MaxMessageLength + 3);
+}
+
+}  // namespace
+}  // namespace zk
+
+
+namespace zk {
+namespace {
+
+TEST(CanvasScreenHelperTest, MarginsApplyOnlyOnLargeScreens) {
+  for (auto [h, large] : {std::pair{2160, true}, std::pair{1920, false}}) {
+    Host host(std::make_unique<HeadlessBackend>(1080, h));
+    Node& root = host.Tree().Root();
+    Node* title = root.AddChild<Node>("Title");
+    title->localPosition = {0, 800, 3};
+    Node* tray = root.AddChild<Node>("Tray");
+    Shape* panel =
+        root.AddChild<Shape>("Panel", ShapeDesc::RoundedRect({1080, 1600}, 0), Color::White());
+    auto* helper = root.AddChild<CanvasScreenHelper>();
+    EXPECT_EQ(helper->isLargeScreen, large);
+    helper->marginTop = -90;
+    helper->marginBottom = 60;
+    helper->topObjects = {title};
+    helper->bottomObjects = {tray};
+    helper->paddingObjects = {panel};
+    host.StepFrames(1);
+    if (large) {
+      EXPECT_EQ(title->localPosition, Vec3(0, 710, 0));
+      EXPECT_EQ(tray->localPosition, Vec3(0, 60, 0));
+      // Upper edge 800 -> 710, lower edge -800 -> -740.
+      EXPECT_FLOAT_EQ(panel->desc.size.y, 1450);
+      EXPECT_FLOAT_EQ(panel->localPosition.y, -15);
+    } else {
+      EXPECT_EQ(title->localPosition, Vec3(0, 800, 3));
+      EXPECT_FLOAT_EQ(panel->desc.size.y, 1600);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zk

@@ -1,0 +1,101 @@
+// The command line: good values parsed, bad ones rejected with a line naming the flag.
+#include "platform/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace zk {
+namespace {
+
+TEST(CommandLine, ParsesEveryFlagInBothForms) {
+  Options o;
+  ParseResult r = CommandLine::Parse({"--headless",
+                                      "--frames",
+                                      "10",
+                                      "--seconds=2.5",
+                                      "--screenshot",
+                                      "a.png",
+                                      "--size",
+                                      "720x1280",
+                                      "--data-dir",
+                                      "/tmp/d",
+                                      "--assets=/tmp/a",
+                                      "--lang",
+                                      "es",
+                                      "--date",
+                                      "2024-03-18T09:30",
+                                      "--seed",
+                                      "18446744073709551615",
+                                      "--log",
+                                      "-",
+                                      "--verbose"},
+                                     o);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 10);
+  EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+  EXPECT_EQ(o.screenshot, "a.png");
+  EXPECT_EQ(o.width, 720);
+  EXPECT_EQ(o.height, 1280);
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.assetsDir, "/tmp/a");
+  EXPECT_EQ(o.lang, "es");
+  EXPECT_EQ(o.date, "2024-03-18T09:30");
+  ASSERT_TRUE(o.seed.has_value());
+  EXPECT_EQ(*o.seed, 18446744073709551615ull);
+  EXPECT_EQ(o.logFile, "-");
+  EXPECT_TRUE(o.verbose);
+  EXPECT_FALSE(o.help);
+
+  Options d;
+  ASSERT_TRUE(CommandLine::Parse(std::vector<std::string>{}, d).ok);
+  EXPECT_FALSE(d.headless);
+  EXPECT_EQ(d.width, 540);
+  EXPECT_EQ(d.height, 960);
+  EXPECT_FALSE(d.seed.has_value());
+}
+
+TEST(CommandLine, RejectsUnknownFlagsAndBadValuesNamingThem) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string mentions;
+  } cases[] = {
+      {{"--fullscreen"}, "unknown option '--fullscreen'"},
+      {{"headless"}, "unknown option 'headless'"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "0"}, "--frames '0'"},
+      {{"--frames", "12abc"}, "--frames '12abc' is not a whole number"},
+      {{"--frames", "99999999999999999999"}, "--frames"},
+      {{"--seconds", "nan"}, "--seconds 'nan'"},
+      {{"--seconds", "-1"}, "--seconds '-1'"},
+      {{"--size", "540"}, "--size '540'"},
+      {{"--size", "0x960"}, "--size '0x960'"},
+      {{"--size", "100000x100000"}, "--size"},
+      {{"--lang", "fr"}, "--lang 'fr' must be en or es"},
+      {{"--date", "2024-02-30T10:00"}, "--date"},
+      {{"--date", "2024-03-18"}, "--date"},
+      {{"--date", "2024-03-18T25:00"}, "--date"},
+      {{"--seed", "-3"}, "--seed"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--screenshot="}, "--screenshot"},
+      {{"--bad\x1b[2Jname"}, "unknown option '--bad?[2Jname'"},  // control bytes are not echoed
+  };
+  for (const Case& c : cases) {
+    Options o;
+    ParseResult r = CommandLine::Parse(c.args, o);
+    EXPECT_FALSE(r.ok) << c.args[0];
+    EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(CommandLine, UsageListsEveryFlag) {
+  std::string usage = CommandLine::Usage();
+  for (const auto& f : CommandLine::Flags())
+    EXPECT_NE(usage.find(f.name), std::string::npos) << f.name;
+  Options o;
+  EXPECT_TRUE(CommandLine::Parse({"-h"}, o).ok);
+  EXPECT_TRUE(o.help);
+}
+
+}  // namespace
+}  // namespace zk

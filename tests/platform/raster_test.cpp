@@ -1,0 +1,156 @@
+// Screenshots: the headless backend's PNG of the last frame, and the game binary's
+// --headless --frames N --screenshot run.
+#include "platform/raster.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/camera.h"
+#include "platform/canvas.h"
+#include "platform/headless_backend.h"
+#include "platform/host.h"
+#include "platform/log.h"
+#include "platform/shape.h"
+#include "platform/text.h"
+
+extern char** environ;
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "zirka_raster_XXXXXX").string();
+    path = mkdtemp(tmpl.data());
+  }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+bool HasPngSignature(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  char sig[8] = {};
+  in.read(sig, 8);
+  return in && std::string(sig, 8) == "\x89PNG\r\n\x1a\n";
+}
+
+TEST(Screenshot, HeadlessHostWritesTheLastFrameAsPng) {
+  TempDir dir;
+  auto backendPtr = std::make_unique<HeadlessBackend>(540, 960);
+  HeadlessBackend* backend = backendPtr.get();
+  Host host(std::move(backendPtr));
+  {
+    LogCapture log;
+    EXPECT_FALSE(backend->SaveScreenshot((dir.path / "early.png").string()));
+    EXPECT_TRUE(log.Contains("no frame was drawn"));
+  }
+  host.Tree().Root().AddChild<Camera>();
+  auto* canvas = host.Tree().Root().AddChild<Canvas>();
+  auto* box = canvas->AddChild<Shape>("box", ShapeDesc::RoundedRect({200, 200}, 40),
+                                      Color::FromHex(0xF0C020));
+  canvas->AddChild<Label>("title", "Zirka", 90)->localPosition = {0, 400, 0};
+  host.StepFrames(10);
+  box->localPosition.x = 300;  // moved after the last frame: the picture shows the old place
+  EXPECT_EQ(backend->PresentedFrames(), 10u);
+  fs::path out = dir.path / "shot.png";
+  ASSERT_TRUE(backend->SaveScreenshot(out.string()));
+  ASSERT_TRUE(HasPngSignature(out));
+  SDL_Surface* loaded = IMG_Load(out.string().c_str());
+  ASSERT_TRUE(loaded);
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_TRUE(rgb);
+  EXPECT_EQ(rgb->w, 540);
+  EXPECT_EQ(rgb->h, 960);
+  EXPECT_EQ(ReadPixel(rgb, 270, 480), 0xF0C020u);
+  EXPECT_EQ(ReadPixel(rgb, 10, 10), 0x001229u);
+  // The file holds exactly what the software rasteriser gives for that frame.
+  SDL_Surface* direct = backend->RenderLastFrame();
+  ASSERT_TRUE(direct);
+  bool same = true;
+  for (int y = 0; y < 960 && same; y += 7)
+    for (int x = 0; x < 540 && same; x += 3) same = ReadPixel(rgb, x, y) == ReadPixel(direct, x, y);
+  EXPECT_TRUE(same);
+  SDL_FreeSurface(direct);
+  SDL_FreeSurface(rgb);
+
+  LogCapture log;
+  EXPECT_FALSE(backend->SaveScreenshot((dir.path / "missing" / "x.png").string()));
+  EXPECT_TRUE(log.Contains("not written"));
+}
+
+TEST(Screenshot, HeadlessBackendPassesQueuedInputAndResizes) {
+  HeadlessBackend b(540, 960);
+  InputEvent down;
+  down.type = InputEventType::PointerDown;
+  down.pointer = {10, 20};
+  b.QueueEvent(down);
+  b.Resize(720, 1280);
+  std::vector<InputEvent> events;
+  b.PollEvents(events);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].type, InputEventType::PointerDown);
+  EXPECT_EQ(events[1].type, InputEventType::Resized);
+  EXPECT_EQ(events[1].pointer, Vec2(720, 1280));
+  EXPECT_EQ(b.GetViewport().windowWidth, 720);
+  events.clear();
+  b.PollEvents(events);
+  EXPECT_TRUE(events.empty());
+  EXPECT_FLOAT_EQ(b.NextFrameDelta(), 1.f / 60.f);
+}
+
+// The game binary of the same build (build/<dir>/src/zirka), or ZIRKA_BINARY.
+std::string GameBinary() {
+  if (const char* env = std::getenv("ZIRKA_BINARY")) return env;
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return "";
+  fs::path candidate = self.parent_path().parent_path().parent_path() / "src" / "zirka";
+  return fs::exists(candidate) ? candidate.string() : "";
+}
+
+int RunGame(const std::string& binary, std::vector<std::string> args) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(binary.c_str()));
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Screenshot, GameBinaryHeadlessRunWritesPngAndRejectsBadFlags) {
+  std::string binary = GameBinary();
+  if (binary.empty()) GTEST_SKIP() << "game binary not built";
+  TempDir dir;
+  fs::path out = dir.path / "a.png";
+  EXPECT_EQ(RunGame(binary, {"--headless", "--frames", "10", "--screenshot", out.string(),
+                             "--data-dir", (dir.path / "data").string()}),
+            0);
+  EXPECT_TRUE(HasPngSignature(out));
+  EXPECT_EQ(RunGame(binary, {"--headless", "--no-such-flag"}), 2);
+  EXPECT_EQ(RunGame(binary, {"--headless", "--frames", "ten"}), 2);
+}
+
+}  // namespace
+}  // namespace zk

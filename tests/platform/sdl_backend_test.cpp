@@ -1,0 +1,102 @@
+// The windowed backend on SDL's dummy video driver: input translation and presenting.
+#include "platform/sdl_backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/texture_store.h"
+
+namespace zk {
+namespace {
+
+std::vector<InputEvent> Poll(SdlBackend& b) {
+  std::vector<InputEvent> out;
+  b.PollEvents(out);
+  return out;
+}
+
+TEST(SdlBackend, TranslatesMouseTouchKeysAndWindowEvents) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+  std::string error;
+  auto b = SdlBackend::Create({}, &error);
+  ASSERT_TRUE(b) << error;
+  EXPECT_FALSE(b->IsHeadless());
+  Viewport vp = b->GetViewport();
+  EXPECT_EQ(vp.windowWidth, 540);
+  EXPECT_EQ(vp.windowHeight, 960);
+  Poll(*b);  // window creation events
+
+  auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+  SDL_Event e{};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 77;
+  e.tfinger.x = 0.5f;
+  e.tfinger.y = 0.25f;
+  push(e);
+  e.tfinger.fingerId = 78;  // a second finger gets the next pointer id
+  push(e);
+  e.type = SDL_FINGERUP;
+  e.tfinger.fingerId = 77;
+  push(e);
+  SDL_Event m{};
+  m.type = SDL_MOUSEBUTTONDOWN;
+  m.button.which = SDL_TOUCH_MOUSEID;  // synthesised from touch: ignored
+  m.button.button = SDL_BUTTON_LEFT;
+  push(m);
+  m.button.which = 0;
+  m.button.x = 10;
+  m.button.y = 20;
+  push(m);
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.sym = SDLK_ESCAPE;
+  push(k);
+  SDL_Event w{};
+  w.type = SDL_WINDOWEVENT;
+  w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  push(w);
+  push(w);  // reported once
+  w.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  push(w);
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  push(q);
+
+  std::vector<InputEvent> ev = Poll(*b);
+  std::vector<InputEventType> types;
+  for (const InputEvent& x : ev) types.push_back(x.type);
+  using T = InputEventType;
+  std::vector<InputEventType> want = {T::PointerDown, T::PointerDown, T::PointerUp,
+                                      T::PointerDown, T::KeyDown,     T::FocusLost,
+                                      T::FocusGained, T::Quit};
+  ASSERT_EQ(types, want);
+  EXPECT_EQ(ev[0].pointerId, 0);
+  EXPECT_EQ(ev[0].pointer, Vec2(270, 240));
+  EXPECT_EQ(ev[1].pointerId, 1);
+  EXPECT_EQ(ev[2].pointerId, 0);
+  EXPECT_EQ(ev[3].pointer, Vec2(10, 20));
+  EXPECT_EQ(ev[4].key, SDLK_ESCAPE);
+
+  // Presenting uploads pictures once and drops them when released.
+  TextureStore store;
+  TextureId id = store.Create(2, 2, std::vector<uint8_t>(16, 255));
+  DrawList list;
+  list.targetWidth = 540;
+  list.targetHeight = 960;
+  uint32_t base = list.Begin(id);
+  for (int i = 0; i < 3; ++i) list.AddVertex(static_cast<float>(i * 10), 5, Color::White());
+  list.AddTriangle(base, base + 1, base + 2);
+  b->Present(list, store);
+  b->Present(list, store);
+  store.Release(id);
+  b->Present(list, store);  // a released picture draws nothing, without an error
+  float dt = b->NextFrameDelta();
+  EXPECT_GT(dt, 0.f);
+  EXPECT_LE(dt, 0.1f);
+}
+
+}  // namespace
+}  // namespace zk

@@ -1,0 +1,94 @@
+// Whole start-up runs: the game binary headless on a fresh data folder, and in process.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "app/game_boot.h"
+#include "platform/log.h"
+#include "platform/save_store.h"
+
+namespace zk {
+namespace {
+
+using zk::testing::TempDir;
+
+InputEvent Event(InputEventType type) {
+  InputEvent e;
+  e.type = type;
+  return e;
+}
+
+// Runs a command and returns its standard output (and exit status).
+std::string RunCommand(const std::string& command, int& status) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+  status = pclose(pipe);
+  return out;
+}
+
+TEST(StartupScenario, FreshInstallLoadsEverythingAsksForTheTutorialAndSaves) {
+  TempDir data;
+  int status = -1;
+  std::string out = RunCommand(std::string(ZIRKA_BINARY) + " --headless --seconds 2 --data-dir '" +
+                                   data.path.string() + "' --log - 2>&1",
+                               status);
+  EXPECT_EQ(status, 0) << out;
+  for (const char* line : {"Data loaded, dictionary contains: ", "Finish loading Worlds",
+                           "Finish loading Daily Worlds", "Load screen: TutorialScene",
+                           "screen TutorialScene is not available"}) {
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  }
+  EXPECT_LT(out.find("Finish loading Daily Worlds"), out.find("Load screen: TutorialScene"));
+
+  SaveStore store(data.path / "save.dat");
+  auto record = store.Get("PlayerData");
+  ASSERT_TRUE(record.has_value());
+  const Json& states = (*record)["info"]["worldStates"];
+  ASSERT_EQ(states.size(), 6u);
+  for (int w = 0; w < 6; ++w) EXPECT_EQ(states.at(std::to_string(w)), 0);
+  EXPECT_EQ((*record)["info"]["firstTime"], true);
+}
+
+TEST(StartupScenario, OpenFlagChecksTheScreenName) {
+  TempDir data;
+  int status = -1;
+  std::string out = RunCommand(std::string(ZIRKA_BINARY) + " --headless --frames 1 --data-dir '" +
+                                   data.path.string() + "' --open Nowhere 2>&1",
+                               status);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(out.find("usage:"), std::string::npos) << out;
+  out = RunCommand(std::string(ZIRKA_BINARY) + " --headless --frames 20 --data-dir '" +
+                       data.path.string() + "' --open Gameplay:2:5 --log - 2>&1",
+                   status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(out.find("Load screen: GameplayScene"), std::string::npos) << out;
+}
+
+TEST(StartupScenario, PauseAndQuitWriteTheRecord) {
+  TempDir data;
+  zk::testing::GameBoot boot(data.path);
+  boot.Step(10);
+  ASSERT_TRUE(GameController::Controller->HasOpenedFirstScreen());
+  std::filesystem::remove(data.path / "save.dat");
+  boot.host->InjectEvent(Event(InputEventType::FocusLost));
+  boot.Step(1);
+  EXPECT_TRUE(boot.host->IsPaused());
+  EXPECT_TRUE(std::filesystem::exists(data.path / "save.dat"));  // paused: saved
+  boot.host->InjectEvent(Event(InputEventType::FocusGained));
+  boot.Step(1);
+  EXPECT_FALSE(boot.host->IsPaused());
+  LogCapture log;
+  boot.host->InjectEvent(Event(InputEventType::Quit));
+  boot.Step(1);
+  EXPECT_TRUE(boot.host->QuitRequested());
+  EXPECT_EQ(log.Count("Save LOCAL data"), 1);  // quit: saved once
+}
+
+}  // namespace
+}  // namespace zk
