@@ -177,15 +177,13 @@ std::string ExactCoverJson(const Level& l) {
     rows += "]";
   };
   for (int k = 0; k < pieces; ++k) {
-    int boxes = 0;
+    const int boxes = static_cast<int>(l.PiecePositions(k, {0, 0}).size());
     for (int oy = 0; oy < l.GetRows(); ++oy) {
       for (int ox = 0; ox < l.GetColumns(); ++ox) {
         std::vector<int> cols;
         bool fits = true;
         int demons = 0;
-        boxes = 0;
         for (BoardPos p : l.PiecePositions(k, {ox, oy})) {
-          ++boxes;
           auto it = cellColumn.find(p.y * 8 + p.x);
           if (p.x >= l.GetColumns() || p.y >= l.GetRows() || it == cellColumn.end()) {
             fits = false;
@@ -211,7 +209,7 @@ int ExportPeer(const fs::path& file) {
   int n = 0;
   for (size_t i = 0; i < WorldLevels().size(); ++i) {
     const Level& l = WorldLevels()[i];
-    if (!IsPlain(l) || !DistinctShapes(l) || l.GetColumns() * l.GetRows() < 36) continue;
+    if (!IsPlain(l) || !DistinctShapes(l) || l.GetColumns() * l.GetRows() < 56) continue;
     double seconds = TimePerCall(
         [&] { benchmark::DoNotOptimize(LevelSolver(l).Solve(2, false).solutions); });
     out << (n++ ? ",\n" : "\n") << ExactCoverJson(l) << ",\"name\":\"world_" << i / 200 << ":"

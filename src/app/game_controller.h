@@ -95,6 +95,49 @@ class GameController : public Node {
   // Main camera back at (0, 0, -10) with orthographic size orgCameraSize.
   void ResetCameraSize();
 
+  // --- Overlays: alerts, prompts, the warning, the mascot's remark and the loading overlay
+  // (game_controller_overlays.cpp). Panels go under this controller's parent node, the
+  // loading overlay under the controller itself. Texts are shown as given (callers localize).
+  using OverlayAction = std::function<void()>;
+  // No title; message "error_title" and button "default_ok", both localized.
+  void ShowAlertDefaultError();
+  void ShowAlert(const std::string& message, const std::string& dismissTitle);
+  void ShowAlert(const std::string& title, const std::string& message,
+                 const std::string& dismissTitle);
+  // The button runs `dismissAction` and closes the alert.
+  void ShowAlert(const std::string& title, const std::string& message,
+                 const std::string& dismissTitle, OverlayAction dismissAction);
+  // The left button closes; the right one runs `rightAction`, then closes.
+  void ShowAlert(const std::string& title, const std::string& message,
+                 const std::string& leftTitle, const std::string& rightTitle,
+                 OverlayAction rightAction);
+  // Each button runs its own action only.
+  void ShowAlert(const std::string& title, const std::string& message,
+                 const std::string& leftTitle, const std::string& rightTitle,
+                 OverlayAction leftAction, OverlayAction rightAction);
+  // The left button runs its action; the right one runs its action, then closes.
+  void ShowAlertDismissRight(const std::string& title, const std::string& message,
+                             const std::string& leftTitle, const std::string& rightTitle,
+                             OverlayAction leftAction, OverlayAction rightAction);
+  void ShowPrivacyPolicy();
+  // The rate prompt, at most once per run, when the player's level counter asks for it.
+  void ShowRateMe();
+  void ShowCustomRate();
+  // The single-line warning: a second show while one is up does nothing.
+  void ShowNotification(const std::string& message);
+  void HideNotification();
+  // The mascot's remark in the colours of `world`: at most one at a time.
+  void ShowNotificationLevel(const std::string& message, int world);
+  void HideNotificationLevel();
+  // A new loading overlay (one still up is replaced); HideLoading closes it with `text`.
+  void ShowLoading(const std::string& text);
+  void HideLoading(const std::string& text);
+  // The overlay of each kind now shown (cleared when it goes away).
+  class WarningCanvas* warningCanvas = nullptr;
+  class NotificationCanvas* notificationCanvas = nullptr;
+  class LoadingCanvas* loadingCanvas = nullptr;
+  // --- end of Overlays
+
   // --- start-up state
   // The first screen was asked for.
   bool HasOpenedFirstScreen() const { return _openedFirstScreen; }

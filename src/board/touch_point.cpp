@@ -9,7 +9,7 @@ TouchPoint::TouchPoint(std::string name) : Node(std::move(name)) {
   boxArea = AddChild<TriggerArea>("Box");
   circleArea = AddChild<TriggerArea>("Circle");
   circleArea->SetCircle(kCircleRadius);
-  boxHelper = boxArea->AddChild<TriggerHelper>(boxArea);
+  boxHelper = AddChild<TriggerHelper>(boxArea);
   boxHelper->OnEnter.Subscribe([this](TriggerArea* o) { OnTouchPieceEnterGrid.Raise(o); });
   boxHelper->OnExit.Subscribe([this](TriggerArea* o) { OnTouchPieceExitGrid.Raise(o); });
   EnableCollider(false);

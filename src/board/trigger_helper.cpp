@@ -11,9 +11,17 @@ TriggerHelper::TriggerHelper(TriggerArea* area, std::string name)
   _exitToken = _area->OnTriggerExit.Subscribe([this](TriggerArea* o) { OnExit.Raise(o); });
 }
 
-TriggerHelper::~TriggerHelper() {
+TriggerHelper::~TriggerHelper() { Detach(); }
+
+void TriggerHelper::OnDestroy() { Detach(); }
+
+void TriggerHelper::Detach() {
+  // Runs from OnDestroy, before any node of the subtree is freed; the area may be gone by
+  // the time the destructor runs.
+  if (!_area) return;
   _area->OnTriggerEnter.Unsubscribe(_enterToken);
   _area->OnTriggerExit.Unsubscribe(_exitToken);
+  _area = nullptr;
 }
 
 }  // namespace zk

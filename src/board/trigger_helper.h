@@ -12,7 +12,7 @@ class TriggerArea;
 
 class TriggerHelper : public Node {
  public:
-  // `area` is the area it listens to (usually its parent); it must outlive the helper.
+  // `area` is the area it listens to; the helper lets go of it when destroyed (OnDestroy).
   explicit TriggerHelper(TriggerArea* area, std::string name = "TriggerHelper");
   ~TriggerHelper() override;
 
@@ -21,7 +21,10 @@ class TriggerHelper : public Node {
 
   TriggerArea* Area() const { return _area; }
 
+  void OnDestroy() override;
+
  private:
+  void Detach();
   TriggerArea* _area;
   EventToken _enterToken = 0, _exitToken = 0;
 };

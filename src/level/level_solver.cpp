@@ -21,23 +21,33 @@ struct Shape {
 
 Shape ShapeOf(const PieceMatrix& m) {
   Shape s;
-  int minC = 1 << 20, minR = 1 << 20, maxC = -1, maxR = -1;
   uint64_t raw = 0;
-  for (size_t r = 0; r < m.size(); ++r) {
+  bool far = false;  // a box beyond row or column 7
+  const size_t rows = m.size();
+  for (size_t r = 0; r < rows; ++r) {
     const std::vector<int>& row = m[r];
-    for (size_t c = 0; c < row.size(); ++c) {
+    const size_t cols = row.size();
+    for (size_t c = 0; c < cols; ++c) {
       if (row[c] != 1) continue;
       ++s.boxes;
-      minC = std::min(minC, static_cast<int>(c)), maxC = std::max(maxC, static_cast<int>(c));
-      minR = std::min(minR, static_cast<int>(r)), maxR = std::max(maxR, static_cast<int>(r));
-      if (r < 8 && c < 8) raw |= Bit(static_cast<int>(c), static_cast<int>(r));
+      if (r < 8 && c < 8) {
+        raw |= uint64_t{1} << (r * 8 + c);
+      } else {
+        far = true;
+      }
     }
   }
-  if (s.boxes == 0) return s;
-  s.minC = minC, s.minR = minR, s.width = maxC - minC + 1, s.height = maxR - minR + 1;
+  if (s.boxes == 0 || far) return s;  // no box, or too large for any board
+  uint64_t columns = raw | raw >> 32;
+  columns |= columns >> 16;
+  columns = (columns | columns >> 8) & 0xFF;
+  s.minC = std::countr_zero(columns);
+  s.minR = std::countr_zero(raw) >> 3;
+  s.width = 8 - std::countl_zero(columns << 56) - s.minC;
+  s.height = 8 - (std::countl_zero(raw) >> 3) - s.minR;
+  s.fits = true;
   // Boxes lie at columns >= minC, so shifting by minC moves no box into another row.
-  s.fits = maxC < 8 && maxR < 8;
-  if (s.fits) s.mask = raw >> (minR * 8 + minC);
+  s.mask = raw >> (s.minR * 8 + s.minC);
   return s;
 }
 
@@ -48,37 +58,44 @@ LevelSolver::LevelSolver(const Level& level, CellChoice choice) : _choice(choice
 void LevelSolver::Build(const Level& level) {
   _columns = std::min(level.GetColumns(), 8);
   _rows = std::min(level.GetRows(), 8);
-  uint64_t blocked = 0, demons = 0;
-  for (int y = 0; y < _rows && y < static_cast<int>(level.characters.size()); ++y) {
-    const std::vector<int>& row = level.characters[static_cast<size_t>(y)];
-    for (int x = 0; x < _columns; ++x) {
-      auto t = x < static_cast<int>(row.size()) ? static_cast<CharacterType>(row[static_cast<size_t>(x)])
-                                                : CharacterType::Empty;
-      if (IsBlocking(t)) {
-        blocked |= Bit(x, y);
-        continue;
+  // One mask per character code; codes outside 0..6 read as Empty.
+  std::array<uint64_t, kCharacterTypeCount> byCode{};
+  for (int y = 0; y < _rows; ++y) {
+    uint64_t rowBits = (uint64_t{1} << _columns) - 1;
+    if (y < static_cast<int>(level.characters.size())) {
+      const std::vector<int>& row = level.characters[static_cast<size_t>(y)];
+      const int stored = std::min(_columns, static_cast<int>(row.size()));
+      uint64_t empty = 0;
+      for (int x = 0; x < stored; ++x) {
+        auto code = static_cast<unsigned>(row[static_cast<size_t>(x)]);
+        if (code == 0 || code >= kCharacterTypeCount) {
+          empty |= Bit(x, y);
+        } else {
+          byCode[code] |= Bit(x, y);
+        }
       }
-      int need = IsDemon(t) ? StartLives(t) : 1;
-      if (IsDemon(t)) demons |= Bit(x, y);
-      _needed += need;
-      _need1 |= Bit(x, y);
-      if (need >= 2) _need2 |= Bit(x, y);
-      if (need >= 3) _need3 |= Bit(x, y);
+      byCode[0] |= empty;
+      rowBits &= ~((uint64_t{1} << stored) - 1);
     }
+    byCode[0] |= rowBits << (y * 8);
   }
-  for (int y = static_cast<int>(level.characters.size()); y < _rows; ++y) {
-    for (int x = 0; x < _columns; ++x) _need1 |= Bit(x, y), ++_needed;
-  }
+  auto code = [&](CharacterType t) { return byCode[static_cast<size_t>(t)]; };
+  const uint64_t blocked = code(CharacterType::Human) | code(CharacterType::Obstacle);
+  const uint64_t demons = code(CharacterType::Pawn) | code(CharacterType::Bishop) |
+                          code(CharacterType::Knight) | code(CharacterType::King);
+  _need1 = code(CharacterType::Empty) | demons;
+  _need2 = code(CharacterType::Bishop) | code(CharacterType::Knight);
+  _need3 = code(CharacterType::Knight);
+  _needed = std::popcount(_need1) + std::popcount(_need2) + std::popcount(_need3);
 
   // Pieces of one shape are one type with several copies.
   const size_t n = level.pieces.size();
-  _typeOfPiece.resize(n);
-  _pieceMin.resize(n);
-  _types.reserve(n);
+  _pieces.resize(n);
   for (size_t k = 0; k < n; ++k) {
     Shape s = ShapeOf(level.pieces[k]);
     _total += s.boxes;
-    _pieceMin[k] = {s.minC, s.minR};
+    _pieces[k].minC = s.minC;
+    _pieces[k].minR = s.minR;
     size_t t = 0;
     while (t < _types.size() &&
            !(_types[t].fits && s.fits && _types[t].shape == s.mask) &&
@@ -86,12 +103,15 @@ void LevelSolver::Build(const Level& level) {
       ++t;
     }
     if (t == _types.size()) {
-      Type type;
+      Type& type = _types.emplace_back();
       type.shape = s.mask;
       type.boxes = s.boxes;
       type.width = s.width;
       type.height = s.height;
       type.fits = s.fits;
+      for (uint64_t rest = s.mask; rest; rest &= rest - 1) {
+        type.mirror |= uint64_t{1} << (63 - std::countr_zero(rest));
+      }
       // Anchors where the piece lies on the board, off every Human and Obstacle and over at
       // most one demon (a drop strikes one demon only).
       // Bit-parallel over all anchors: a box at offset b hits cell a + b. Shifts that wrap
@@ -110,16 +130,9 @@ void LevelSolver::Build(const Level& level) {
         }
         type.valid = inBounds & ~hitsBlocked & ~twoDemons;
       }
-      _types.push_back(type);
     }
     _types[t].copies += 1;
-    _typeOfPiece[k] = static_cast<int>(t);
-  }
-  _shape.resize(_types.size());
-  _valid.resize(_types.size());
-  for (size_t t = 0; t < _types.size(); ++t) {
-    _shape[t] = _types[t].shape;
-    _valid[t] = _types[t].valid;
+    _pieces[k].type = static_cast<int>(t);
   }
 }
 
@@ -143,9 +156,7 @@ SolveResult LevelSolver::Solve(int maxSolutions, bool keep, uint64_t nodeLimit) 
   _keep = keep;
   _nodeLimit = nodeLimit;
   _stop = false;
-  _stack.clear();
-  _stack.reserve(_typeOfPiece.size());
-  _counts.assign(_types.size(), 0);
+  _depth = 0;
 
   if (_types.size() > 64) {
     result.aborted = true;
@@ -155,8 +166,8 @@ SolveResult LevelSolver::Solve(int maxSolutions, bool keep, uint64_t nodeLimit) 
   auto run = [&](int leftOutType) {
     _available = 0;
     for (size_t t = 0; t < _types.size(); ++t) {
-      _counts[t] = _types[t].copies - (static_cast<int>(t) == leftOutType ? 1 : 0);
-      if (_counts[t] > 0 && _types[t].valid != 0) _available |= uint64_t{1} << t;
+      _types[t].count = _types[t].copies - (static_cast<int>(t) == leftOutType ? 1 : 0);
+      if (_types[t].count > 0 && _types[t].valid != 0) _available |= uint64_t{1} << t;
     }
     _leftOutType = leftOutType;
     Search(_need1, _need2, _need3, -1, 0);
@@ -173,8 +184,8 @@ SolveResult LevelSolver::Solve(int maxSolutions, bool keep, uint64_t nodeLimit) 
   return result;
 }
 
-// Candidates at a cell are (type, box offset) pairs in a fixed order, numbered
-// type * 64 + offset; `from` continues that order at a cell that still needs covers.
+// Candidates at a cell are (type, anchor) pairs in a fixed order, numbered type * 64 + anchor;
+// `from` continues that order at a cell that still needs covers.
 void LevelSolver::Search(uint64_t l1, uint64_t l2, uint64_t l3, int sticky, int from) {
   if (l1 == 0) {
     Record();
@@ -189,23 +200,26 @@ void LevelSolver::Search(uint64_t l1, uint64_t l2, uint64_t l3, int sticky, int 
   } else {
     cell = ChooseCell(l1);
   }
-  const int cx = cell & 7, cy = cell >> 3;
   const int firstType = first >> 6;
   // At the lowest open cell only a piece's lowest box can lie there.
   const bool atLowest = cell == std::countr_zero(l1);
   for (uint64_t rest = (_available >> firstType) << firstType; rest; rest &= rest - 1) {
     const int t = std::countr_zero(rest);
     const auto ti = static_cast<size_t>(t);
-    const uint64_t shape = _shape[ti], valid = _valid[ti];
-    // Boxes of the shape that may lie on the cell, from bit `first` on for the sticky type.
-    uint64_t boxes = atLowest ? (shape & (~shape + 1)) : shape;
-    if (t == firstType) boxes = (boxes >> (first & 63)) << (first & 63);
-    for (; boxes; boxes &= boxes - 1) {
-      const int o = std::countr_zero(boxes);
-      const int ax = cx - (o & 7), ay = cy - (o >> 3);
-      if (ax < 0 || ay < 0) continue;
-      const int anchor = ay * 8 + ax;
-      if (((valid >> anchor) & 1) == 0) continue;
+    Type& type = _types[ti];
+    const uint64_t shape = type.shape, valid = type.valid;
+    // Anchors whose placement covers the cell. At the lowest open cell only the piece's
+    // lowest box can lie there. Anchors that wrap into another row are never valid.
+    uint64_t anchors;
+    if (atLowest) {
+      const int low = std::countr_zero(shape);
+      anchors = cell >= low ? (uint64_t{1} << (cell - low)) & valid : 0;
+    } else {
+      anchors = valid & (type.mirror >> (63 - cell));
+    }
+    if (t == firstType) anchors = (anchors >> (first & 63)) << (first & 63);
+    for (; anchors; anchors &= anchors - 1) {
+      const int anchor = std::countr_zero(anchors);
       const uint64_t m = shape << anchor;
       if ((m & ~l1) != 0) continue;
       ++_result->nodes;
@@ -214,12 +228,11 @@ void LevelSolver::Search(uint64_t l1, uint64_t l2, uint64_t l3, int sticky, int 
         _stop = true;
         return;
       }
-      int& count = _counts[ti];
-      if (--count == 0) _available &= ~(uint64_t{1} << t);
-      _stack.push_back({t, anchor});
-      Search((l1 & ~m) | (l2 & m), (l2 & ~m) | (l3 & m), l3 & ~m, cell, t * 64 + o);
-      _stack.pop_back();
-      if (count++ == 0) _available |= uint64_t{1} << t;
+      if (--type.count == 0) _available &= ~(uint64_t{1} << t);
+      _stack[static_cast<size_t>(_depth++)] = {t, anchor};
+      Search((l1 & ~m) | (l2 & m), (l2 & ~m) | (l3 & m), l3 & ~m, cell, t * 64 + anchor);
+      --_depth;
+      if (type.count++ == 0) _available |= uint64_t{1} << t;
       if (_stop) return;
     }
   }
@@ -231,20 +244,21 @@ void LevelSolver::Record() {
     LevelSolution solution;
     int leftOutPiece = -1;
     if (_leftOutType >= 0) {
-      for (size_t k = 0; k < _typeOfPiece.size(); ++k) {
-        if (_typeOfPiece[k] == _leftOutType) leftOutPiece = static_cast<int>(k);
+      for (size_t k = 0; k < _pieces.size(); ++k) {
+        if (_pieces[k].type == _leftOutType) leftOutPiece = static_cast<int>(k);
       }
     }
     // Copies of a shape take the places of that shape in tray order.
-    std::vector<bool> used(_stack.size(), false);
-    for (size_t k = 0; k < _typeOfPiece.size(); ++k) {
+    std::vector<bool> used(static_cast<size_t>(_depth), false);
+    for (size_t k = 0; k < _pieces.size(); ++k) {
       if (static_cast<int>(k) == leftOutPiece) continue;
-      for (size_t s = 0; s < _stack.size(); ++s) {
-        if (used[s] || _stack[s].type != _typeOfPiece[k]) continue;
+      for (size_t s = 0; s < static_cast<size_t>(_depth); ++s) {
+        if (used[s] || _stack[s].type != _pieces[k].type) continue;
         used[s] = true;
-        auto [minC, minR] = _pieceMin[k];
-        solution.placements.push_back(
-            {static_cast<int>(k), {(_stack[s].anchor & 7) - minC, (_stack[s].anchor >> 3) - minR}});
+        const PieceInfo& piece = _pieces[k];
+        solution.placements.push_back({static_cast<int>(k),
+                                       {(_stack[s].anchor & 7) - piece.minC,
+                                        (_stack[s].anchor >> 3) - piece.minR}});
         break;
       }
     }

@@ -28,6 +28,41 @@ struct SolveResult {
   std::vector<LevelSolution> found;
 };
 
+namespace detail {
+
+// A list that keeps its first N elements inline (no allocation for ordinary levels).
+template <typename T, size_t N>
+class SmallList {
+ public:
+  size_t size() const { return _size; }
+  T& operator[](size_t i) { return i < N ? _inline[i] : _heap[i - N]; }
+  const T& operator[](size_t i) const { return i < N ? _inline[i] : _heap[i - N]; }
+  void push_back(const T& v) {
+    if (_size < N) {
+      _inline[_size] = v;
+    } else {
+      _heap.push_back(v);
+    }
+    ++_size;
+  }
+  // Appends a value-initialised element and returns it.
+  T& emplace_back() {
+    if (_size < N) return _inline[_size++] = T{};
+    ++_size;
+    return _heap.emplace_back();
+  }
+  void resize(size_t n) {
+    while (_size < n) emplace_back();
+  }
+
+ private:
+  std::array<T, N> _inline;
+  std::vector<T> _heap;
+  size_t _size = 0;
+};
+
+}  // namespace detail
+
 class LevelSolver {
  public:
   enum class CellChoice { MostConstrained, Lowest };
@@ -50,13 +85,20 @@ class LevelSolver {
   int TotalBoxes() const { return _total; }
 
  private:
+  // Plain records (no member initialisers) so the inline lists cost nothing to create.
   struct Type {
-    uint64_t shape = 0;  // boxes at bit r * 8 + c, lowest row and column at 0
-    uint64_t valid = 0;  // anchors (bit y * 8 + x of the shape's corner) allowed on the board
-    int boxes = 0;
-    int copies = 0;  // pieces with this shape
-    int width = 0, height = 0;
-    bool fits = false;
+    uint64_t shape;   // boxes at bit r * 8 + c, lowest row and column at 0
+    uint64_t valid;   // anchors (bit y * 8 + x of the shape's corner) allowed on the board
+    uint64_t mirror;  // box b at bit 63 - b: anchors covering cell c are mirror >> (63 - c)
+    int boxes;
+    int copies;  // pieces with this shape
+    int width, height;
+    bool fits;
+    int count;  // copies still in the tray during a search
+  };
+  struct PieceInfo {
+    int type;
+    int minC, minR;  // lowest box column and row of the matrix
   };
   struct Choice {
     int32_t type;
@@ -73,17 +115,15 @@ class LevelSolver {
   int _columns = 0, _rows = 0;
   int _needed = 0, _total = 0;
   uint64_t _need1 = 0, _need2 = 0, _need3 = 0;  // cells needing at least 1, 2, 3 covers
-  std::vector<Type> _types;
-  // Hot copies for the search, one entry per type.
-  std::vector<uint64_t> _shape, _valid;
-  uint64_t _available = 0;    // types with copies still in the tray
-  std::vector<int> _typeOfPiece;
-  std::vector<std::pair<int, int>> _pieceMin;  // lowest box column and row of each matrix
+  detail::SmallList<Type, 16> _types;
+  detail::SmallList<PieceInfo, 16> _pieces;
+  uint64_t _available = 0;  // types with copies still in the tray
   std::vector<int> _slots;                     // pieces to place, largest first (effort only)
 
   // Search state.
-  std::vector<int> _counts;
-  std::vector<Choice> _stack;
+  // Each placement covers at least one of the at most 3 * 64 needed covers.
+  std::array<Choice, 192> _stack;
+  int _depth = 0;
   int _leftOutType = -1;
   int _maxSolutions = 0;
   uint64_t _nodeLimit = 0;

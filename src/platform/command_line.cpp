@@ -143,6 +143,11 @@ const std::vector<CommandLineFlag>& CommandLine::Flags() {
          o.openLevel = static_cast<int>(level);
          return "";
        }},
+      {"--no-ads-fill", "", "rewarded videos never load (the ad network has no fill)",
+       [](Options& o, std::string_view) {
+         o.noAdsFill = true;
+         return std::string();
+       }},
       {"--help", "", "show this help",
        [](Options& o, std::string_view) {
          o.help = true;

@@ -20,6 +20,7 @@ struct Options {
   std::optional<uint64_t> seed;
   std::string logFile;  // "" = standard error, "-" = standard output
   bool verbose = false;
+  bool noAdsFill = false;  // rewarded videos never load (to see the failure path)
   bool help = false;
   // --open SCREEN[:world:level]: the screen's name as typed (the game checks it), -1 = keep.
   std::string openScreen;

@@ -2,6 +2,8 @@
 #include "platform/host.h"
 
 #include "platform/camera.h"
+#include "platform/device.h"
+#include "platform/haptics.h"
 #include "platform/log.h"
 
 namespace zk {
@@ -14,6 +16,8 @@ Host::Host(std::unique_ptr<Backend> backend) : _backend(std::move(backend)) {
   g_current = this;
   _audio = std::make_unique<AudioMixer>();
   if (_backend && !_backend->IsHeadless()) _audio->OpenDevice();
+  // Headless runs (tests, CI) never start SDL's slow game-controller subsystem.
+  if (_backend && _backend->IsHeadless()) Haptics::Shared().SetControllerAllowed(false);
   _physics = std::make_unique<PhysicsWorld>();
   _events = std::make_unique<EventSystem>();
   _gestures = std::make_unique<GestureRecognizer>();
@@ -61,6 +65,9 @@ void Host::RunFrame() {
   _physics->Step(_tree->DeltaTime());
   _tree->DestroyPhase();
   _audio->Advance(_tree->DeltaTime());
+  // The believed local time (a --date override) and multi-pulse rumbles move with the game.
+  Device::Shared().Advance(_tree->DeltaTime());
+  Haptics::Shared().Update(_tree->DeltaTime());
   Draw();
   _tree->EndOfFramePhase();
 }

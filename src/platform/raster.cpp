@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include "platform/log.h"
+#include "platform/render_pass.h"
 
 namespace zk {
 
@@ -118,6 +119,62 @@ SDL_Surface* RasterizeDrawList(const DrawList& list, const TextureStore& store) 
   }
   SDL_DestroyRenderer(renderer);
   return surface;
+}
+
+SDL_Surface* RenderSceneToSurface(Node& root, const Camera* camera, const Viewport& viewport,
+                                  TextureStore& store) {
+  DrawList list;
+  BuildDrawList(root, camera, viewport, list, store);
+  return RasterizeDrawList(list, store);
+}
+
+namespace {
+// An SDL stream that appends everything written to a string.
+size_t AppendToString(SDL_RWops* ctx, const void* data, size_t size, size_t count) {
+  auto* out = static_cast<std::string*>(ctx->hidden.unknown.data1);
+  out->append(static_cast<const char*>(data), size * count);
+  return count;
+}
+Sint64 StringSize(SDL_RWops* ctx) {
+  return static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+}
+Sint64 StringSeek(SDL_RWops* ctx, Sint64 offset, int whence) {
+  // Only "where am I" queries are answered; PNG writing never seeks back.
+  if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return StringSize(ctx);
+  return -1;
+}
+size_t ReadNothing(SDL_RWops*, void*, size_t, size_t) {
+  return 0;
+}
+int CloseStream(SDL_RWops* ctx) {
+  SDL_FreeRW(ctx);
+  return 0;
+}
+}  // namespace
+
+std::string EncodePng(SDL_Surface* surface, std::string* error) {
+  std::string bytes;
+  if (!surface) {
+    if (error) *error = "no picture";
+    return bytes;
+  }
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) {
+    if (error) *error = SDL_GetError();
+    return bytes;
+  }
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->size = StringSize;
+  rw->seek = StringSeek;
+  rw->read = ReadNothing;
+  rw->write = AppendToString;
+  rw->close = CloseStream;
+  rw->hidden.unknown.data1 = &bytes;
+  if (IMG_SavePNG_RW(surface, rw, 1) != 0) {
+    if (error) *error = IMG_GetError();
+    bytes.clear();
+  }
+  return bytes;
 }
 
 bool SavePng(SDL_Surface* surface, const std::string& path, std::string* error) {

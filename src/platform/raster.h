@@ -14,6 +14,10 @@ struct SDL_Texture;
 
 namespace zk {
 
+class Camera;
+class Node;
+struct Viewport;
+
 // The SDL textures one renderer made from TextureStore pictures: uploaded on first use,
 // re-uploaded when a picture changes, destroyed when it was released from the store.
 class RendererTextures {
@@ -50,6 +54,15 @@ void SubmitDrawList(SDL_Renderer* renderer, const DrawList& list, RendererTextur
 // renderer. nullptr (and a log line) on failure. Free it with SDL_FreeSurface.
 // The same list gives the same bytes on every run and every video driver.
 SDL_Surface* RasterizeDrawList(const DrawList& list, const TextureStore& store);
+
+// Draws the scene as `camera` sees it (world, vignette, canvases) into a new surface of the
+// viewport's window size: a camera rendered into a picture. nullptr on failure.
+SDL_Surface* RenderSceneToSurface(Node& root, const Camera* camera, const Viewport& viewport,
+                                  TextureStore& store);
+
+// PNG bytes of a surface (empty, with the reason in `error`, on failure); for writing with
+// the data folder's atomic file writes.
+std::string EncodePng(SDL_Surface* surface, std::string* error = nullptr);
 
 // Writes a surface as PNG. False, with the reason in `error`, on failure.
 bool SavePng(SDL_Surface* surface, const std::string& path, std::string* error = nullptr);

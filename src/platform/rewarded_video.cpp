@@ -152,8 +152,10 @@ class AdBreakOverlay : public Canvas {
     rays->localPosition = {0, 120, 0};
     auto rayPic = std::make_shared<Picture>();
     for (int i = 0; i < 12; ++i) {
-      float a0 = (i * 30.f - 6.f) * 3.14159265f / 180.f, a1 = (i * 30.f + 6.f) * 3.14159265f / 180.f;
-      rayPic->AddPolygon({{0, 0}, {std::cos(a0) * 900, std::sin(a0) * 900},
+      float a0 = (i * 30.f - 6.f) * 3.14159265f / 180.f,
+            a1 = (i * 30.f + 6.f) * 3.14159265f / 180.f;
+      rayPic->AddPolygon({{0, 0},
+                          {std::cos(a0) * 900, std::sin(a0) * 900},
                           {std::cos(a1) * 900, std::sin(a1) * 900}},
                          Color(1, 0.55f, 0.35f, 0.07f));
     }
@@ -372,11 +374,21 @@ std::shared_ptr<RewardedAd> SimulatedRewardedVideoSdk::CreateRewardedAd(
 SimulatedRewardedVideoSdk::Settings& SimulatedRewardedVideoSdk::GetSettings() {
   return _core->settings;
 }
-bool SimulatedRewardedVideoSdk::IsTestMode() const { return _core->testMode; }
-Node* SimulatedRewardedVideoSdk::Overlay() const { return _core->overlay; }
-void SimulatedRewardedVideoSdk::CloseOverlay() { _core->CloseOverlay(); }
+bool SimulatedRewardedVideoSdk::IsTestMode() const {
+  return _core->testMode;
+}
+Node* SimulatedRewardedVideoSdk::Overlay() const {
+  return _core->overlay;
+}
+void SimulatedRewardedVideoSdk::CloseOverlay() {
+  _core->CloseOverlay();
+}
 
-void SimulatedRewardedVideoSdk::SetNoFillOverride(bool noFill) { g_noFillOverride = noFill; }
-bool SimulatedRewardedVideoSdk::NoFillOverride() { return g_noFillOverride; }
+void SimulatedRewardedVideoSdk::SetNoFillOverride(bool noFill) {
+  g_noFillOverride = noFill;
+}
+bool SimulatedRewardedVideoSdk::NoFillOverride() {
+  return g_noFillOverride;
+}
 
 }  // namespace zk

@@ -407,7 +407,7 @@ Label::~Label() {
 }
 
 void Label::ReleaseTexture() const {
-  if (_texture && _store) _store->Release(_texture);
+  if (_texture && TextureStore::IsAlive(_store)) _store->Release(_texture);
   _texture = 0;
 }
 

@@ -76,7 +76,7 @@ class Label : public Node {
   // Laid-out size in local units.
   Vec2 Size() const { return MeasureText(text, fontSize, bold, maxWidth); }
   int CharacterCount() const { return VisibleCharacterCount(text); }
-  // Local rectangle the text covers (for hit areas), from the last layout.
+  // Local rectangle the laid-out text covers (for hit areas).
   Rect Bounds() const;
 
   bool IsDrawable() const override { return true; }

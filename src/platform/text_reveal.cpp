@@ -51,23 +51,25 @@ bool ParseEmotion(std::string_view value, Emotion& out) {
 bool EndsSentence(char32_t c) {
   return c == '.' || c == '!' || c == '?' || c == 0x2026;  // … too
 }
-bool EndsClause(char32_t c) { return c == ',' || c == ';' || c == ':'; }
+bool EndsClause(char32_t c) {
+  return c == ',' || c == ';' || c == ':';
+}
 
 }  // namespace
 
 bool IsSpace(char32_t c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 bool IsLetter(char32_t c) {
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
-  if (c == 0xAA || c == 0xB5 || c == 0xBA) return true;                  // ª µ º
-  if (c >= 0xC0 && c <= 0x24F) return c != 0xD7 && c != 0xF7;           // Latin-1, Extended
-  if (c >= 0x370 && c <= 0x3FF) return c != 0x37E && c != 0x387;        // Greek
-  if (c >= 0x400 && c <= 0x52F) return !(c >= 0x482 && c <= 0x489);     // Cyrillic
-  if (c >= 0x1E00 && c <= 0x1EFF) return true;                          // Latin Extended Additional
+  if (c == 0xAA || c == 0xB5 || c == 0xBA) return true;              // ª µ º
+  if (c >= 0xC0 && c <= 0x24F) return c != 0xD7 && c != 0xF7;        // Latin-1, Extended
+  if (c >= 0x370 && c <= 0x3FF) return c != 0x37E && c != 0x387;     // Greek
+  if (c >= 0x400 && c <= 0x52F) return !(c >= 0x482 && c <= 0x489);  // Cyrillic
+  if (c >= 0x1E00 && c <= 0x1EFF) return true;                       // Latin Extended Additional
   return false;
 }
 
@@ -78,8 +80,15 @@ bool IsPunctuation(char32_t c) {
            c != '>' && c != '^' && c != '`' && c != '|' && c != '~';
   }
   switch (c) {
-    case 0xA1: case 0xA7: case 0xAB: case 0xB6: case 0xB7: case 0xBB: case 0xBF:
-    case 0x37E: case 0x387:
+    case 0xA1:
+    case 0xA7:
+    case 0xAB:
+    case 0xB6:
+    case 0xB7:
+    case 0xBB:
+    case 0xBF:
+    case 0x37E:
+    case 0x387:
       return true;
     default:
       break;
@@ -156,8 +165,8 @@ RevealScript RevealScript::Parse(std::string_view text) {
     }
   }
   for (const Pending& p : pending) {
-    s.emotions.push_back({VisibleCharacterCount(std::string_view(s.display).substr(0, p.offset)),
-                          p.emotion});
+    s.emotions.push_back(
+        {VisibleCharacterCount(std::string_view(s.display).substr(0, p.offset)), p.emotion});
   }
   return s;
 }

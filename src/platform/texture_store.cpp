@@ -5,6 +5,24 @@
 
 namespace zk {
 
+namespace {
+TextureId g_nextId = 1;
+std::unordered_set<const TextureStore*>& LiveStores() {
+  static auto* live = new std::unordered_set<const TextureStore*>();
+  return *live;
+}
+}  // namespace
+
+TextureStore::TextureStore() {
+  LiveStores().insert(this);
+}
+TextureStore::~TextureStore() {
+  LiveStores().erase(this);
+}
+bool TextureStore::IsAlive(const TextureStore* store) {
+  return store && LiveStores().count(store) != 0;
+}
+
 TextureStore& TextureStore::Shared() {
   static TextureStore* store = new TextureStore();  // never destroyed: labels may outlive main
   return *store;
@@ -13,7 +31,7 @@ TextureStore& TextureStore::Shared() {
 TextureId TextureStore::Create(int width, int height, std::vector<uint8_t> rgba,
                                bool linearFilter) {
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return 0;
-  TextureId id = _next++;
+  TextureId id = g_nextId++;
   TextureData& t = _textures[id];
   t.width = width;
   t.height = height;

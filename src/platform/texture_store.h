@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/draw_list.h"
@@ -21,8 +22,17 @@ class TextureStore {
  public:
   // The game's store (text and other generated pictures); lives as long as the process.
   static TextureStore& Shared();
+  // True while a store at this address lives (pictures that outlive their store, such as a
+  // label destroyed after a test's own store, skip their release).
+  static bool IsAlive(const TextureStore* store);
 
-  // Ids are never reused, so a backend can never confuse a new picture with a dropped one.
+  TextureStore();
+  ~TextureStore();
+  TextureStore(const TextureStore&) = delete;
+  TextureStore& operator=(const TextureStore&) = delete;
+
+  // Ids are never reused (across all stores), so a backend can never confuse a new picture
+  // with a dropped one, and releasing another store's id does nothing.
   TextureId Create(int width, int height, std::vector<uint8_t> rgba, bool linearFilter = true);
   // Replaces the pixels of an existing texture (its version changes). False if unknown.
   bool Update(TextureId id, int width, int height, std::vector<uint8_t> rgba);
@@ -35,7 +45,6 @@ class TextureStore {
 
  private:
   std::unordered_map<TextureId, TextureData> _textures;
-  TextureId _next = 1;
   uint64_t _generation = 0;
   uint64_t _versions = 0;
 };

@@ -468,6 +468,8 @@ TweenEngine* TweenEngine::Current() {
 
 void TweenEngine::Add(TweenPtr tween) {
   if (!tween || tween->_nested) return;
+  // Starting a tween twice must not step it twice per frame.
+  if (std::find(_tweens.begin(), _tweens.end(), tween) != _tweens.end()) return;
   if (!_captures.empty() && _captures.back()) _captures.back()->push_back(tween);
   _tweens.push_back(std::move(tween));
 }

@@ -153,6 +153,8 @@ void AdsManager::Forget(const RewardedAd* ad) {
   _ads.erase(it);
 }
 
-void AdsManager::Update(float) { _retired.clear(); }
+void AdsManager::Update(float) {
+  _retired.clear();
+}
 
 }  // namespace zk

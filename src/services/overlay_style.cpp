@@ -73,10 +73,10 @@ FramedButton AddFramedButton(Node& parent, const std::string& name, Vec2 size, f
   const float radius = size.y * 0.5f;
   b.button->AddChild<Shape>("Shadow", ShapeDesc::RoundedRect(size, radius), Color(0, 0, 0, 0.3f))
       ->localPosition = {0, -8, 0};
-  b.border = b.button->AddChild<Shape>("Border", ShapeDesc::RoundedRect(size, radius),
-                                       DefaultDarkSoft);
-  b.face = b.button->AddChild<Shape>("Face", ShapeDesc::RoundedRect(size, radius - 5),
-                                     DefaultDarkSoft);
+  b.border =
+      b.button->AddChild<Shape>("Border", ShapeDesc::RoundedRect(size, radius), DefaultDarkSoft);
+  b.face =
+      b.button->AddChild<Shape>("Face", ShapeDesc::RoundedRect(size, radius - 5), DefaultDarkSoft);
   b.label = b.button->AddChild<Label>("Text", "", fontSize);
   b.label->bold = true;
   b.SetSize(size);

@@ -52,8 +52,7 @@ struct FramedButton {
   void SetSize(Vec2 size);
   void SetColors(Color faceColor, Color borderColor, Color textColor);
 };
-FramedButton AddFramedButton(Node& parent, const std::string& name, Vec2 size,
-                             float fontSize = 46);
+FramedButton AddFramedButton(Node& parent, const std::string& name, Vec2 size, float fontSize = 46);
 
 Shape* AddSeparator(Node& parent, float width, Color color);
 

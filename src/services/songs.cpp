@@ -41,7 +41,7 @@ const std::array<float, kTableSize + 1>& SineTable() {
 
 float SineAt(const std::array<float, kTableSize + 1>& table, float phase) {
   const float x = phase * kTableSize;
-  const int i = static_cast<int>(x);
+  const int i = std::min(static_cast<int>(x), kTableSize - 1);  // phase may round up to 1
   const float f = x - static_cast<float>(i);
   return table[i] + (table[i + 1] - table[i]) * f;
 }
@@ -114,65 +114,35 @@ enum class Instrument {
 };
 
 const Voice& VoiceOf(Instrument instrument) {
-  static const Voice kBass{{{Wave::Triangle, 1, 0.7f, 0}, {Wave::Sine, 1, 0.5f, 0}},
-                           {0.004f, 0.12f, 0.6f, 0.05f},
-                           0,
-                           0,
-                           0,
-                           0,
-                           1200};
-  static const Voice kPluck{{{Wave::Triangle, 1, 0.7f, 0}, {Wave::Square, 1, 0.22f, 0.12f}},
-                            {0.002f, 0.2f, 0.3f, 0.1f},
-                            0,
-                            0,
-                            0,
-                            0,
-                            3500};
-  static const Voice kReed{{{Wave::Square, 1, 0.3f, 0}, {Wave::Sine, 1, 0.45f, 0}},
-                           {0.04f, 0.1f, 0.85f, 0.09f},
-                           0,
-                           0,
-                           5,
-                           0.1f,
-                           1700};
-  static const Voice kStab{{{Wave::Triangle, 1, 0.6f, 0}, {Wave::Sine, 2, 0.15f, 0.05f}},
-                           {0.002f, 0.07f, 0.12f, 0.05f},
-                           0,
-                           0,
-                           0,
-                           0,
-                           2500};
-  static const Voice kPad{{{Wave::Saw, 1, 0.3f, 0}, {Wave::Saw, 1.004f, 0.3f, 0}},
-                          {0.35f, 0.4f, 0.7f, 0.5f},
-                          0,
-                          0,
-                          0,
-                          0,
-                          900};
-  static const Voice kEPiano{{{Wave::Sine, 1, 0.8f, 1.4f}, {Wave::Sine, 2, 0.1f, 0.3f}},
-                             {0.003f, 0.3f, 0.7f, 0.25f},
-                             1.5f,
-                             0.35f,
-                             0,
-                             0,
-                             0};
+  using W = Wave;
+  static const Voice kBass{.partials = {{W::Triangle, 1, 0.7f, 0}, {W::Sine, 1, 0.5f, 0}},
+                           .envelope = {0.004f, 0.12f, 0.6f, 0.05f},
+                           .lowpass = 1200};
+  static const Voice kPluck{.partials = {{W::Triangle, 1, 0.7f, 0}, {W::Square, 1, 0.22f, 0.12f}},
+                            .envelope = {0.002f, 0.2f, 0.3f, 0.1f},
+                            .lowpass = 3500};
+  static const Voice kReed{.partials = {{W::Square, 1, 0.3f, 0}, {W::Sine, 1, 0.45f, 0}},
+                           .envelope = {0.04f, 0.1f, 0.85f, 0.09f},
+                           .vibratoRate = 5,
+                           .vibratoDepth = 0.1f,
+                           .lowpass = 1700};
+  static const Voice kStab{.partials = {{W::Triangle, 1, 0.6f, 0}, {W::Sine, 2, 0.15f, 0.05f}},
+                           .envelope = {0.002f, 0.07f, 0.12f, 0.05f},
+                           .lowpass = 2500};
+  static const Voice kPad{.partials = {{W::Saw, 1, 0.3f, 0}, {W::Saw, 1.004f, 0.3f, 0}},
+                          .envelope = {0.35f, 0.4f, 0.7f, 0.5f},
+                          .lowpass = 900};
+  static const Voice kEPiano{.partials = {{W::Sine, 1, 0.8f, 1.4f}, {W::Sine, 2, 0.1f, 0.3f}},
+                             .envelope = {0.003f, 0.3f, 0.7f, 0.25f},
+                             .fmIndex = 1.5f,
+                             .fmDecay = 0.35f};
   static const Voice kBell{
-      {{Wave::Sine, 1, 0.7f, 2.0f}, {Wave::Sine, 2, 0.25f, 0.8f}, {Wave::Sine, 3, 0.1f, 0.3f}},
-      {0.006f, 0.1f, 0.9f, 0.4f},
-      0,
-      0,
-      0,
-      0,
-      0};
-  static const Voice kSoftBass{{{Wave::Sine, 1, 0.8f, 0}, {Wave::Triangle, 1, 0.3f, 0}},
-                               {0.02f, 0.3f, 0.7f, 0.2f},
-                               0,
-                               0,
-                               0,
-                               0,
-                               0};
-  static const Voice kWarmPad{
-      {{Wave::Triangle, 1, 0.5f, 0}}, {0.8f, 0.5f, 0.8f, 0.9f}, 0, 0, 0, 0, 0};
+      .partials = {{W::Sine, 1, 0.7f, 2.0f}, {W::Sine, 2, 0.25f, 0.8f}, {W::Sine, 3, 0.1f, 0.3f}},
+      .envelope = {0.006f, 0.1f, 0.9f, 0.4f}};
+  static const Voice kSoftBass{.partials = {{W::Sine, 1, 0.8f, 0}, {W::Triangle, 1, 0.3f, 0}},
+                               .envelope = {0.02f, 0.3f, 0.7f, 0.2f}};
+  static const Voice kWarmPad{.partials = {{W::Triangle, 1, 0.5f, 0}},
+                              .envelope = {0.8f, 0.5f, 0.8f, 0.9f}};
   switch (instrument) {
     case Instrument::Bass:
       return kBass;

@@ -1,5 +1,6 @@
 // Board test screen wiring.
 #include "board_test_screen.h"
+#include "board/attack_box_ui.h"
 
 #include "board/piece_block.h"
 #include "characters/character.h"

@@ -32,7 +32,9 @@ class BoardScreen {
   // Window pixel where the finger puts the origin box of a dragged piece `width` x `height`
   // on the world point `originWorld`.
   Vec2 FingerForOrigin(Vec3 originWorld, int width) const;
-  Vec2 FingerForCell(BoardPos p, int width) const { return FingerForOrigin(grid->ClosestToPosition(p), width); }
+  Vec2 FingerForCell(BoardPos p, int width) const {
+    return FingerForOrigin(grid->ClosestToPosition(p), width);
+  }
 
   // Pointer steps, one frame each.
   void Down(Vec2 p, int pointer = 0);

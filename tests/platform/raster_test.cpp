@@ -20,6 +20,7 @@
 #include "platform/headless_backend.h"
 #include "platform/host.h"
 #include "platform/log.h"
+#include "platform/scene_tree.h"
 #include "platform/shape.h"
 #include "platform/text.h"
 
@@ -89,6 +90,30 @@ TEST(Screenshot, HeadlessHostWritesTheLastFrameAsPng) {
   LogCapture log;
   EXPECT_FALSE(backend->SaveScreenshot((dir.path / "missing" / "x.png").string()));
   EXPECT_TRUE(log.Contains("not written"));
+}
+
+TEST(Screenshot, CameraRenderedIntoAPictureEncodesAsPng) {
+  SceneTree tree;
+  TextureStore store;
+  auto* cam = tree.Root().AddChild<Camera>();
+  cam->backgroundColor = Color::FromHex(0x204060);
+  tree.Root().AddChild<Shape>("dot", ShapeDesc::Circle(1), Color::FromHex(0xFFFFFF));
+  SDL_Surface* s = RenderSceneToSurface(tree.Root(), cam, {300, 400}, store);
+  ASSERT_TRUE(s);
+  std::string png = EncodePng(s);
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  SDL_Surface* back = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+  ASSERT_TRUE(back);
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_RGB888, 0);
+  EXPECT_EQ(rgb->w, 300);
+  EXPECT_EQ(ReadPixel(rgb, 150, 200), 0xFFFFFFu);
+  EXPECT_EQ(ReadPixel(rgb, 150, 5), 0x204060u);
+  EXPECT_EQ(ReadPixel(rgb, 5, 5), 0x000000u);  // 300x400 is wider than 9:16: bars beside
+  SDL_FreeSurface(rgb);
+  SDL_FreeSurface(back);
+  SDL_FreeSurface(s);
+  EXPECT_TRUE(EncodePng(nullptr).empty());
 }
 
 TEST(Screenshot, HeadlessBackendPassesQueuedInputAndResizes) {

@@ -15,9 +15,12 @@ constexpr float kFrame = 1.f / 60.f;
 
 const char* EmotionName(Emotion e) {
   switch (e) {
-    case Emotion::Regular: return "Regular";
-    case Emotion::Happy: return "Happy";
-    case Emotion::Angry: return "Angry";
+    case Emotion::Regular:
+      return "Regular";
+    case Emotion::Happy:
+      return "Happy";
+    case Emotion::Angry:
+      return "Angry";
   }
   return "?";
 }
@@ -137,7 +140,8 @@ TEST_F(TextRevealTest, ListenerMayRestartOrClearTheRevealFromInsideAnEvent) {
   EXPECT_EQ(reveal->text, "Again");
   events.clear();
   Frames(2);
-  EXPECT_EQ(events, (std::vector<std::string>{"c:A", "c:g", "c:a", "c:i", "c:n", "w:Again", "end"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"c:A", "c:g", "c:a", "c:i", "c:n", "w:Again", "end"}));
 
   reveal->onTextReveal.Subscribe([&](char32_t) { reveal->Clear(); });
   reveal->ReadTextByWord("Gone soon");

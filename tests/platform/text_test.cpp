@@ -152,7 +152,10 @@ TEST(Label, IsCrispAtScreenSizeAndAlignedToItsAnchor) {
   if (const char* dir = std::getenv("ZIRKA_KEEP_PICTURES"))
     SavePng(s, std::string(dir) + "/label.png");
   // 100 reference pixels on a 540-wide window = 50 window pixels, rasterised at that size.
-  const TextureData* tex = store.Get(1);
+  TextureId first = 0;
+  for (const DrawCommand& c : list.commands)
+    if (c.texture && !first) first = c.texture;
+  const TextureData* tex = store.Get(first);
   ASSERT_TRUE(tex);
   EXPECT_NEAR(tex->height, 50 * 1.1, 10);
   // Left/top anchored at the centre: text lies right of and below (270, 480), nothing left of it.

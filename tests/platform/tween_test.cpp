@@ -274,3 +274,19 @@ TEST(TweenNoTree, HelpersLogInsteadOfRunning) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST(TweenEngineTest, StartingATweenTwiceDoesNotStepItTwice) {
+  SceneTree tree;
+  Node* node = tree.Root().AddChild<Node>("n");
+  auto t = tween::MoveXTo(node, 10, 1.f);
+  t->SetEase(Ease::Linear);
+  tween::Start(t);  // already started by MoveXTo
+  for (int i = 0; i < 30; ++i) tree.Step(1.f / 60.f);
+  EXPECT_NEAR(node->localPosition.x, 5, 1e-3);
+}
+
+}  // namespace
+}  // namespace zk

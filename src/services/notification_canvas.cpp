@@ -1,0 +1,125 @@
+// NotificationCanvas: layout, voice and squash rules, and the timed hide.
+#include "services/notification_canvas.h"
+
+#include <utility>
+
+#include "platform/random.h"
+#include "services/game_sounds.h"
+#include "services/warning_canvas.h"
+
+namespace zk {
+namespace {
+constexpr Vec2 kPanel{960, 300};
+constexpr float kTextLeft = -250;  // left edge of the text box, from the panel centre
+constexpr float kTextWidth = 660;
+constexpr float kTextSize = 44;
+constexpr float kMascotScale = 0.68f;
+}  // namespace
+
+NotificationCanvas::NotificationCanvas(std::string name)
+    : Canvas(std::move(name), overlay::PanelSortOrder) {}
+
+void NotificationCanvas::Awake() {
+  if (voices.empty()) {
+    for (int i = 0; i < GameSounds::VoiceBlipCount; ++i) voices.push_back(GameSounds::VoiceBlip(i));
+  }
+  if (punctuations.empty()) punctuations.push_back(GameSounds::ButtonClick());
+
+  _group = AddChild<CanvasGroup>("Group");
+  _content = _group->AddChild<Node>("Content");
+  const float restY = overlay::CanvasSize().y * 0.5f - 420;
+  _content->localPosition = {0, restY, 0};
+  _panel = overlay::AddPanel(*_content, "Art", kPanel, 60);
+  borderImage = _panel.border;
+  _panel.SetColors(overlay::DarkColor().WithAlpha(0.96f), overlay::TitleColor);
+
+  // The mascot stands at the left, leaning a little, feet at its origin so it squashes down.
+  Node* mascotSlot = _content->AddChild<Node>("MascotSlot");
+  mascotSlot->localPosition = {-kPanel.x * 0.5f + 125, -kPanel.y * 0.5f + 36, 0};
+  mascotSlot->localRotation = -8;
+  mascotSlot->AddChild<Shape>("Glow", ShapeDesc::Circle(190), Color(1, 1, 1, 0.06f))
+      ->localPosition = {0, 108, 0};
+  swordTuto = mascotSlot->AddChild<Node>("SwordTuto");
+  swordTuto->AddChild<Sprite>("Art", overlay::MascotPicture())->localPosition = {0, 135, 0};
+  swordTuto->localScale = {kMascotScale, kMascotScale, 1};
+
+  // The text takes no touches (it has no button); margins: 15 above and below.
+  animatedText = _content->AddChild<TextReveal>("AnimatedText", kTextSize);
+  animatedText->maxWidth = kTextWidth;
+  animatedText->align = TextAlign::Left;
+  animatedText->localPosition = {kTextLeft + kTextWidth * 0.5f + 0, 0, 0};
+  animatedText->Clear();
+  animatedText->onTextReveal.Subscribe([this](char32_t c) { ReproduceSound(c); });
+  animatedText->onWordReveal.Subscribe([this](const std::string& w) { ReproduceWordSound(w); });
+  animatedText->onDialogueFinish.Subscribe([this] { FinishDialogue(); });
+
+  _animator = AddChild<Animator>("Animator");
+  AddSlideStates(*_animator, *_group, *_content, restY);
+}
+
+void NotificationCanvas::Show(const std::string& message, Color color) {
+  animatedText->ReadTextByWord(message);
+  // Room for the text plus the 15-pixel margins above and below.
+  const float textH = MeasureText(animatedText->text, kTextSize, false, kTextWidth).y + 30;
+  _panel.SetSize({kPanel.x, std::max(kPanel.y, textH + 60)});
+  isTalking = true;
+  borderImage->color = color;
+  _animator->Play(WarningCanvas::ShowState);
+}
+
+AudioClipRef NotificationCanvas::Pick(const std::vector<AudioClipRef>& clips) const {
+  if (clips.empty()) return nullptr;
+  return clips[static_cast<size_t>(Random::Shared().Range(0, static_cast<int>(clips.size())))];
+}
+
+void NotificationCanvas::Squash() {
+  if (_squash) _squash->Kill();
+  Vec3 base{kMascotScale, kMascotScale, 1};
+  swordTuto->localScale = base;
+  _squash = tween::NewSequence(swordTuto);
+  _squash->Append(tween::ScaleTo(swordTuto, Vec3{base.x, base.y * SquashHeight, 1}, SquashSeconds))
+      .Append(tween::ScaleTo(swordTuto, base, SquashSeconds));
+}
+
+void NotificationCanvas::ReproduceSound(char32_t c) {
+  if (IsPunctuation(c) && !punctuationSource.IsPlaying()) {
+    voiceSource.Stop();
+    punctuationSource.SetClip(Pick(punctuations));
+    punctuationSource.Play();
+  }
+  if (IsLetter(c) && !voiceSource.IsPlaying()) {
+    punctuationSource.Stop();
+    voiceSource.SetClip(Pick(voices));
+    voiceSource.Play();
+    Squash();
+  }
+}
+
+void NotificationCanvas::ReproduceWordSound(const std::string&) {
+  if (voiceSource.IsPlaying()) return;
+  punctuationSource.Stop();
+  voiceSource.SetClip(Pick(voices));
+  voiceSource.Play();
+  Squash();
+}
+
+void NotificationCanvas::FinishDialogue() {
+  isTalking = false;
+  StartRoutine(HideLater());
+}
+
+Routine NotificationCanvas::HideLater() {
+  co_await WaitForSeconds(HideAfterFinish);
+  Hide();
+}
+
+void NotificationCanvas::Hide() {
+  if (isHiding) return;
+  isHiding = true;
+  if (isTalking) animatedText->StopRead();
+  voiceSource.Stop();
+  _animator->Play(WarningCanvas::HideState);
+  Destroy(RemoveDelay);
+}
+
+}  // namespace zk

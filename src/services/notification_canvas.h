@@ -1,0 +1,67 @@
+// NotificationCanvas: a remark of the mascot, revealed word by word with voice blips while
+// the little sword beside the text squashes as it talks; it hides itself 2.5 s after the end.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/canvas.h"
+#include "platform/event.h"
+#include "platform/routine.h"
+#include "platform/text_reveal.h"
+#include "platform/tween.h"
+#include "services/overlay_style.h"
+
+namespace zk {
+
+class NotificationCanvas : public Canvas {
+ public:
+  static constexpr float RemoveDelay = 0.5f;
+  static constexpr float HideAfterFinish = 2.5f;  // seconds after the last word
+  static constexpr float SquashHeight = 0.95f;
+  static constexpr float SquashSeconds = 0.2f;  // each way
+
+  explicit NotificationCanvas(std::string name = "NotificationCanvas");
+
+  Animator* _animator = nullptr;
+  TextReveal* animatedText = nullptr;
+  Shape* borderImage = nullptr;
+  Node* swordTuto = nullptr;  // the mascot figure; squashed from its own origin
+  // Filled with the game's voice blips when empty at wake-up.
+  std::vector<AudioClipRef> voices;
+  std::vector<AudioClipRef> punctuations;
+  AudioSource voiceSource;
+  AudioSource punctuationSource;
+  bool isHiding = false;
+  bool isTalking = false;
+
+  // Reveals `message`; the border takes `color`.
+  void Show(const std::string& message, Color color);
+  // Stops a reveal still running, plays the hide state, removes the panel 0.5 s later (once).
+  void Hide();
+
+  // Raised when the panel is removed (its holder forgets it then).
+  Event<> OnRemoved;
+  void OnDestroy() override { OnRemoved.Raise(); }
+
+  void Awake() override;
+
+  // The reveal's events (public so speech panels and tests can drive them).
+  void ReproduceSound(char32_t c);
+  void ReproduceWordSound(const std::string& word);
+  void FinishDialogue();
+
+ private:
+  void Squash();
+  AudioClipRef Pick(const std::vector<AudioClipRef>& clips) const;
+  Routine HideLater();
+
+  overlay::PanelArt _panel;
+  CanvasGroup* _group = nullptr;
+  Node* _content = nullptr;
+  SequencePtr _squash;
+};
+
+}  // namespace zk

@@ -1,0 +1,104 @@
+// The mascot's remark: reveal, voice rules, the squash, stopping on hide, the timed hide.
+#include "services/notification_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "overlay_fixture.h"
+#include "services/warning_canvas.h"
+
+namespace zk {
+namespace {
+
+class NotificationTest : public OverlayTest {
+ protected:
+  NotificationCanvas* Make() {
+    NotificationCanvas* n = screen->AddChild<NotificationCanvas>();
+    n->_animator->OnStateEntered.Subscribe([this](const std::string& s) { states.push_back(s); });
+    n->animatedText->onTextReveal.Subscribe([this](char32_t) { ++characters; });
+    return n;
+  }
+  std::vector<std::string> states;
+  int characters = 0;
+};
+
+TEST_F(NotificationTest, HidingWhileRevealingStopsTheRevealAtOnce) {
+  NotificationCanvas* n = Make();
+  n->Show("This remark is long enough to still be talking when it is hidden.", Color::White());
+  EXPECT_TRUE(n->isTalking);
+  Frames(3);
+  ASSERT_TRUE(n->animatedText->IsReading());
+  const int before = characters;
+  n->Hide();
+  EXPECT_FALSE(n->animatedText->IsReading());
+  EXPECT_FALSE(n->isTalking);
+  EXPECT_EQ(n->animatedText->visibleCharacters, -1);
+  EXPECT_EQ(states.back(), WarningCanvas::HideState);
+  Frames(20);
+  EXPECT_EQ(characters, before) << "no character is revealed after the hide";
+  n->Hide();
+  EXPECT_EQ(std::count(states.begin(), states.end(), WarningCanvas::HideState), 1);
+  Frames(11);
+  EXPECT_TRUE(screen->Children().empty());
+}
+
+TEST_F(NotificationTest, HidesItselfTwoAndAHalfSecondsAfterTheLastWord) {
+  NotificationCanvas* n = Make();
+  n->animatedText->charactersPerSecond = 600;  // the whole remark in the first frame
+  n->Show("Hi!", Color::White());
+  Frames(1);
+  EXPECT_FALSE(n->isTalking);
+  Frames(149);  // 2.483 s after the end
+  EXPECT_EQ(states.back(), WarningCanvas::ShowState);
+  Frames(2);
+  EXPECT_EQ(states.back(), WarningCanvas::HideState);
+}
+
+TEST_F(NotificationTest, VoiceAndPunctuationTakeTurnsAndOnlyLettersSquash) {
+  NotificationCanvas* n = Make();
+  Frames(1);
+  const Vec3 rest = n->swordTuto->localScale;
+
+  n->ReproduceSound(U'ñ');
+  EXPECT_TRUE(n->voiceSource.IsPlaying());
+  Frames(6);  // 0.1 s into the squash
+  EXPECT_LT(n->swordTuto->localScale.y, rest.y);
+  EXPECT_FLOAT_EQ(n->swordTuto->localScale.x, rest.x);
+
+  n->ReproduceSound(U'¿');  // punctuation cuts the word clip
+  EXPECT_FALSE(n->voiceSource.IsPlaying());
+  EXPECT_TRUE(n->punctuationSource.IsPlaying());
+  n->ReproduceSound(U'!');  // a punctuation clip is already playing: nothing changes
+  EXPECT_TRUE(n->punctuationSource.IsPlaying());
+
+  n->punctuationSource.Stop();
+  n->voiceSource.Stop();
+  for (char32_t c : {U'7', U' ', U'$'}) n->ReproduceSound(c);
+  EXPECT_FALSE(n->voiceSource.IsPlaying());
+  EXPECT_FALSE(n->punctuationSource.IsPlaying());
+
+  // A word while the voice still plays makes no sound and no squash.
+  n->ReproduceWordSound("hola");
+  ASSERT_TRUE(n->voiceSource.IsPlaying());
+  Frames(30);  // the squash is over
+  EXPECT_FLOAT_EQ(n->swordTuto->localScale.y, rest.y);
+  if (n->voiceSource.IsPlaying()) {
+    n->ReproduceWordSound("otra");
+    Frames(6);
+    EXPECT_FLOAT_EQ(n->swordTuto->localScale.y, rest.y);
+  }
+}
+
+TEST_F(NotificationTest, ScreenshotMidReveal) {
+  if (!std::getenv("ZIRKA_SHOTS_DIR")) GTEST_SKIP() << "set ZIRKA_SHOTS_DIR to write it";
+  NotificationCanvas* n = Make();
+  n->Show("¡Muy bien! <emotion=Happy>You cleared the whole board without a single hint.",
+          Color::FromHex(0xFFD42A));
+  Frames(50);
+  Shot("remark_mid_reveal");
+}
+
+}  // namespace
+}  // namespace zk
