@@ -60,8 +60,8 @@ std::vector<Level> Select(bool (*keep)(const Level&)) {
 }
 
 const std::vector<Level>& Plain8x8() {
-  static const std::vector<Level> v = Select(
-      [](const Level& l) { return IsPlain(l) && l.GetColumns() == 8 && l.GetRows() == 8; });
+  static const std::vector<Level> v =
+      Select([](const Level& l) { return IsPlain(l) && l.GetColumns() == 8 && l.GetRows() == 8; });
   return v;
 }
 
@@ -83,7 +83,9 @@ void RunUniqueness(benchmark::State& state, const std::vector<Level>& levels) {
   state.counters["levels"] = static_cast<double>(levels.size());
 }
 
-void BM_UniquenessPlain8x8(benchmark::State& state) { RunUniqueness(state, Plain8x8()); }
+void BM_UniquenessPlain8x8(benchmark::State& state) {
+  RunUniqueness(state, Plain8x8());
+}
 void BM_UniquenessBishopsKnights(benchmark::State& state) {
   RunUniqueness(state, WithBishopsAndKnights());
 }
@@ -210,8 +212,8 @@ int ExportPeer(const fs::path& file) {
   for (size_t i = 0; i < WorldLevels().size(); ++i) {
     const Level& l = WorldLevels()[i];
     if (!IsPlain(l) || !DistinctShapes(l) || l.GetColumns() * l.GetRows() < 56) continue;
-    double seconds = TimePerCall(
-        [&] { benchmark::DoNotOptimize(LevelSolver(l).Solve(2, false).solutions); });
+    double seconds =
+        TimePerCall([&] { benchmark::DoNotOptimize(LevelSolver(l).Solve(2, false).solutions); });
     out << (n++ ? ",\n" : "\n") << ExactCoverJson(l) << ",\"name\":\"world_" << i / 200 << ":"
         << i % 200 << "\",\"ours_us\":" << seconds * 1e6
         << ",\"count\":" << LevelSolver(l).Solve(2, false).solutions << "}";

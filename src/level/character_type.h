@@ -9,7 +9,9 @@ enum class CharacterType : int { Empty = 0, Human, Obstacle, Pawn, Bishop, Knigh
 inline constexpr int kCharacterTypeCount = 7;
 
 // True for codes 0..6.
-constexpr bool IsCharacterCode(int code) { return code >= 0 && code < kCharacterTypeCount; }
+constexpr bool IsCharacterCode(int code) {
+  return code >= 0 && code < kCharacterTypeCount;
+}
 
 // Humans and obstacles block their cell: no piece may cover them, they need no piece.
 constexpr bool IsBlocking(CharacterType t) {

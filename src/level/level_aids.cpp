@@ -43,7 +43,8 @@ bool RotateAll(std::vector<Level> levels, const fs::path& outDir, std::string& t
 bool WriteDailyFiles(std::vector<World> worlds, const fs::path& outDir, std::string* error,
                      int count) {
   for (int i = 0; i < 5; ++i) {
-    if (i >= static_cast<int>(worlds.size()) || worlds[static_cast<size_t>(i)].TotalLevels() < 100) {
+    if (i >= static_cast<int>(worlds.size()) ||
+        worlds[static_cast<size_t>(i)].TotalLevels() < 100) {
       if (error) *error = "world " + std::to_string(i) + " holds fewer than 100 levels";
       return false;
     }
@@ -53,7 +54,8 @@ bool WriteDailyFiles(std::vector<World> worlds, const fs::path& outDir, std::str
     if (!RotateAll({levels.begin() + 100, levels.begin() + 100 + n}, outDir, text, error)) {
       return false;
     }
-    if (!WriteTextFile(outDir / ("pride_" + std::to_string(i) + ".json"), text, error)) return false;
+    if (!WriteTextFile(outDir / ("pride_" + std::to_string(i) + ".json"), text, error))
+      return false;
   }
   return true;
 }

@@ -29,8 +29,8 @@ bool WriteWeekendFiles(std::vector<World> worlds, const std::filesystem::path& o
 // Reads inDir/1.json .. 10.json (missing ones are skipped), interleaves their levels pass by
 // pass until 200 or more, and transposes the first into outDir/0_prueba.json. Returns the
 // combined list (empty with `error` set on failure).
-std::vector<Level> MixLevels(const std::filesystem::path& inDir, const std::filesystem::path& outDir,
-                             std::string* error);
+std::vector<Level> MixLevels(const std::filesystem::path& inDir,
+                             const std::filesystem::path& outDir, std::string* error);
 
 // Loads world_0.json .. world_5.json from a folder; false with the reader's message.
 bool LoadWorlds(const std::filesystem::path& dir, std::vector<World>& worlds, std::string* error);

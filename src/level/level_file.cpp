@@ -23,7 +23,9 @@ const char* CharacterName(CharacterType t) {
   }
 }
 
-std::string At(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string At(int x, int y) {
+  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
 
 // A JSON integer that fits an int.
 bool ToInt(const json& v, int& out) {
@@ -49,8 +51,8 @@ std::string ReadLevelObject(const json& obj, Level& level) {
     if (!obj.contains(key)) return std::string("missing key \"") + key + "\"";
   }
   const json& size = obj["size"];
-  if (!size.is_object() || !size.contains("x") || !size.contains("y") ||
-      !size["x"].is_number() || !size["y"].is_number()) {
+  if (!size.is_object() || !size.contains("x") || !size.contains("y") || !size["x"].is_number() ||
+      !size["y"].is_number()) {
     return "\"size\" is not an object with numbers \"x\" and \"y\"";
   }
   double sx = size["x"].get<double>(), sy = size["y"].get<double>();
@@ -139,8 +141,8 @@ std::string ValidateLevel(const Level& level) {
     for (size_t r = 0; r < m.size(); ++r) {
       if (m[r].size() != m[0].size()) {
         return name + " is not rectangular (row " + std::to_string(r) + " has " +
-               std::to_string(m[r].size()) + " entries, row 0 has " +
-               std::to_string(m[0].size()) + ")";
+               std::to_string(m[r].size()) + " entries, row 0 has " + std::to_string(m[0].size()) +
+               ")";
       }
       for (int v : m[r]) {
         if (v != 0 && v != 1) return name + " holds " + std::to_string(v) + " (only 0 and 1)";

@@ -8,7 +8,9 @@ namespace zk {
 
 namespace {
 
-constexpr uint64_t Bit(int x, int y) { return uint64_t{1} << (y * 8 + x); }
+constexpr uint64_t Bit(int x, int y) {
+  return uint64_t{1} << (y * 8 + x);
+}
 constexpr uint64_t kNotColumn0 = ~0x0101010101010101ull;
 constexpr uint64_t kNotColumn7 = ~0x8080808080808080ull;
 
@@ -53,7 +55,9 @@ Shape ShapeOf(const PieceMatrix& m) {
 
 }  // namespace
 
-LevelSolver::LevelSolver(const Level& level, CellChoice choice) : _choice(choice) { Build(level); }
+LevelSolver::LevelSolver(const Level& level, CellChoice choice) : _choice(choice) {
+  Build(level);
+}
 
 void LevelSolver::Build(const Level& level) {
   _columns = std::min(level.GetColumns(), 8);
@@ -97,8 +101,7 @@ void LevelSolver::Build(const Level& level) {
     _pieces[k].minC = s.minC;
     _pieces[k].minR = s.minR;
     size_t t = 0;
-    while (t < _types.size() &&
-           !(_types[t].fits && s.fits && _types[t].shape == s.mask) &&
+    while (t < _types.size() && !(_types[t].fits && s.fits && _types[t].shape == s.mask) &&
            !(!_types[t].fits && !s.fits && _types[t].boxes == s.boxes && s.boxes == 0)) {
       ++t;
     }
@@ -256,9 +259,9 @@ void LevelSolver::Record() {
         if (used[s] || _stack[s].type != _pieces[k].type) continue;
         used[s] = true;
         const PieceInfo& piece = _pieces[k];
-        solution.placements.push_back({static_cast<int>(k),
-                                       {(_stack[s].anchor & 7) - piece.minC,
-                                        (_stack[s].anchor >> 3) - piece.minR}});
+        solution.placements.push_back(
+            {static_cast<int>(k),
+             {(_stack[s].anchor & 7) - piece.minC, (_stack[s].anchor >> 3) - piece.minR}});
         break;
       }
     }
@@ -309,8 +312,7 @@ void LevelSolver::Arrange(uint64_t l1, uint64_t l2, uint64_t l3, size_t slot, in
       _stop = true;
       return;
     }
-    Arrange((l1 & ~m) | (l2 & m), (l2 & ~m) | (l3 & m), l3 & ~m, slot + 1,
-            sameAsNext ? anchor : 0);
+    Arrange((l1 & ~m) | (l2 & m), (l2 & ~m) | (l3 & m), l3 & ~m, slot + 1, sameAsNext ? anchor : 0);
     if (_stop) return;
   }
 }

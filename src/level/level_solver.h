@@ -118,7 +118,7 @@ class LevelSolver {
   detail::SmallList<Type, 16> _types;
   detail::SmallList<PieceInfo, 16> _pieces;
   uint64_t _available = 0;  // types with copies still in the tray
-  std::vector<int> _slots;                     // pieces to place, largest first (effort only)
+  std::vector<int> _slots;  // pieces to place, largest first (effort only)
 
   // Search state.
   // Each placement covers at least one of the at most 3 * 64 needed covers.

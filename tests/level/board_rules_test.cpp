@@ -62,8 +62,8 @@ TEST(BoardRulesTest, DropStrikesFirstLivingDemonInCreationOrder) {
 }
 
 TEST(BoardRulesTest, ReleaseTest) {
-  BoardRules b = Board(4, 1, {{0, 0, CT::Pawn}, {1, 0, CT::Pawn}, {2, 0, CT::King},
-                              {3, 0, CT::Human}});
+  BoardRules b =
+      Board(4, 1, {{0, 0, CT::Pawn}, {1, 0, CT::Pawn}, {2, 0, CT::King}, {3, 0, CT::Human}});
   struct Case {
     std::vector<BoardPos> cells;
     bool allowed;

@@ -49,12 +49,14 @@ TEST(LevelFileTest, InvariantFaults) {
     return r.error;
   };
   EXPECT_EQ(fault("3"), "t.json: level 0: not a JSON object");
-  EXPECT_EQ(fault(R"({"size":{"x":2,"y":1},"pieces":[[[1,1]]],"characters":[[0,0,0]],"hints":[0]})"),
-            "t.json: level 0: characters row 0 has 3 entries (size says 2)");
+  EXPECT_EQ(
+      fault(R"({"size":{"x":2,"y":1},"pieces":[[[1,1]]],"characters":[[0,0,0]],"hints":[0]})"),
+      "t.json: level 0: characters row 0 has 3 entries (size says 2)");
   EXPECT_EQ(fault(R"({"size":{"x":2,"y":1},"pieces":[[[1,1]]],"characters":[[0,7]],"hints":[0]})"),
             "t.json: level 0: character code 7 at (1, 0) (codes are 0..6)");
-  EXPECT_EQ(fault(R"({"size":{"x":2,"y":1},"pieces":[[[1,1],[1]]],"characters":[[0,0]],"hints":[0]})"),
-            "t.json: level 0: piece 0 is not rectangular (row 1 has 1 entries, row 0 has 2)");
+  EXPECT_EQ(
+      fault(R"({"size":{"x":2,"y":1},"pieces":[[[1,1],[1]]],"characters":[[0,0]],"hints":[0]})"),
+      "t.json: level 0: piece 0 is not rectangular (row 1 has 1 entries, row 0 has 2)");
   EXPECT_EQ(fault(R"({"size":{"x":2,"y":1},"pieces":[[[1,2]]],"characters":[[0,0]],"hints":[0]})"),
             "t.json: level 0: piece 0 holds 2 (only 0 and 1)");
   EXPECT_EQ(fault(R"({"size":{"x":2,"y":1},"pieces":[[[0,0]]],"characters":[[0,0]],"hints":[0]})"),
@@ -65,8 +67,10 @@ TEST(LevelFileTest, InvariantFaults) {
             "t.json: level 0: hint 0 (0) puts piece 0 over a human at (1, 0)");
   EXPECT_EQ(fault(R"({"size":{"x":2,"y":1},"pieces":[[[1]]],"characters":[[0,0]],"hints":[9]})"),
             "t.json: level 0: hint 0 (9) is off the 2 x 1 board");
-  EXPECT_EQ(fault(R"({"size":{"x":2,"y":1},"pieces":[[[1]]],"characters":[[0,0]],"hints":[99999999999]})"),
-            "t.json: level 0: a hint is not an integer");
+  EXPECT_EQ(
+      fault(
+          R"({"size":{"x":2,"y":1},"pieces":[[[1]]],"characters":[[0,0]],"hints":[99999999999]})"),
+      "t.json: level 0: a hint is not an integer");
   EXPECT_EQ(ParseLevelFile("t.json", R"({"size":1})").error, "t.json: not a JSON array of levels");
 }
 
@@ -75,9 +79,8 @@ TEST(LevelFileTest, TextFormMatchesTheEditorForm) {
   EXPECT_EQ(LevelToText(level),
             R"({"size": {"x": 3,"y": 2},"hints": [0,3],"pieces": [[[1,1,1]],[[1,1,1]]],)"
             R"("characters": [[0,0,0],[3,0,0]]})");
-  EXPECT_EQ(LevelToCompactJson(level),
-            R"({"size":{"x":3,"y":2},"pieces":[[[1,1,1]],[[1,1,1]]],)"
-            R"("characters":[[0,0,0],[3,0,0]],"hints":[0,3]})");
+  EXPECT_EQ(LevelToCompactJson(level), R"({"size":{"x":3,"y":2},"pieces":[[[1,1,1]],[[1,1,1]]],)"
+                                       R"("characters":[[0,0,0],[3,0,0]],"hints":[0,3]})");
 }
 
 TEST(LevelFileTest, FileTextRoundTrips) {

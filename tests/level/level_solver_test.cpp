@@ -136,10 +136,11 @@ bool RandomLevel(SeededRandom& rng, Level& level) {
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < cols; ++x) {
       int c = cover[y * cols + x];
-      int code = c == 0 ? rng.UniformInt(1, 2) : c == 1 ? (rng.UniformInt(0, 3) == 0 ? 3 : 0)
-                                            : c == 2 ? 4
-                                            : c == 3 ? 5
-                                                     : -1;
+      int code = c == 0   ? rng.UniformInt(1, 2)
+                 : c == 1 ? (rng.UniformInt(0, 3) == 0 ? 3 : 0)
+                 : c == 2 ? 4
+                 : c == 3 ? 5
+                          : -1;
       if (code < 0) return false;
       level.characters[y][x] = code;
     }
@@ -166,8 +167,7 @@ TEST(LevelSolverTest, WorkedExampleHasOneSolutionThatReplays) {
   Level level(3.0f, 2.0f, {{{1, 1, 1}}, {{1, 1}}}, {{0, 3, 0}, {1, 0, 0}}, {0, 4});
   SolveResult r = LevelSolver(level).Solve(0);
   ASSERT_EQ(r.solutions, 1);
-  EXPECT_EQ(r.found[0].placements,
-            (std::vector<PiecePlacement>{{0, {0, 0}}, {1, {1, 1}}}));
+  EXPECT_EQ(r.found[0].placements, (std::vector<PiecePlacement>{{0, {0, 0}}, {1, {1, 1}}}));
   EXPECT_GT(r.nodes, 0u);
 }
 
@@ -227,10 +227,20 @@ TEST(LevelSolverTest, OnlyOnePieceCanBeLeftOutWhenNoPieceIsSmallerThanTheSurplus
 }
 
 TEST(LevelSolverTest, StopsAtTheCapAndAtTheNodeLimit) {
-  Level open(4.0f, 4.0f, {{{1}}, {{1}}, {{1}}, {{1}}, {{1}}, {{1}}, {{1}}, {{1, 1}}, {{1, 1}},
-                          {{1, 1}}, {{1, 1}}, {{1}, {1}}},
-             std::vector<std::vector<int>>(4, std::vector<int>(4, 0)),
-             std::vector<int>(12, -1));
+  Level open(4.0f, 4.0f,
+             {{{1}},
+              {{1}},
+              {{1}},
+              {{1}},
+              {{1}},
+              {{1}},
+              {{1}},
+              {{1, 1}},
+              {{1, 1}},
+              {{1, 1}},
+              {{1, 1}},
+              {{1}, {1}}},
+             std::vector<std::vector<int>>(4, std::vector<int>(4, 0)), std::vector<int>(12, -1));
   SolveResult two = LevelSolver(open).Solve(2);
   EXPECT_EQ(two.solutions, 2);
   SolveResult limited = LevelSolver(open).Solve(0, false, 5);

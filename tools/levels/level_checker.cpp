@@ -31,8 +31,9 @@ void CheckCommon(const Level& level, const std::string& where, std::vector<std::
     }
   }
   if (!OnlyOnePieceCanBeLeftOut(level)) {
-    faults.push_back(where + "a piece is smaller than the surplus of boxes, so several pieces "
-                             "could stay in the tray");
+    faults.push_back(where +
+                     "a piece is smaller than the surplus of boxes, so several pieces "
+                     "could stay in the tray");
   }
 }
 
@@ -53,7 +54,8 @@ bool CheckWorldLevel(const Level& level, size_t index, const std::string& where,
     if (h < -1) faults.push_back(where + "hint " + std::to_string(h) + " (only -1 marks no place)");
   }
   bool extra = level.HasExtraBlock();
-  if (negative > 1) faults.push_back(where + std::to_string(negative) + " hints are -1 (at most 1)");
+  if (negative > 1)
+    faults.push_back(where + std::to_string(negative) + " hints are -1 (at most 1)");
   if (extra && negative == 0) faults.push_back(where + "an extra piece but no hint is -1");
   if (!extra && negative > 0) faults.push_back(where + "a hint is -1 but no piece is extra");
 
@@ -116,7 +118,8 @@ CheckReport CheckLevelFolder(const std::filesystem::path& dir, bool requireAll) 
       const Level& level = levels[i];
       std::string where = Where(name, i);
       bool unique = CheckWorldLevel(level, i, where, faults);
-      auto [it, inserted] = seen.try_emplace(PuzzleKey(level), name + " level " + std::to_string(i));
+      auto [it, inserted] =
+          seen.try_emplace(PuzzleKey(level), name + " level " + std::to_string(i));
       if (!inserted) faults.push_back(where + "the same puzzle as " + it->second);
       if (shipped) {
         ++report.world;
@@ -127,7 +130,8 @@ CheckReport CheckLevelFolder(const std::filesystem::path& dir, bool requireAll) 
       }
     }
   };
-  for (int w = 0; w < kWorldCount; ++w) checkWorldFile("world_" + std::to_string(w) + ".json", true);
+  for (int w = 0; w < kWorldCount; ++w)
+    checkWorldFile("world_" + std::to_string(w) + ".json", true);
   checkWorldFile("world_test.json", false);
 
   for (int d = 0; d < kChallengeFiles; ++d) {
@@ -150,7 +154,8 @@ CheckReport CheckLevelFolder(const std::filesystem::path& dir, bool requireAll) 
   std::vector<Level> tutorial;
   if (load("tutorial.json", tutorial)) {
     if (requireAll && tutorial.size() != 6) {
-      faults.push_back("tutorial.json: " + std::to_string(tutorial.size()) + " levels (6 expected)");
+      faults.push_back("tutorial.json: " + std::to_string(tutorial.size()) +
+                       " levels (6 expected)");
     }
     for (size_t i = 0; i < tutorial.size(); ++i) {
       std::string where = Where("tutorial.json", i);

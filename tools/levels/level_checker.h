@@ -8,12 +8,12 @@
 namespace zk {
 
 struct CheckReport {
-  int world = 0;      // levels in world_0..world_5
-  int test = 0;       // levels in world_test
-  int challenge = 0;  // levels in pride_0..pride_6
-  int tutorial = 0;   // levels in tutorial.json
-  int unique = 0;     // world levels with exactly one solution
-  int extra = 0;      // world levels with an extra piece
+  int world = 0;                    // levels in world_0..world_5
+  int test = 0;                     // levels in world_test
+  int challenge = 0;                // levels in pride_0..pride_6
+  int tutorial = 0;                 // levels in tutorial.json
+  int unique = 0;                   // world levels with exactly one solution
+  int extra = 0;                    // world levels with an extra piece
   std::vector<std::string> faults;  // "<file>: level <i>: <fault>"
 
   // "levels: 1200 world, 6 test, 385 challenge, 6 tutorial; faults 0; unique 1200; extra-piece 190"

@@ -21,17 +21,8 @@ namespace {
 using CT = CharacterType;
 
 // Board sizes in order of area; worlds walk up this ladder.
-constexpr std::array<std::pair<int, int>, 11> kSizes = {{{3, 3},
-                                                          {3, 4},
-                                                          {4, 4},
-                                                          {4, 5},
-                                                          {5, 5},
-                                                          {5, 6},
-                                                          {6, 6},
-                                                          {6, 7},
-                                                          {7, 7},
-                                                          {7, 8},
-                                                          {8, 8}}};
+constexpr std::array<std::pair<int, int>, 11> kSizes = {
+    {{3, 3}, {3, 4}, {4, 4}, {4, 5}, {5, 5}, {5, 6}, {6, 6}, {6, 7}, {7, 7}, {7, 8}, {8, 8}}};
 constexpr int kMaxTray = 8;
 constexpr int kCandidatesPerSlot = 40;
 constexpr int kAttemptsPerSlot = 6000;
@@ -170,7 +161,8 @@ std::optional<PieceMatrix> RandomShape(SeededRandom& rng, int boxes, int maxW, i
   std::vector<BoardPos> cells = {{0, 0}};
   static constexpr BoardPos kDirs[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
   for (int guard = 0; static_cast<int>(cells.size()) < boxes && guard < 200; ++guard) {
-    BoardPos from = cells[static_cast<size_t>(rng.UniformInt(0, static_cast<int>(cells.size()) - 1))];
+    BoardPos from =
+        cells[static_cast<size_t>(rng.UniformInt(0, static_cast<int>(cells.size()) - 1))];
     BoardPos d = kDirs[rng.UniformInt(0, 3)];
     BoardPos next{from.x + d.x, from.y + d.y};
     if (ContainsVector(cells, next)) continue;
@@ -207,7 +199,8 @@ bool Connected(int cols, int rows, const std::vector<int>& chars) {
     for (int k = 0; k < 4; ++k) {
       if (nx[k] < 0 || ny[k] < 0 || nx[k] >= cols || ny[k] >= rows) continue;
       int n = ny[k] * cols + nx[k];
-      if (seen[static_cast<size_t>(n)] || IsBlocking(static_cast<CT>(chars[static_cast<size_t>(n)]))) {
+      if (seen[static_cast<size_t>(n)] ||
+          IsBlocking(static_cast<CT>(chars[static_cast<size_t>(n)]))) {
         continue;
       }
       seen[static_cast<size_t>(n)] = 1;
@@ -273,7 +266,8 @@ std::optional<Level> BuildLevel(const Spec& s, SeededRandom& rng) {
            owner[static_cast<size_t>(y * cols + x)] < 0;
   };
   int open = 0;
-  for (int c = 0; c < n; ++c) open += chars[static_cast<size_t>(c)] == 0 && owner[static_cast<size_t>(c)] < 0;
+  for (int c = 0; c < n; ++c)
+    open += chars[static_cast<size_t>(c)] == 0 && owner[static_cast<size_t>(c)] < 0;
   std::vector<BoardPos> frontier;
   while (open > 0) {
     // The piece furthest below its share grows, now and then any piece that can.
@@ -294,7 +288,8 @@ std::optional<Level> BuildLevel(const Spec& s, SeededRandom& rng) {
       if (any) growable.push_back(static_cast<int>(k));
     }
     if (growable.empty()) return std::nullopt;
-    int pick = growable[static_cast<size_t>(rng.UniformInt(0, static_cast<int>(growable.size()) - 1))];
+    int pick =
+        growable[static_cast<size_t>(rng.UniformInt(0, static_cast<int>(growable.size()) - 1))];
     if (rng.UniformInt(0, 9) < 9) {
       double best = 1e9;
       for (int k : growable) {
@@ -316,7 +311,8 @@ std::optional<Level> BuildLevel(const Spec& s, SeededRandom& rng) {
         }
       }
     }
-    BoardPos c = frontier[static_cast<size_t>(rng.UniformInt(0, static_cast<int>(frontier.size()) - 1))];
+    BoardPos c =
+        frontier[static_cast<size_t>(rng.UniformInt(0, static_cast<int>(frontier.size()) - 1))];
     g.cells.push_back(c);
     g.minX = std::min(g.minX, c.x), g.maxX = std::max(g.maxX, c.x);
     g.minY = std::min(g.minY, c.y), g.maxY = std::max(g.maxY, c.y);
@@ -342,7 +338,8 @@ std::optional<Level> BuildLevel(const Spec& s, SeededRandom& rng) {
   for (size_t k = 0; k < tray.size(); ++k) tray[k] = static_cast<int>(k);
   Shuffle(rng, tray);
   Level level(static_cast<float>(cols), static_cast<float>(rows), {}, {}, {});
-  level.characters.assign(static_cast<size_t>(rows), std::vector<int>(static_cast<size_t>(cols), 0));
+  level.characters.assign(static_cast<size_t>(rows),
+                          std::vector<int>(static_cast<size_t>(cols), 0));
   for (int c = 0; c < n; ++c) {
     level.characters[static_cast<size_t>(c / cols)][static_cast<size_t>(c % cols)] =
         chars[static_cast<size_t>(c)];
@@ -524,13 +521,13 @@ GeneratedLevels GenerateLevels(const GeneratorOptions& options) {
   std::vector<std::vector<Candidate>> candidates(static_cast<size_t>(slots));
   ParallelFor(slots, options.threads, [&](int s) {
     if (s < kWorldCount * slotsPerWorld) {
-      candidates[static_cast<size_t>(s)] =
-          SlotCandidates(options.seed, s / slotsPerWorld, 1 + s % slotsPerWorld,
-                         kCandidatesPerSlot);
+      candidates[static_cast<size_t>(s)] = SlotCandidates(
+          options.seed, s / slotsPerWorld, 1 + s % slotsPerWorld, kCandidatesPerSlot);
     } else {
       // The test world: small boards of the first worlds' kinds, from a stream of their own.
       int t = s - kWorldCount * slotsPerWorld;
-      candidates[static_cast<size_t>(s)] = SlotCandidates(options.seed ^ 0x7E57u, t % 5, 2 + t, kCandidatesPerSlot);
+      candidates[static_cast<size_t>(s)] =
+          SlotCandidates(options.seed ^ 0x7E57u, t % 5, 2 + t, kCandidatesPerSlot);
     }
     if (options.progress) ++*options.progress;
   });

@@ -3,8 +3,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -79,7 +79,8 @@ int Stats(const fs::path& dir, bool verbose) {
     std::cerr << error << "\n";
     return 1;
   }
-  std::cout << "world | boards | pieces | extra-piece | effort at 1 / 50 / 100 / 150 / 199 | check nodes\n";
+  std::cout << "world | boards | pieces | extra-piece | effort at 1 / 50 / 100 / 150 / 199 | check "
+               "nodes\n";
   for (size_t w = 0; w < worlds.size(); ++w) {
     const auto& levels = worlds[w].levels;
     int minArea = 99, maxArea = 0, minP = 99, maxP = 0, extra = 0;
@@ -135,10 +136,15 @@ int main(int argc, char** argv) {
       if (command) return Usage("one command at a time");
       command = a;
       if (a == "--check" || a == "--stats" || a == "--rotate") target = value();
-    } else if (a == "--out" || a == "--in" || a == "--seed" || a == "--threads" || a == "--levels") {
+    } else if (a == "--out" || a == "--in" || a == "--seed" || a == "--threads" ||
+               a == "--levels") {
       auto v = value();
       if (!v) return Usage(a + " needs a value");
-      (a == "--out" ? out : a == "--in" ? in : a == "--seed" ? seedText : a == "--threads" ? threadsText : levelsText) = v;
+      (a == "--out"       ? out
+       : a == "--in"      ? in
+       : a == "--seed"    ? seedText
+       : a == "--threads" ? threadsText
+                          : levelsText) = v;
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       return 0;
