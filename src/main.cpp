@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/remote_config.h"
+#include "platform/rewarded_video.h"
 #include "platform/sdl_backend.h"
 
 namespace {
@@ -38,6 +39,7 @@ bool Configure(const zk::Options& o) {
   if (!o.lang.empty()) zk::Device::Shared().SetLanguageOverride(o.lang);
   if (!o.date.empty()) zk::Device::Shared().SetDateOverride(o.date);
   if (o.seed) zk::Random::Shared().SetSeed(*o.seed);
+  zk::SimulatedRewardedVideoSdk::SetNoFillOverride(o.noAdsFill);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/screens.h"
 #include "progress/player_info_controller.h"
+#include "services/ads_manager.h"
 #include "services/game_sounds.h"
 #include "services/localization_manager.h"
 #include "services/music_manager.h"
@@ -50,6 +51,7 @@ std::unique_ptr<Node> StartupScene::Build() {
   root->AddChild<LevelManager>();
   root->AddChild<DailyManager>();
   root->AddChild<VibrationManager>();
+  root->AddChild<AdsManager>();
 
   auto* scenes = root->AddChild<SceneController>();
   scenes->eventSystem = EventSystem::Current();

@@ -1,6 +1,8 @@
 // EventSystem: press tracking, topmost-button choice and click dispatch.
 #include "platform/event_system.h"
 
+#include "platform/canvas.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -63,17 +65,37 @@ void EventSystem::ForgetEverywhere(Button* button) {
   }
 }
 
+namespace {
+// Sort order of the canvas a button draws in: that of its outermost canvas-space ancestor.
+int CanvasSortOrder(const Node* node) {
+  const Node* root = nullptr;
+  for (const Node* n = node; n; n = n->Parent()) {
+    if (n->space == Space::Canvas) root = n;
+    if (n->space == Space::World) break;
+  }
+  const auto* canvas = dynamic_cast<const Canvas*>(root);
+  return canvas ? canvas->sortOrder : 0;
+}
+}  // namespace
+
 Button* EventSystem::ButtonAt(Vec2 windowPos) const {
-  // Hierarchy order is drawing order on the canvas: the last hit in that order is on top.
+  // Canvases draw in sort order, then hierarchy order within a sort order: the last hit in
+  // that order is on top (an alert's backdrop over the screen behind it).
   Button* best = nullptr;
+  int bestOrder = 0;
   std::vector<int> bestPath, path;
   for (Button* b : Button::All()) {
     if (!b->interactable || !b->IsLive() || !b->HitTest(windowPos, _viewport)) continue;
+    int order = CanvasSortOrder(b);
     HierarchyPath(b, path);
     // A descendant draws after its ancestor, so a longer path with the same prefix is later.
-    if (!best ||
-        !std::lexicographical_compare(path.begin(), path.end(), bestPath.begin(), bestPath.end())) {
+    bool later =
+        !best || order > bestOrder ||
+        (order == bestOrder &&
+         !std::lexicographical_compare(path.begin(), path.end(), bestPath.begin(), bestPath.end()));
+    if (later) {
       best = b;
+      bestOrder = order;
       bestPath = path;
     }
   }

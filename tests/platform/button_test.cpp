@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/event_system.h"
 #include "platform/scene_tree.h"
 
@@ -49,6 +50,17 @@ class ButtonTest : public ::testing::Test {
   Node* canvas = nullptr;
   std::vector<std::string> clicks;
 };
+
+TEST_F(ButtonTest, HigherCanvasSortOrderWinsOverLaterHierarchy) {
+  // An overlay canvas created first (the start-up screen's alert) with a higher sort order
+  // draws over a screen canvas created after it, so it takes the press.
+  auto* overlay = tree.Root().AddChild<Canvas>("Overlay", 10);
+  AddButton(*overlay, "alert", {0, 0});
+  auto* screen = tree.Root().AddChild<Canvas>("Screen", 0);
+  AddButton(*screen, "behind", {0, 0});
+  Tap({0, 0});
+  EXPECT_EQ(clicks, (std::vector<std::string>{"alert"}));
+}
 
 TEST_F(ButtonTest, TopmostLiveInteractableButtonTakesThePress) {
   Node* back = canvas->AddChild<Node>("Back");

@@ -404,7 +404,7 @@ namespace {
 // breather (a quarter of the effort) every tenth level.
 double TargetEffort(int world, int index) {
   double t = static_cast<double>(index) / (kLevelsPerWorld - 1);
-  double lo = world == 5 ? 40.0 : 3.0, hi = world == 5 ? 2500.0 : 900.0;
+  double lo = world == 5 ? 40.0 : 3.0, hi = world == 5 ? 1500.0 : 900.0;
   double target = std::exp(std::log(lo) + (std::log(hi) - std::log(lo)) * t);
   return index % 10 == 0 ? target / 4 : target;
 }
@@ -521,8 +521,11 @@ GeneratedLevels GenerateLevels(const GeneratorOptions& options) {
   std::vector<std::vector<Candidate>> candidates(static_cast<size_t>(slots));
   ParallelFor(slots, options.threads, [&](int s) {
     if (s < kWorldCount * slotsPerWorld) {
-      candidates[static_cast<size_t>(s)] = SlotCandidates(
-          options.seed, s / slotsPerWorld, 1 + s % slotsPerWorld, kCandidatesPerSlot);
+      // The last world's dense boards need a wider choice to reach their efforts.
+      int world = s / slotsPerWorld;
+      candidates[static_cast<size_t>(s)] =
+          SlotCandidates(options.seed, world, 1 + s % slotsPerWorld,
+                         world == 5 ? 3 * kCandidatesPerSlot : kCandidatesPerSlot);
     } else {
       // The test world: small boards of the first worlds' kinds, from a stream of their own.
       int t = s - kWorldCount * slotsPerWorld;

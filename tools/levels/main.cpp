@@ -1,6 +1,7 @@
 // zirka_levels: generate, check and derive the game's level files.
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -51,9 +52,14 @@ std::optional<long long> ParseNumber(const std::string& text, long long lo, long
   return v;
 }
 
-bool SameFolder(const fs::path& a, const fs::path& b) {
+// True when `dir` is `root` or lies inside it (both resolved, `dir` need not exist yet).
+bool InsideFolder(const fs::path& dir, const fs::path& root) {
   std::error_code ec;
-  return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec);
+  fs::path d = fs::weakly_canonical(fs::absolute(dir), ec);
+  fs::path r = fs::weakly_canonical(fs::absolute(root), ec);
+  if (ec || r.empty()) return false;
+  auto [end, ignored] = std::mismatch(r.begin(), r.end(), d.begin(), d.end());
+  return end == r.end();
 }
 
 void DrawProgress(int done, int total) {
@@ -211,10 +217,12 @@ int main(int argc, char** argv) {
   // Authoring aids write only into the folder given with --out, never into the assets.
   if (!out) return Usage(*command + " needs --out DIR");
   fs::path outDir = *out;
+  if (!assets.empty() && InsideFolder(outDir, assets)) {
+    return Usage("--out must lie outside the assets");
+  }
   std::error_code ec;
   fs::create_directories(outDir, ec);
   if (!fs::is_directory(outDir, ec)) return Usage("--out is not a folder");
-  if (!assets.empty() && SameFolder(outDir, assets)) return Usage("--out must not be the assets");
   std::string error;
   if (*command == "--rotate") {
     if (!target) return Usage("--rotate needs FILE:INDEX");
