@@ -99,19 +99,9 @@ void BM_CheckAllWorldLevels(benchmark::State& state) {
   state.counters["levels"] = static_cast<double>(WorldLevels().size());
 }
 
-void BM_RegenerateTwoThreads(benchmark::State& state) {
-  for (auto _ : state) {
-    GeneratorOptions options;
-    options.threads = 2;
-    GeneratedLevels levels = GenerateLevels(options);
-    benchmark::DoNotOptimize(levels.worlds[0].size());
-  }
-}
-
 BENCHMARK(BM_UniquenessPlain8x8);
 BENCHMARK(BM_UniquenessBishopsKnights);
 BENCHMARK(BM_CheckAllWorldLevels)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RegenerateTwoThreads)->Unit(benchmark::kSecond)->Iterations(1);
 
 using Clock = std::chrono::steady_clock;
 
@@ -257,12 +247,21 @@ int main(int argc, char** argv) {
   int unique = 0;
   for (const Level& l : WorldLevels()) unique += LevelSolver(l).Solve(2, false).solutions == 1;
   double allMs = 1e3 * std::chrono::duration<double>(Clock::now() - t0).count();
-  bool ok = plain <= 5.0 && figures <= 20.0 && allMs < 50.0;
+  GeneratorOptions options;
+  options.threads = 2;
+  auto g0 = Clock::now();
+  GeneratedLevels generated = GenerateLevels(options);
+  double regenerate = std::chrono::duration<double>(Clock::now() - g0).count();
+  bool ok = plain <= 5.0 && figures <= 20.0 && allMs < 50.0 && regenerate < 120.0;
   std::printf("goal: uniqueness of a plain 8x8 level, median %.2f us over %zu (<= 5): %s\n", plain,
               Plain8x8().size(), plain <= 5.0 ? "ok" : "MISSED");
   std::printf("goal: uniqueness with Bishops and Knights, median %.2f us over %zu (<= 20): %s\n",
               figures, WithBishopsAndKnights().size(), figures <= 20.0 ? "ok" : "MISSED");
   std::printf("goal: all %zu world levels checked in %.1f ms, %d unique (< 50 ms): %s\n",
               WorldLevels().size(), allMs, unique, allMs < 50.0 ? "ok" : "MISSED");
+  std::printf(
+      "goal: full regeneration (%zu + %zu world levels) on 2 threads in %.1f s (< 120): %s\n",
+      generated.worlds.size() * generated.worlds[0].size(), generated.test.size(), regenerate,
+      regenerate < 120.0 ? "ok" : "MISSED");
   return ok ? 0 : 1;
 }

@@ -20,8 +20,7 @@ DemonBig::DemonBig(int worldIndex, bool cracked, float height, std::string name)
 
   const art::BossBodyArt body = art::BossBody();
   const art::BossHeadArt head = art::BossHead(worldIndex);
-  auto add = [art](const char* n, art::PictureRef pic, std::vector<Sprite*>& into,
-                   Vec2 at = {}) {
+  auto add = [art](const char* n, art::PictureRef pic, std::vector<Sprite*>& into, Vec2 at = {}) {
     auto* s = art->AddChild<Sprite>(n, std::move(pic));
     s->localPosition = {at, 0};
     into.push_back(s);

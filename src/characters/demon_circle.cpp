@@ -148,8 +148,8 @@ DemonCircle::DemonCircle(std::string name) : Node(std::move(name)) {
     lines.push_back(line);
   }
   for (float d : {kOuterBorder, kInnerBorder}) {
-    auto* ring = _pivot->AddChild<Shape>(
-        "border", ShapeDesc::RingShape(d, kBorderThickness), Color::Clear());
+    auto* ring = _pivot->AddChild<Shape>("border", ShapeDesc::RingShape(d, kBorderThickness),
+                                         Color::Clear());
     ring->sortingOrder = kBorderOrder;
     borders.push_back(ring);
   }
@@ -187,11 +187,12 @@ void DemonCircle::Setup(Color color, const std::vector<CharacterType>& demonType
 
   const int n = static_cast<int>(demonTypes.size());
   const int total = n * (ExtraLines + 1);
-  const float size = n > kRoomyDemons ? static_cast<float>(kRoomyDemons) / static_cast<float>(n) : 1.f;
+  const float size =
+      n > kRoomyDemons ? static_cast<float>(kRoomyDemons) / static_cast<float>(n) : 1.f;
   for (int slot = 0; slot < total; ++slot) {
     const float a = SlotAngle(slot, total);
-    auto* element = content->AddChild<CircleSymbol>(slot % (ExtraLines + 1) == 0 ? "symbol"
-                                                                                   : "decoration");
+    auto* element =
+        content->AddChild<CircleSymbol>(slot % (ExtraLines + 1) == 0 ? "symbol" : "decoration");
     element->localPosition = {std::cos(a * kDegToRad) * kRadius, std::sin(a * kDegToRad) * kRadius,
                               0};
     element->localRotation = a + 90;

@@ -28,7 +28,7 @@ constexpr int kCandidatesPerSlot = 40;
 constexpr int kAttemptsPerSlot = 6000;
 constexpr uint64_t kEffortLimit = 20'000'000;
 
-struct Spec {
+struct Plan {
   int cols = 3, rows = 3;
   int humans = 0, obstacles = 0, pawns = 0, bishops = 0, knights = 0;
   int pieces = 2;  // without the extra piece
@@ -57,8 +57,8 @@ bool ExtraFor(int world, int index) {
   return index >= 20 && index % 6 == 3;
 }
 
-Spec SpecFor(int world, int index, SeededRandom& rng) {
-  Spec s;
+Plan PlanFor(int world, int index, SeededRandom& rng) {
+  Plan s;
   // Neighbouring board sizes mix in near the ends of a size's run of levels.
   int step = StepFor(world, index);
   int first = index, last = index;
@@ -210,8 +210,8 @@ bool Connected(int cols, int rows, const std::vector<int>& chars) {
   return reached == freeCount;
 }
 
-// One random puzzle for a spec, with its hints; not yet checked for uniqueness.
-std::optional<Level> BuildLevel(const Spec& s, SeededRandom& rng) {
+// One random puzzle for a plan, with its hints; not yet checked for uniqueness.
+std::optional<Level> BuildLevel(const Plan& s, SeededRandom& rng) {
   const int cols = s.cols, rows = s.rows, n = cols * rows;
   std::vector<int> order(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
@@ -387,8 +387,8 @@ std::vector<Candidate> SlotCandidates(uint64_t seed, int world, int index, int w
   SeededRandom rng(Mix(Mix(seed, static_cast<uint64_t>(world) + 1), static_cast<uint64_t>(index)));
   for (int attempt = 0; attempt < kAttemptsPerSlot && static_cast<int>(found.size()) < wanted;
        ++attempt) {
-    Spec spec = SpecFor(world, index, rng);
-    std::optional<Level> level = BuildLevel(spec, rng);
+    Plan plan = PlanFor(world, index, rng);
+    std::optional<Level> level = BuildLevel(plan, rng);
     if (!level) continue;
     std::optional<Candidate> c = Accept(std::move(*level));
     if (c && keys.insert(c->key).second) found.push_back(std::move(*c));
@@ -466,9 +466,9 @@ std::vector<Level> RandomLevels(uint64_t seed, int count, bool plain) {
   static constexpr int kFigureWorlds[] = {2, 3, 5};
   while (static_cast<int>(out.size()) < count) {
     int world = (plain ? kPlainWorlds : kFigureWorlds)[rng.UniformInt(0, 2)];
-    Spec spec = SpecFor(world, rng.UniformInt(1, kLevelsPerWorld - 1), rng);
-    if (plain) spec.bishops = spec.knights = 0;
-    std::optional<Level> level = BuildLevel(spec, rng);
+    Plan plan = PlanFor(world, rng.UniformInt(1, kLevelsPerWorld - 1), rng);
+    if (plain) plan.bishops = plan.knights = 0;
+    std::optional<Level> level = BuildLevel(plan, rng);
     if (!level) continue;
     if (rng.UniformInt(0, 3) == 0) {
       // Swap one piece for another shape of the same size: often no solution, or several.
@@ -477,7 +477,7 @@ std::vector<Level> RandomLevels(uint64_t seed, int count, bool plain) {
       for (const auto& row : level->pieces[k]) {
         for (int v : row) boxes += v;
       }
-      std::optional<PieceMatrix> shape = RandomShape(rng, boxes, spec.cols, spec.rows);
+      std::optional<PieceMatrix> shape = RandomShape(rng, boxes, plan.cols, plan.rows);
       if (!shape) continue;
       level->pieces[k] = *shape;
       level->hints[k] = -1;

@@ -133,7 +133,8 @@ void Horns(Picture& back, Picture& main, const std::vector<Vec2>& horn) {
   // a lighter ridge along each horn
   std::vector<Vec2> ridge;
   size_t half = horn.size() / 2;
-  for (size_t i = 1; i + 1 < half; ++i) ridge.push_back(horn[i] * 0.72f + horn[horn.size() - 1 - i] * 0.28f);
+  for (size_t i = 1; i + 1 < half; ++i)
+    ridge.push_back(horn[i] * 0.72f + horn[horn.size() - 1 - i] * 0.28f);
   if (ridge.size() >= 2) {
     main.AddPolyline(ridge, 0.03f, kLight);
     std::vector<Vec2> rm;
@@ -191,9 +192,9 @@ void Teeth(Picture& p, float x0, float x1, float top, int count, float length, C
 
 // A flame licking upwards from `base`, `h` tall and leaning by `lean` degrees.
 void Flame(Picture& p, Vec2 base, float h, float lean) {
-  std::vector<Vec2> outer{{-0.5f, 0},    {-0.55f, 0.35f}, {-0.3f, 0.6f}, {-0.28f, 0.85f},
+  std::vector<Vec2> outer{{-0.5f, 0},     {-0.55f, 0.35f}, {-0.3f, 0.6f}, {-0.28f, 0.85f},
                           {-0.05f, 0.7f}, {0.05f, 1.05f},  {0.25f, 0.7f}, {0.42f, 0.82f},
-                          {0.5f, 0.4f},  {0.45f, 0.05f}};
+                          {0.5f, 0.4f},   {0.45f, 0.05f}};
   for (Vec2& q : outer) q = q * h;
   outer = Offset(Rotated(outer, lean), base);
   std::vector<Vec2> inner = Scaled(outer, base + Rotated({{0, 0.2f * h}}, lean)[0], 0.55f);
@@ -212,8 +213,10 @@ void DollarSign(Picture& p, Vec2 c, float h, Color col) {
 
 void Letter(Picture& p, Vec2 c, float s, float deg) {
   // a "Z", drawn with an ink rim under a white stroke
-  std::vector<Vec2> z = Offset(Rotated({{-0.5f * s, 0.5f * s}, {0.5f * s, 0.5f * s},
-                                        {-0.5f * s, -0.5f * s}, {0.5f * s, -0.5f * s}},
+  std::vector<Vec2> z = Offset(Rotated({{-0.5f * s, 0.5f * s},
+                                        {0.5f * s, 0.5f * s},
+                                        {-0.5f * s, -0.5f * s},
+                                        {0.5f * s, -0.5f * s}},
                                        deg),
                                c);
   p.AddPolyline(z, s * 0.42f, kInk, false, LineCap::Round);
@@ -245,10 +248,10 @@ BossHeadArt LustHead() {
     }
   }
   // full red lips
-  std::vector<Vec2> upper{{-0.17f, -0.2f}, {-0.09f, -0.14f}, {-0.035f, -0.15f}, {0, -0.13f},
-                          {0.035f, -0.15f}, {0.09f, -0.14f}, {0.17f, -0.2f}, {0, -0.215f}};
-  std::vector<Vec2> lower{{-0.17f, -0.2f}, {0, -0.215f}, {0.17f, -0.2f}, {0.1f, -0.28f},
-                          {0, -0.3f},      {-0.1f, -0.28f}};
+  std::vector<Vec2> upper{{-0.17f, -0.2f},  {-0.09f, -0.14f}, {-0.035f, -0.15f}, {0, -0.13f},
+                          {0.035f, -0.15f}, {0.09f, -0.14f},  {0.17f, -0.2f},    {0, -0.215f}};
+  std::vector<Vec2> lower{{-0.17f, -0.2f}, {0, -0.215f}, {0.17f, -0.2f},
+                          {0.1f, -0.28f},  {0, -0.3f},   {-0.1f, -0.28f}};
   face.AddPolygon(Grow(upper, {0, -0.19f}, 0.025f), kInk);
   face.AddPolygon(Grow(lower, {0, -0.23f}, 0.025f), kInk);
   face.AddPolygon(upper, kRed);
@@ -362,8 +365,8 @@ BossHeadArt GreedHead() {
     float y = -0.125f + 0.04f * 4 * (((x0 + x1) * 0.5f / 0.56f)) * (((x0 + x1) * 0.5f / 0.56f));
     Color c = (i % 2 == 1 || i == 3) ? kGold : kFangColor;
     face.AddRect({(x0 + x1) * 0.5f, y - 0.035f}, {x1 - x0 - 0.008f, 0.07f}, 0.012f, c);
-    if (c == kGold) face.AddRect({(x0 + x1) * 0.5f - 0.008f, y - 0.02f}, {0.01f, 0.03f}, 0.004f,
-                                 kGoldLight);
+    if (c == kGold)
+      face.AddRect({(x0 + x1) * 0.5f - 0.008f, y - 0.02f}, {0.01f, 0.03f}, 0.004f, kGoldLight);
   }
   face.AddDisc({0.43f, -0.02f}, 0.05f, kGold);  // an earring glint
   h.secondBack = std::make_shared<Picture>(back);
@@ -389,10 +392,8 @@ BossHeadArt EnvyHead() {
     face.AddEllipse(c + Vec2{0.05f, -0.005f}, {0.03f, 0.1f}, kInk);
     face.AddDisc(c + Vec2{0.0f, 0.02f}, 0.025f, kWhite);
     // the lid cutting the top of the eye, and a frowning brow
-    std::vector<Vec2> lid = Offset(Rotated({{-0.16f, 0.03f}, {0.16f, 0.03f}, {0.16f, 0.12f},
-                                            {-0.16f, 0.12f}},
-                                           tilt),
-                                   c);
+    std::vector<Vec2> lid = Offset(
+        Rotated({{-0.16f, 0.03f}, {0.16f, 0.03f}, {0.16f, 0.12f}, {-0.16f, 0.12f}}, tilt), c);
     front.AddPolygon(lid, kSecond);
     face.AddLine(c + Rotated({{-0.15f, 0.04f}}, tilt)[0], c + Rotated({{0.15f, 0.04f}}, tilt)[0],
                  0.03f, kInk);
@@ -407,9 +408,8 @@ BossHeadArt EnvyHead() {
   front.AddPolygon(Grow(sneer, {0, -0.21f}, 0.02f), kSecond);
   front.AddPolygon(sneer, kSecond);
   face.AddPolygon({{0.06f, -0.195f}, {0.12f, -0.17f}, {0.09f, -0.27f}}, kFangColor);
-  std::vector<Vec2> tongue{{-0.07f, -0.25f}, {-0.02f, -0.25f}, {-0.03f, -0.38f},
-                           {0.0f, -0.43f},   {-0.05f, -0.4f},  {-0.1f, -0.44f},
-                           {-0.08f, -0.37f}};
+  std::vector<Vec2> tongue{{-0.07f, -0.25f}, {-0.02f, -0.25f}, {-0.03f, -0.38f}, {0.0f, -0.43f},
+                           {-0.05f, -0.4f},  {-0.1f, -0.44f},  {-0.08f, -0.37f}};
   face.AddPolygon(tongue, kTongue);
   h.secondBack = std::make_shared<Picture>(back);
   h.main = std::make_shared<Picture>(main);
@@ -547,15 +547,13 @@ BossHeadArt PrideHead() {
   // an upturned nose and a smug smirk
   main.AddPolygon({{-0.03f, 0.02f}, {0.05f, -0.09f}, {-0.05f, -0.08f}}, kShade);
   face.AddDisc({-0.01f, -0.08f}, 0.025f, kInk.WithAlpha(0.8f));
-  face.AddPolyline({{-0.13f, -0.2f}, {0.0f, -0.22f}, {0.12f, -0.2f}, {0.18f, -0.13f}}, 0.03f,
-                   kInk);
+  face.AddPolyline({{-0.13f, -0.2f}, {0.0f, -0.22f}, {0.12f, -0.2f}, {0.18f, -0.13f}}, 0.03f, kInk);
   // the crown
-  std::vector<Vec2> crown{{-0.27f, 0.3f},  {0.27f, 0.3f},  {0.33f, 0.62f}, {0.17f, 0.47f},
-                          {0.0f, 0.7f},    {-0.17f, 0.47f}, {-0.33f, 0.62f}};
+  std::vector<Vec2> crown{{-0.27f, 0.3f}, {0.27f, 0.3f},   {0.33f, 0.62f}, {0.17f, 0.47f},
+                          {0.0f, 0.7f},   {-0.17f, 0.47f}, {-0.33f, 0.62f}};
   face.AddPolyline(crown, 0.04f, kInk, true);
   face.AddPolygon(crown, kGold);
-  face.AddPolygon({{-0.22f, 0.34f}, {-0.1f, 0.34f}, {-0.15f, 0.47f}, {-0.26f, 0.52f}},
-                  kGoldLight);
+  face.AddPolygon({{-0.22f, 0.34f}, {-0.1f, 0.34f}, {-0.15f, 0.47f}, {-0.26f, 0.52f}}, kGoldLight);
   face.AddRect({0, 0.33f}, {0.56f, 0.07f}, 0.02f, kGoldDark);
   for (float x : {-0.33f, 0.0f, 0.33f}) {
     float y = x == 0 ? 0.7f : 0.62f;
@@ -568,8 +566,14 @@ BossHeadArt PrideHead() {
   face.AddDisc({-0.17f, 0.36f}, 0.05f, kGemBlue);
   face.AddDisc({0.17f, 0.36f}, 0.05f, kGemGreen);
   // a sparkle by the crown
-  face.AddPolygon({{0.47f, 0.55f}, {0.49f, 0.6f}, {0.54f, 0.62f}, {0.49f, 0.64f}, {0.47f, 0.69f},
-                   {0.45f, 0.64f}, {0.4f, 0.62f}, {0.45f, 0.6f}},
+  face.AddPolygon({{0.47f, 0.55f},
+                   {0.49f, 0.6f},
+                   {0.54f, 0.62f},
+                   {0.49f, 0.64f},
+                   {0.47f, 0.69f},
+                   {0.45f, 0.64f},
+                   {0.4f, 0.62f},
+                   {0.45f, 0.6f}},
                   kGoldLight);
   h.secondBack = std::make_shared<Picture>(back);
   h.main = std::make_shared<Picture>(main);
@@ -582,7 +586,9 @@ BossHeadArt PrideHead() {
 
 void PawnShape(Picture& p, float h) {
   p.AddRect({0, h * 0.07f}, {h * 0.66f, h * 0.14f}, h * 0.05f, kLight);
-  p.AddPolygon({{-h * 0.25f, h * 0.12f}, {h * 0.25f, h * 0.12f}, {h * 0.1f, h * 0.6f},
+  p.AddPolygon({{-h * 0.25f, h * 0.12f},
+                {h * 0.25f, h * 0.12f},
+                {h * 0.1f, h * 0.6f},
                 {-h * 0.1f, h * 0.6f}},
                kLight);
   p.AddRect({0, h * 0.58f}, {h * 0.4f, h * 0.08f}, h * 0.03f, kLight);
@@ -591,7 +597,9 @@ void PawnShape(Picture& p, float h) {
 
 void BishopShape(Picture& p, float h) {
   p.AddRect({0, h * 0.07f}, {h * 0.66f, h * 0.14f}, h * 0.05f, kLight);
-  p.AddPolygon({{-h * 0.18f, h * 0.12f}, {h * 0.18f, h * 0.12f}, {h * 0.09f, h * 0.4f},
+  p.AddPolygon({{-h * 0.18f, h * 0.12f},
+                {h * 0.18f, h * 0.12f},
+                {h * 0.09f, h * 0.4f},
                 {-h * 0.09f, h * 0.4f}},
                kLight);
   std::vector<Vec2> mitre;
@@ -609,17 +617,26 @@ void BishopShape(Picture& p, float h) {
 
 void KnightShape(Picture& p, float h) {
   p.AddRect({0, h * 0.07f}, {h * 0.7f, h * 0.14f}, h * 0.05f, kLight);
-  p.AddPolygon({{-h * 0.27f, h * 0.12f}, {h * 0.25f, h * 0.12f}, {h * 0.2f, h * 0.3f},
-                {h * 0.02f, h * 0.5f}, {h * 0.3f, h * 0.52f}, {h * 0.35f, h * 0.66f},
-                {h * 0.06f, h * 0.93f}, {-h * 0.02f, h * 1.03f}, {-h * 0.08f, h * 0.9f},
-                {-h * 0.25f, h * 0.72f}, {-h * 0.31f, h * 0.42f}},
+  p.AddPolygon({{-h * 0.27f, h * 0.12f},
+                {h * 0.25f, h * 0.12f},
+                {h * 0.2f, h * 0.3f},
+                {h * 0.02f, h * 0.5f},
+                {h * 0.3f, h * 0.52f},
+                {h * 0.35f, h * 0.66f},
+                {h * 0.06f, h * 0.93f},
+                {-h * 0.02f, h * 1.03f},
+                {-h * 0.08f, h * 0.9f},
+                {-h * 0.25f, h * 0.72f},
+                {-h * 0.31f, h * 0.42f}},
                kLight);
   p.AddDisc({h * 0.06f, h * 0.76f}, h * 0.09f, Color::Black());
 }
 
 void KingShape(Picture& p, float h) {
   p.AddRect({0, h * 0.07f}, {h * 0.7f, h * 0.14f}, h * 0.05f, kLight);
-  p.AddPolygon({{-h * 0.27f, h * 0.12f}, {h * 0.27f, h * 0.12f}, {h * 0.31f, h * 0.56f},
+  p.AddPolygon({{-h * 0.27f, h * 0.12f},
+                {h * 0.27f, h * 0.12f},
+                {h * 0.31f, h * 0.56f},
                 {-h * 0.31f, h * 0.56f}},
                kLight);
   p.AddRect({0, h * 0.6f}, {h * 0.52f, h * 0.08f}, h * 0.03f, kLight);
@@ -644,9 +661,8 @@ PictureRef KindSymbol(void (*shape)(Picture&, float)) {
 }  // namespace
 
 BossHeadArt BossHead(int worldIndex) {
-  static const BossHeadArt heads[kBossHeadCount] = {LustHead(),  GluttonyHead(), GreedHead(),
-                                                    EnvyHead(),  SlothHead(),    WrathHead(),
-                                                    PrideHead()};
+  static const BossHeadArt heads[kBossHeadCount] = {
+      LustHead(), GluttonyHead(), GreedHead(), EnvyHead(), SlothHead(), WrathHead(), PrideHead()};
   if (worldIndex < 0 || worldIndex >= kBossHeadCount) worldIndex = 0;
   return heads[worldIndex];
 }
@@ -656,9 +672,9 @@ BossBodyArt BossBody() {
     BossBodyArt b;
     b.wings = Make([](Picture& p) {
       // bat wings spread behind the shoulders
-      std::vector<Vec2> wing{{-0.3f, -0.25f}, {-0.55f, 0.15f}, {-0.82f, 0.42f}, {-0.92f, 0.3f},
-                             {-0.94f, 0.02f}, {-0.84f, -0.12f}, {-0.78f, -0.02f},
-                             {-0.68f, -0.22f}, {-0.6f, -0.12f}, {-0.5f, -0.35f}};
+      std::vector<Vec2> wing{{-0.3f, -0.25f}, {-0.55f, 0.15f},  {-0.82f, 0.42f},  {-0.92f, 0.3f},
+                             {-0.94f, 0.02f}, {-0.84f, -0.12f}, {-0.78f, -0.02f}, {-0.68f, -0.22f},
+                             {-0.6f, -0.12f}, {-0.5f, -0.35f}};
       p.AddPolyline(wing, 0.05f, kDeep, true);
       p.AddPolyline(Mirror(wing), 0.05f, kDeep, true);
       p.AddPolygon(wing, kDark);
@@ -671,7 +687,7 @@ BossBodyArt BossBody() {
     });
     b.torso = Make([](Picture& p) {
       // broad shoulders and chest tapering into the circle's lower edge
-      std::vector<Vec2> torso{{-0.62f, -0.42f}, {-0.5f, -0.2f}, {-0.2f, -0.1f}, {0.2f, -0.1f},
+      std::vector<Vec2> torso{{-0.62f, -0.42f}, {-0.5f, -0.2f},  {-0.2f, -0.1f}, {0.2f, -0.1f},
                               {0.5f, -0.2f},    {0.62f, -0.42f}, {0.5f, -0.75f}, {0.25f, -0.86f},
                               {-0.25f, -0.86f}, {-0.5f, -0.75f}};
       p.AddPolygon(Grow(torso, {0, -0.5f}, 0.035f), kDeep);
@@ -696,9 +712,9 @@ BossBodyArt BossBody() {
         p.AddEllipse(c, {0.19f, 0.15f}, kBase);
         for (int i = 0; i < 3; ++i) {
           float x = c.x + s * (-0.07f + 0.07f * static_cast<float>(i));
-          p.AddPolygon({{x - 0.03f, c.y + 0.06f}, {x + 0.03f, c.y + 0.06f},
-                        {x + s * 0.02f, c.y + 0.19f}},
-                       kDeep);
+          p.AddPolygon(
+              {{x - 0.03f, c.y + 0.06f}, {x + 0.03f, c.y + 0.06f}, {x + s * 0.02f, c.y + 0.19f}},
+              kDeep);
         }
       }
     });
@@ -709,8 +725,8 @@ BossBodyArt BossBody() {
 
 PictureRef HeadCrack() {
   static const PictureRef pic = Make([](Picture& p) {
-    std::vector<Vec2> crack{{-0.05f, 0.42f}, {0.04f, 0.25f}, {-0.06f, 0.12f}, {0.08f, -0.02f},
-                            {-0.02f, -0.16f}, {0.06f, -0.32f}};
+    std::vector<Vec2> crack{{-0.05f, 0.42f}, {0.04f, 0.25f},   {-0.06f, 0.12f},
+                            {0.08f, -0.02f}, {-0.02f, -0.16f}, {0.06f, -0.32f}};
     p.AddPolyline(crack, 0.06f, kInk);
     p.AddPolyline({{0.08f, -0.02f}, {0.22f, 0.04f}, {0.3f, -0.04f}}, 0.04f, kInk);
     p.AddPolyline({{-0.06f, 0.12f}, {-0.2f, 0.18f}}, 0.035f, kInk);
@@ -737,8 +753,9 @@ PictureRef CircleKindSymbol(CharacterType kind) {
 }
 
 PictureRef CircleLine() {
-  static const PictureRef pic =
-      Make([](Picture& p) { p.AddRect({0, 0}, {0.13f, 0.035f}, 0.0175f, kLight); });
+  static const PictureRef pic = Make([](Picture& p) {
+    p.AddRect({0, 0}, {0.13f, 0.035f}, 0.0175f, kLight);
+  });
   return pic;
 }
 
@@ -760,8 +777,8 @@ PictureRef SwordMascot(bool blink) {
     return Make([closed](Picture& p) {
       constexpr float kBladeTop = 1.78f;
       // blade: a tip, then straight sides widening a little towards the guard
-      std::vector<Vec2> blade{{0, 0}, {0.2f, 0.32f}, {0.22f, kBladeTop}, {-0.22f, kBladeTop},
-                              {-0.2f, 0.32f}};
+      std::vector<Vec2> blade{
+          {0, 0}, {0.2f, 0.32f}, {0.22f, kBladeTop}, {-0.22f, kBladeTop}, {-0.2f, 0.32f}};
       p.AddPolygon(Grow(blade, {0, 1.0f}, 0.04f), kInk);
       p.AddPolygon(blade, kSteel);
       p.AddPolygon({{0, 0}, {0.2f, 0.32f}, {0.22f, kBladeTop}, {0.0f, kBladeTop}, {0.0f, 0.06f}},
@@ -816,15 +833,15 @@ PictureRef SwordMascot(bool blink) {
 
 PictureRef SwordHole() {
   static const PictureRef pic = Make([](Picture& p) {
-    std::vector<Vec2> hole{{-0.36f, 0.0f}, {-0.24f, 0.07f}, {-0.1f, 0.05f}, {0.0f, 0.09f},
-                           {0.14f, 0.05f}, {0.3f, 0.07f},   {0.38f, 0.0f},  {0.26f, -0.07f},
+    std::vector<Vec2> hole{{-0.36f, 0.0f}, {-0.24f, 0.07f},  {-0.1f, 0.05f}, {0.0f, 0.09f},
+                           {0.14f, 0.05f}, {0.3f, 0.07f},    {0.38f, 0.0f},  {0.26f, -0.07f},
                            {0.1f, -0.05f}, {-0.04f, -0.09f}, {-0.2f, -0.06f}};
     p.AddPolygon(Grow(hole, {0, 0}, 0.05f), Color::FromHex(0x1A1030, 0.55f));
     p.AddPolygon(hole, kInk);
     p.AddEllipse({0, 0.0f}, {0.36f, 0.06f}, Color::FromHex(0x000000));
     // chips thrown up round the blade
-    for (auto c : {Vec2{-0.42f, 0.1f}, Vec2{0.45f, 0.12f}, Vec2{-0.3f, -0.12f},
-                   Vec2{0.34f, -0.11f}}) {
+    for (auto c :
+         {Vec2{-0.42f, 0.1f}, Vec2{0.45f, 0.12f}, Vec2{-0.3f, -0.12f}, Vec2{0.34f, -0.11f}}) {
       p.AddPolygon({c + Vec2{-0.04f, -0.02f}, c + Vec2{0.03f, -0.03f}, c + Vec2{0.02f, 0.04f}},
                    kInk.WithAlpha(0.8f));
     }
@@ -847,15 +864,29 @@ PictureRef Crack() {
       float width;
     };
     const Branch branches[] = {
-        {{{0, 0}, {0.3f, 0.12f}, {0.55f, 0.05f}, {0.9f, 0.22f}, {1.25f, 0.16f}, {1.6f, 0.38f},
+        {{{0, 0},
+          {0.3f, 0.12f},
+          {0.55f, 0.05f},
+          {0.9f, 0.22f},
+          {1.25f, 0.16f},
+          {1.6f, 0.38f},
           {2.05f, 0.32f}},
          0.07f},
-        {{{0, 0}, {-0.32f, -0.1f}, {-0.6f, 0.02f}, {-0.95f, -0.18f}, {-1.3f, -0.12f},
-          {-1.65f, -0.36f}, {-2.05f, -0.3f}},
+        {{{0, 0},
+          {-0.32f, -0.1f},
+          {-0.6f, 0.02f},
+          {-0.95f, -0.18f},
+          {-1.3f, -0.12f},
+          {-1.65f, -0.36f},
+          {-2.05f, -0.3f}},
          0.07f},
         {{{0, 0}, {0.08f, 0.35f}, {-0.06f, 0.62f}, {0.1f, 0.95f}, {0.0f, 1.3f}, {0.16f, 1.7f}},
          0.055f},
-        {{{0, 0}, {-0.1f, -0.36f}, {0.05f, -0.7f}, {-0.1f, -1.05f}, {0.02f, -1.45f},
+        {{{0, 0},
+          {-0.1f, -0.36f},
+          {0.05f, -0.7f},
+          {-0.1f, -1.05f},
+          {0.02f, -1.45f},
           {-0.12f, -1.85f}},
          0.055f},
         {{{0.55f, 0.05f}, {0.7f, -0.25f}, {1.0f, -0.4f}, {1.2f, -0.75f}}, 0.04f},
@@ -868,8 +899,12 @@ PictureRef Crack() {
     for (const Branch& b : branches) p.AddPolyline(b.pts, b.width + 0.05f, kLight.WithAlpha(0.25f));
     for (const Branch& b : branches) p.AddPolyline(b.pts, b.width, kLight);
     // shattered ring round the strike point
-    p.AddPolygon({{-0.2f, 0.02f}, {-0.08f, 0.16f}, {0.12f, 0.14f}, {0.22f, -0.02f},
-                  {0.1f, -0.16f}, {-0.1f, -0.14f}},
+    p.AddPolygon({{-0.2f, 0.02f},
+                  {-0.08f, 0.16f},
+                  {0.12f, 0.14f},
+                  {0.22f, -0.02f},
+                  {0.1f, -0.16f},
+                  {-0.1f, -0.14f}},
                  kLight);
   });
   return pic;

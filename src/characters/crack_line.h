@@ -1,0 +1,39 @@
+// The crack that runs over the board when the sword strikes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/audio.h"
+#include "platform/event.h"
+#include "platform/math.h"
+#include "platform/node.h"
+
+namespace zk {
+
+class Animator;
+class Sprite;
+
+// States "CrackLine_Org" (no crack), "CrackLine_Show" (it splits open, calling
+// WillFinishAnimation shortly before its end), "CrackLine_Static" (open). Centred on the
+// strike point; drawn over the laid pieces and under the figures.
+class CrackLine : public Node {
+ public:
+  static constexpr float kShowLength = 0.5f;
+  static constexpr float kWillFinishAt = 0.4f;
+
+  explicit CrackLine(std::string name = "CrackLine");
+
+  Event<> WillFinish;
+  Sprite* icon = nullptr;
+  Animator* animator = nullptr;
+  std::unique_ptr<AudioSource> audioSource;
+
+  void Show(Color color);
+  void ForceShow(Color color);
+  void Reset();
+  // From the show animation: raises WillFinish when it has listeners.
+  void WillFinishAnimation();
+};
+
+}  // namespace zk

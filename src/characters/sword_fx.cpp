@@ -1,0 +1,310 @@
+// The falling sword: its layout, the fall with its two key-frame calls, the strike, and the
+// completion effects' sounds.
+#include "characters/sword_fx.h"
+
+#include <utility>
+
+#include "board/board_layers.h"
+#include "platform/animator.h"
+#include "platform/canvas.h"
+#include "platform/particles.h"
+#include "platform/picture.h"
+#include "platform/shape.h"
+#include "platform/synth.h"
+#include "platform/tween.h"
+#include "scenery/art/boss_art.h"
+#include "services/game_sounds.h"
+#include "services/vibration_manager.h"
+
+namespace zk {
+
+// --- sounds
+
+namespace {
+
+AudioClipRef FinishClip(const char* name, synth::Samples s, float peak = 0.8f) {
+  synth::Normalize(s, peak);
+  synth::FadeOut(s, 0.01f);
+  return MakeClip(name, std::move(s));
+}
+
+synth::NoiseParams NoiseOf(float duration, float volume, synth::Envelope env, synth::Filter f,
+                           float cutoff, float endCutoff, float q, uint32_t seed) {
+  synth::NoiseParams n;
+  n.duration = duration;
+  n.volume = volume;
+  n.envelope = env;
+  n.filter = f;
+  n.cutoff = cutoff;
+  n.endCutoff = endCutoff;
+  n.resonance = q;
+  n.seed = seed;
+  return n;
+}
+
+synth::ToneParams ToneOf(synth::Wave w, float f, float endF, float duration, float volume,
+                         synth::Envelope env) {
+  synth::ToneParams t;
+  t.wave = w;
+  t.frequency = f;
+  t.endFrequency = endF;
+  t.duration = duration;
+  t.volume = volume;
+  t.envelope = env;
+  return t;
+}
+
+}  // namespace
+
+AudioClipRef CompletionSounds::SwordFall() {
+  static const AudioClipRef clip = [] {
+    using synth::Filter;
+    synth::Samples s = synth::Noise(
+        NoiseOf(0.5f, 0.7f, {0.35f, 0.1f, 0.8f, 0.06f}, Filter::BandPass, 500, 3200, 2.2f, 23));
+    synth::MixInto(
+        s, synth::Tone(ToneOf(synth::Wave::Saw, 180, 620, 0.5f, 0.12f, {0.3f, 0.1f, 0.8f, 0.05f})));
+    return FinishClip("SwordFall", std::move(s), 0.6f);
+  }();
+  return clip;
+}
+
+AudioClipRef CompletionSounds::SwordImpact() {
+  static const AudioClipRef clip = [] {
+    using synth::Filter;
+    synth::Samples s = GameSounds::SwordHit()->samples;
+    synth::MixInto(s, synth::Tone(ToneOf(synth::Wave::Sine, 110, 38, 0.28f, 1.0f,
+                                         {0.001f, 0.12f, 0.3f, 0.12f})));
+    synth::MixInto(s, synth::Noise(NoiseOf(0.18f, 0.9f, {0.001f, 0.08f, 0.2f, 0.08f},
+                                           Filter::LowPass, 900, 200, 0.9f, 29)));
+    return FinishClip("SwordImpact", std::move(s), 0.85f);
+  }();
+  return clip;
+}
+
+AudioClipRef CompletionSounds::Crack() {
+  static const AudioClipRef clip = [] {
+    using synth::Filter;
+    synth::Samples s = synth::Noise(
+        NoiseOf(0.12f, 0.6f, {0.001f, 0.05f, 0.2f, 0.05f}, Filter::LowPass, 1200, 300, 1.2f, 31));
+    const float at[] = {0.0f, 0.03f, 0.07f, 0.1f, 0.16f, 0.21f, 0.29f};
+    for (int i = 0; i < 7; ++i) {
+      synth::MixInto(s,
+                     synth::Noise(NoiseOf(0.012f, 0.9f - 0.08f * static_cast<float>(i),
+                                          {0.0005f, 0.01f, 0, 0.01f}, Filter::HighPass,
+                                          2500 + 400 * static_cast<float>(i), 0, 0.9f,
+                                          static_cast<uint32_t>(40 + i))),
+                     at[i]);
+    }
+    return FinishClip("Crack", std::move(s), 0.7f);
+  }();
+  return clip;
+}
+
+AudioClipRef CompletionSounds::Check() {
+  static const AudioClipRef clip = [] {
+    synth::Envelope env{0.003f, 0.08f, 0.5f, 0.15f};
+    synth::Samples s = synth::Tone(ToneOf(synth::Wave::Triangle, 1318.5f, 0, 0.09f, 0.7f, env));
+    synth::MixInto(s, synth::Tone(ToneOf(synth::Wave::Triangle, 1975.5f, 0, 0.16f, 0.7f, env)),
+                   0.09f);
+    return FinishClip("Check", std::move(s), 0.6f);
+  }();
+  return clip;
+}
+
+// --- FallingSword
+
+namespace {
+
+// Drawing orders on the "Effects" layer.
+constexpr int kShadowOrder = 0;
+constexpr int kSwordOrder = 10;
+constexpr int kHoleOrder = 11;
+constexpr int kFlashOrder = 12;
+constexpr int kChipsOrder = 13;
+
+constexpr float kMaskHeight = 30;  // the sword is clipped below the entry point
+constexpr float kBlinkAt = 2.9f;
+constexpr float kBlinkTime = 0.14f;
+constexpr float kStaticLength = 3.4f;
+
+}  // namespace
+
+FallingSword::FallingSword(std::string name, std::string org, std::string show, std::string stuck,
+                           float unit)
+    : Node(std::move(name)),
+      _org(std::move(org)),
+      _show(std::move(show)),
+      _static(std::move(stuck)),
+      _unit(unit) {
+  _root = AddChild<Node>("root");
+  _root->localScale = {unit, unit, 1};
+
+  _shadow = _root->AddChild<Shape>("shadow", ShapeDesc::Circle(1), art::kInk.WithAlpha(0));
+  _shadow->desc.size = {1.1f, 0.3f};
+  _shadow->sortingOrder = kShadowOrder;
+
+  _mask = _root->AddChild<RectMask>("mask", Vec2{16, kMaskHeight});
+  _mask->localPosition = {0, kMaskHeight * 0.5f, 0};
+  sword = _mask->AddChild<Node>("sword");
+  Node* hang = sword->AddChild<Node>("hang");
+  hang->localPosition = {0, -kMaskHeight * 0.5f - kBury, 0};
+  swordRender = hang->AddChild<Sprite>("swordRender", art::SwordMascot());
+  swordRender->sortingOrder = kSwordOrder;
+  // `sword` sits at the entry point in the mask's space when stuck
+  sword->localPosition = {0, 0, 0};
+
+  brokeRender = _root->AddChild<Sprite>("brokeRender", art::SwordHole());
+  brokeRender->sortingOrder = kHoleOrder;
+
+  _flash = _root->AddChild<Shape>("flash", ShapeDesc::RingShape(1, 0.14f), Color::Clear());
+  _flash->sortingOrder = kFlashOrder;
+
+  _chips = _root->AddChild<ParticleSystem>("chips");
+  _chips->sortingOrder = kChipsOrder;
+  _chips->shape = ParticleShape::Picture;
+  _chips->picture = art::BoardChip();
+  _chips->burstCount = 0;
+  _chips->lifetimeMin = 0.45f;
+  _chips->lifetimeMax = 0.8f;
+  _chips->speedMin = 2.2f * unit;
+  _chips->speedMax = 4.2f * unit;
+  _chips->direction = 90;
+  _chips->spread = 150;
+  _chips->gravity = {0, -14.f * unit};
+  _chips->rotationSpeedMin = -720;
+  _chips->rotationSpeedMax = 720;
+  _chips->sizeMin = 0.9f * unit;
+  _chips->sizeMax = 1.6f * unit;
+  _chips->startColor = Color(0.78f, 0.8f, 0.9f, 1);
+  _chips->colorOverLifetime = {{{0.f, Color::White()}}, {{0.f, 1.f}, {0.7f, 1.f}, {1.f, 0.f}}};
+
+  showAudioSource = std::make_unique<AudioSource>();
+  showAudioSource->SetClip(CompletionSounds::SwordFall());
+  swooshAudioSource = std::make_unique<AudioSource>();
+  swooshAudioSource->SetClip(CompletionSounds::SwordImpact());
+
+  animator = AddChild<Animator>("animator");
+  Node* s = sword;
+  Sprite* render = swordRender;
+  Sprite* hole = brokeRender;
+  Shape* shadow = _shadow;
+  Shape* flash = _flash;
+  animator->AddState(_org, 0, [s, hole, shadow, flash] {
+    s->SetActive(false);
+    hole->SetActive(false);
+    shadow->color.a = 0;
+    flash->color.a = 0;
+  });
+  auto& fall = animator->AddState(_show, kShowLength, [s, render, hole, shadow, flash] {
+    s->SetActive(true);
+    hole->SetActive(false);
+    flash->color.a = 0;
+    render->picture = art::SwordMascot(false);
+    s->localScale = {1, 1, 1};
+    s->localRotation = 0;
+    tween::MoveTo(s, Vec3{0, 0, 0}, kFallTime)->SetFrom({0, kFallHeight, 0}).SetEase(Ease::InCubic);
+    // the shadow gathers under the falling blade
+    shadow->localScale = {0.2f, 0.2f, 1};
+    tween::ScaleTo(shadow, 1.f, kFallTime)->SetEase(Ease::InCubic);
+    tween::FadeTo(shadow, &Shape::color, 0.45f, kFallTime)->SetFrom(0.f).SetEase(Ease::InQuad);
+  });
+  fall.events.push_back({kImpactSound, [this] { PlayImpactSFX(); }});
+  fall.events.push_back({kFallTime, [this] { PlayStrike(); }});
+  fall.events.push_back({kFallTime, [this] { DidStickSword(); }});
+  fall.next = _static;
+  auto& stuckState = animator->AddState(
+      _static, kStaticLength, [this] { ShowStuck(); }, /*loop=*/true);
+  stuckState.events.push_back({kBlinkAt, [render] { render->picture = art::SwordMascot(true); }});
+  stuckState.events.push_back(
+      {kBlinkAt + kBlinkTime, [render] { render->picture = art::SwordMascot(false); }});
+  animator->AddTransition(Animator::kAnyState, "Show", _show);
+  animator->SetDefaultState(_org);
+  // Start states hold from the first frame, also before the animator's own start.
+  animator->Play(_org);
+}
+
+void FallingSword::PlayStrike() {
+  sword->localPosition = {};
+  sword->localScale = {1.16f, 0.84f, 1};
+  tween::ScaleTo(sword, 1.f, 0.45f)->SetEase(Ease::OutElastic);
+  auto wobble = tween::NewSequence(sword);
+  wobble->Append(tween::RotateTo(sword, 6, 0.05f))
+      .Append(tween::RotateTo(sword, -4.5f, 0.08f))
+      .Append(tween::RotateTo(sword, 2.5f, 0.08f))
+      .Append(tween::RotateTo(sword, -1, 0.08f))
+      .Append(tween::RotateTo(sword, 0, 0.08f));
+  tween::Start(wobble);
+
+  brokeRender->SetActive(true);
+  brokeRender->localScale = {0.2f, 0.2f, 1};
+  tween::ScaleTo(brokeRender, 1.f, 0.25f)->SetEase(Ease::OutBack);
+
+  tween::FadeTo(_shadow, &Shape::color, 0.f, 0.15f);
+
+  _flash->localScale = {0.4f, 0.25f, 1};
+  _flash->color = Color::White();
+  tween::ScaleTo(_flash, Vec3{3.4f, 1.5f, 1}, 0.35f)->SetEase(Ease::OutCubic);
+  tween::FadeTo(_flash, &Shape::color, 0.f, 0.35f)->SetEase(Ease::InQuad);
+
+  _chips->Emit(16);
+}
+
+void FallingSword::ShowStuck() {
+  sword->SetActive(true);
+  sword->localPosition = {};
+  sword->localScale = {1, 1, 1};
+  sword->localRotation = 0;
+  swordRender->picture = art::SwordMascot(false);
+  brokeRender->SetActive(true);
+  brokeRender->localScale = {1, 1, 1};
+  _shadow->color.a = 0;
+  _flash->color.a = 0;
+}
+
+bool FallingSword::IsStuck() const {
+  return animator->CurrentStateName() == _static;
+}
+
+void FallingSword::Show() {
+  showAudioSource->Play();
+  animator->SetTrigger("Show");
+}
+
+void FallingSword::Hide() {
+  animator->ResetTrigger("Show");
+  animator->Play(_org);
+}
+
+void FallingSword::PlayImpactSFX() {
+  swooshAudioSource->Play();
+}
+
+void FallingSword::DidStickSword() {
+  onStickSword.Raise();
+}
+
+// --- SwordFX
+
+SwordFX::SwordFX(std::string name)
+    : FallingSword(std::move(name), "SwordFX_Org", "SwordFX_Show", "SwordFX_Static", 1) {
+  RegisterBoardLayers();
+  SetLayerRecursive(this, SortingLayer("Effects"));
+}
+
+void SwordFX::ForceShow() {
+  animator->ResetTrigger("Show");
+  animator->Play(_static);
+}
+
+void SwordFX::DidStickSword() {
+  onStickSword.Raise();
+  if (VibrationManager::Manager) VibrationManager::Manager->Haptic(HapticKind::HeavyImpact, false);
+}
+
+// --- SwordCompleteFX
+
+SwordCompleteFX::SwordCompleteFX(float pixelsPerUnit, std::string name)
+    : FallingSword(std::move(name), "SwordComplete_Org", "SwordComplete_Show",
+                   "SwordComplete_Static", pixelsPerUnit) {}
+
+}  // namespace zk
