@@ -165,7 +165,12 @@ void GameController::HandleSignInSucceeded(const std::string& username) {
   PlayerInfoController* player = PlayerInfoController::Controller;
   if (player) player->SetUsername(username);
   if (DidUserLogin.HasListeners()) DidUserLogin.Raise(username);
-  if (player) player->LoadSave();
+  if (player) {
+    // The stored record is only brought up to date at the end of the frame; reloading it
+    // before that would take the new name (and any change of this frame) back.
+    player->FlushChanges();
+    player->LoadSave();
+  }
 }
 
 void GameController::HandleSignInFailed() {

@@ -65,8 +65,8 @@ bool SceneController::IsCurrentScene(SceneType scene) const {
 
 bool SceneController::CanShow(const std::string& name) const {
   Log("Load screen: " + name);
-  ScreenManager* screens = _screens ? _screens : ScreenManager::Current();
-  if (screens && screens->IsRegistered(name)) return true;
+  // Only the manager this controller listens to can show a screen (and is the one used).
+  if (_screens && _screens->IsRegistered(name)) return true;
   Log("screen " + name + " is not available");
   return false;
 }

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "board/board_layers.h"
 #include "characters/sword_fx.h"
 #include "platform/animator.h"
 #include "platform/picture.h"
@@ -13,6 +14,9 @@ namespace zk {
 
 CheckIcon::CheckIcon(std::string name) : Node(std::move(name)) {
   icon = AddChild<Sprite>("icon", art::CheckBadge());
+  // over the board and its figures
+  RegisterBoardLayers();
+  icon->sortingLayer = SortingLayer("Effects");
   icon->sortingOrder = 300;
   audioSource = std::make_unique<AudioSource>();
   audioSource->SetClip(CompletionSounds::Check());

@@ -3,12 +3,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/event.h"
 #include "platform/math.h"
 #include "platform/node.h"
 #include "platform/routine.h"
+#include "services/sfx_on_off_controller.h"
 
 namespace zk {
 
@@ -17,7 +19,7 @@ class Sprite;
 
 // States "CheckIcon_Org" (hidden) and "CheckIcon_Show" (pops in, calling WillFinishAnimation
 // shortly before its end, then stays).
-class CheckIcon : public Node {
+class CheckIcon : public Node, public AudioSourceOwner {
  public:
   static constexpr float kShowLength = 0.6f;
   static constexpr float kWillFinishAt = 0.5f;
@@ -36,6 +38,10 @@ class CheckIcon : public Node {
   void Reset();
   // From the show animation: raises WillFinish when it has listeners.
   void WillFinishAnimation();
+  // For the screen's sound switch.
+  void CollectAudioSources(std::vector<AudioSource*>& out) override {
+    out.push_back(audioSource.get());
+  }
 
  private:
   Routine ShowLater(float delay);

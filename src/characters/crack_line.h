@@ -3,11 +3,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/event.h"
 #include "platform/math.h"
 #include "platform/node.h"
+#include "services/sfx_on_off_controller.h"
 
 namespace zk {
 
@@ -17,7 +19,7 @@ class Sprite;
 // States "CrackLine_Org" (no crack), "CrackLine_Show" (it splits open, calling
 // WillFinishAnimation shortly before its end), "CrackLine_Static" (open). Centred on the
 // strike point; drawn over the laid pieces and under the figures.
-class CrackLine : public Node {
+class CrackLine : public Node, public AudioSourceOwner {
  public:
   static constexpr float kShowLength = 0.5f;
   static constexpr float kWillFinishAt = 0.4f;
@@ -34,6 +36,10 @@ class CrackLine : public Node {
   void Reset();
   // From the show animation: raises WillFinish when it has listeners.
   void WillFinishAnimation();
+  // For the screen's sound switch.
+  void CollectAudioSources(std::vector<AudioSource*>& out) override {
+    out.push_back(audioSource.get());
+  }
 };
 
 }  // namespace zk

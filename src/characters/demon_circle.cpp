@@ -17,13 +17,14 @@ namespace {
 
 constexpr float kDegToRad = 3.14159265f / 180.f;
 
-// Drawing orders inside the boss (the boss's body and heads sit above 10).
+// Drawing orders inside the boss: disc, star and borders behind the body (10..17), the
+// elements and the damage ring in front of it.
 constexpr int kDiscOrder = 0;
 constexpr int kLineOrder = 1;
 constexpr int kBorderOrder = 2;
-constexpr int kShadowOrder = 3;
-constexpr int kSymbolOrder = 4;
-constexpr int kDamageRingOrder = 5;
+constexpr int kShadowOrder = 30;
+constexpr int kSymbolOrder = 31;
+constexpr int kDamageRingOrder = 32;
 
 constexpr float kDiscDiameter = 2.36f;
 constexpr float kOuterBorder = 2.42f;
@@ -116,10 +117,12 @@ void CircleSymbol::StopRotate() {
 
 void CircleSymbol::Update(float dt) {
   if (!_shouldRotate) return;
-  // The target is the parent here, so its centre is the local origin.
-  Vec3 centre = (_targetTransform && _targetTransform != Parent())
-                    ? Vec3{_targetTransform->localPosition.xy(), 0}
-                    : Vec3{};
+  // The target's centre in the parent's space (the origin when the target is the parent).
+  Vec3 centre;
+  if (_targetTransform && _targetTransform != Parent() && Parent()) {
+    Vec2 c = Parent()->WorldMatrix().Inverse().Apply(_targetTransform->WorldPosition().xy());
+    centre = {c.x, c.y, 0};
+  }
   float step = kTurnSpeed * dt;
   Vec3 rel = localPosition - centre;
   localPosition = centre + RotateAroundOrigin(rel, step);

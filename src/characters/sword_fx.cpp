@@ -145,18 +145,31 @@ FallingSword::FallingSword(std::string name, std::string org, std::string show, 
 
   _mask = _root->AddChild<RectMask>("mask", Vec2{16, kMaskHeight});
   _mask->localPosition = {0, kMaskHeight * 0.5f, 0};
-  sword = _mask->AddChild<Node>("sword");
+  // The mask's centre is high above the entry point; the anchor brings the sword back down
+  // to it, so the sword turns and squashes about the point where the blade goes in.
+  Node* anchor = _mask->AddChild<Node>("anchor");
+  anchor->localPosition = {0, -kMaskHeight * 0.5f, 0};
+  sword = anchor->AddChild<Node>("sword");
   Node* hang = sword->AddChild<Node>("hang");
-  hang->localPosition = {0, -kMaskHeight * 0.5f - kBury, 0};
+  hang->localPosition = {0, -kBury, 0};
+  // speed streaks trailing above the falling sword
+  _trail = hang->AddChild<Node>("trail");
+  for (float x : {-0.32f, 0.0f, 0.3f}) {
+    const float len = x == 0 ? 2.2f : 1.5f;
+    auto* streak = _trail->AddChild<Shape>(
+        "streak",
+        ShapeDesc::Segment({x, art::kSwordLength + 0.2f}, {x, art::kSwordLength + 0.2f + len},
+                           0.05f, LineCap::Round),
+        Color::White().WithAlpha(x == 0 ? 0.35f : 0.22f));
+    streak->sortingOrder = kSwordOrder - 1;
+  }
   swordRender = hang->AddChild<Sprite>("swordRender", art::SwordMascot());
   swordRender->sortingOrder = kSwordOrder;
-  // `sword` sits at the entry point in the mask's space when stuck
-  sword->localPosition = {0, 0, 0};
 
   brokeRender = _root->AddChild<Sprite>("brokeRender", art::SwordHole());
   brokeRender->sortingOrder = kHoleOrder;
 
-  _flash = _root->AddChild<Shape>("flash", ShapeDesc::RingShape(1, 0.14f), Color::Clear());
+  _flash = _root->AddChild<Shape>("flash", ShapeDesc::RingShape(1, 0.08f), Color::Clear());
   _flash->sortingOrder = kFlashOrder;
 
   _chips = _root->AddChild<ParticleSystem>("chips");
@@ -195,14 +208,17 @@ FallingSword::FallingSword(std::string name, std::string org, std::string show, 
     shadow->color.a = 0;
     flash->color.a = 0;
   });
-  auto& fall = animator->AddState(_show, kShowLength, [s, render, hole, shadow, flash] {
+  Node* trail = _trail;
+  auto& fall = animator->AddState(_show, kShowLength, [s, render, hole, shadow, flash, trail] {
     s->SetActive(true);
+    trail->SetActive(true);
     hole->SetActive(false);
     flash->color.a = 0;
     render->picture = art::SwordMascot(false);
-    s->localScale = {1, 1, 1};
     s->localRotation = 0;
-    tween::MoveTo(s, Vec3{0, 0, 0}, kFallTime)->SetFrom({0, kFallHeight, 0}).SetEase(Ease::InCubic);
+    // stretched by its speed, squashed at the strike
+    s->localScale = {0.9f, 1.14f, 1};
+    tween::MoveTo(s, Vec3{0, 0, 0}, kFallTime)->SetFrom({0, kFallHeight, 0}).SetEase(Ease::InQuad);
     // the shadow gathers under the falling blade
     shadow->localScale = {0.2f, 0.2f, 1};
     tween::ScaleTo(shadow, 1.f, kFallTime)->SetEase(Ease::InCubic);
@@ -224,6 +240,7 @@ FallingSword::FallingSword(std::string name, std::string org, std::string show, 
 }
 
 void FallingSword::PlayStrike() {
+  _trail->SetActive(false);
   sword->localPosition = {};
   sword->localScale = {1.16f, 0.84f, 1};
   tween::ScaleTo(sword, 1.f, 0.45f)->SetEase(Ease::OutElastic);
@@ -243,7 +260,7 @@ void FallingSword::PlayStrike() {
 
   _flash->localScale = {0.4f, 0.25f, 1};
   _flash->color = Color::White();
-  tween::ScaleTo(_flash, Vec3{3.4f, 1.5f, 1}, 0.35f)->SetEase(Ease::OutCubic);
+  tween::ScaleTo(_flash, Vec3{4.2f, 1.8f, 1}, 0.35f)->SetEase(Ease::OutCubic);
   tween::FadeTo(_flash, &Shape::color, 0.f, 0.35f)->SetEase(Ease::InQuad);
 
   _chips->Emit(16);
@@ -251,6 +268,7 @@ void FallingSword::PlayStrike() {
 
 void FallingSword::ShowStuck() {
   sword->SetActive(true);
+  _trail->SetActive(false);
   sword->localPosition = {};
   sword->localScale = {1, 1, 1};
   sword->localRotation = 0;

@@ -4,10 +4,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/event.h"
 #include "platform/node.h"
+#include "services/sfx_on_off_controller.h"
 
 namespace zk {
 
@@ -28,12 +30,12 @@ struct CompletionSounds {
 // The fall shared by both swords. The sword's tip enters at this node's origin: the play
 // screen puts it on the board centre. Units: world units (scale 1) or, on a canvas, `unit`
 // reference pixels per world unit.
-class FallingSword : public Node {
+class FallingSword : public Node, public AudioSourceOwner {
  public:
   static constexpr float kFallTime = 0.6f;      // from above the screen to the strike
   static constexpr float kImpactSound = 0.56f;  // the impact sound leads the strike a little
   static constexpr float kShowLength = 1.1f;
-  static constexpr float kFallHeight = 9.5f;  // start of the fall above the entry point
+  static constexpr float kFallHeight = 7.0f;  // start of the fall above the entry point
   static constexpr float kBury = 0.55f;       // how deep the blade sinks in
 
   Event<> onStickSword;
@@ -57,6 +59,11 @@ class FallingSword : public Node {
   const std::string& OrgState() const { return _org; }
   const std::string& StaticState() const { return _static; }
   bool IsStuck() const;
+  // For the screen's sound switch.
+  void CollectAudioSources(std::vector<AudioSource*>& out) override {
+    out.push_back(showAudioSource.get());
+    out.push_back(swooshAudioSource.get());
+  }
 
  protected:
   FallingSword(std::string name, std::string org, std::string show, std::string stuck, float unit);
@@ -68,6 +75,7 @@ class FallingSword : public Node {
   float _unit;
   Node* _root = nullptr;
   RectMask* _mask = nullptr;
+  Node* _trail = nullptr;
   Shape* _shadow = nullptr;
   Shape* _flash = nullptr;
   ParticleSystem* _chips = nullptr;

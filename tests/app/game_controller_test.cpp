@@ -8,6 +8,7 @@
 #include "app/canvas_screen_helper.h"
 #include "app/scene_controller.h"
 #include "app/startup_error_view.h"
+#include "app/transition_screen.h"
 #include "game_boot.h"
 #include "platform/camera.h"
 #include "platform/log.h"
@@ -150,7 +151,6 @@ TEST(StartupErrorViewTest, FileTextIsShownLiterallyAndCut) {
 }  // namespace
 }  // namespace zk
 
-
 namespace zk {
 namespace {
 
@@ -163,15 +163,33 @@ TEST(CanvasScreenHelperTest, MarginsApplyOnlyOnLargeScreens) {
     Node* tray = root.AddChild<Node>("Tray");
     Shape* panel =
         root.AddChild<Shape>("Panel", ShapeDesc::RoundedRect({1080, 1600}, 0), Color::White());
+    Node* badge = root.AddChild<Node>("Badge");
+    badge->localPosition = {10, 700, 2};
+    Shape* header =
+        root.AddChild<Shape>("Header", ShapeDesc::RoundedRect({1080, 200}, 0), Color::White());
+    header->localPosition.y = 860;
+    Shape* footer =
+        root.AddChild<Shape>("Footer", ShapeDesc::RoundedRect({1080, 200}, 0), Color::White());
+    footer->localPosition.y = -860;
     auto* helper = root.AddChild<CanvasScreenHelper>();
     EXPECT_EQ(helper->isLargeScreen, large);
     helper->marginTop = -90;
     helper->marginBottom = 60;
     helper->topObjects = {title};
+    helper->extraTopObjects = {badge};
     helper->bottomObjects = {tray};
     helper->paddingObjects = {panel};
+    helper->paddingTopObjects = {header};
+    helper->paddingBottomObjects = {footer};
     host.StepFrames(1);
     if (large) {
+      EXPECT_EQ(badge->localPosition, Vec3(10, 610, 0));
+      // Header: upper edge 960 -> 870, lower edge stays at 760.
+      EXPECT_FLOAT_EQ(header->desc.size.y, 110);
+      EXPECT_FLOAT_EQ(header->localPosition.y, 815);
+      // Footer: lower edge -960 -> -900, upper edge stays at -760.
+      EXPECT_FLOAT_EQ(footer->desc.size.y, 140);
+      EXPECT_FLOAT_EQ(footer->localPosition.y, -830);
       EXPECT_EQ(title->localPosition, Vec3(0, 710, 0));
       EXPECT_EQ(tray->localPosition, Vec3(0, 60, 0));
       // Upper edge 800 -> 710, lower edge -800 -> -740.
@@ -182,6 +200,102 @@ TEST(CanvasScreenHelperTest, MarginsApplyOnlyOnLargeScreens) {
       EXPECT_FLOAT_EQ(panel->desc.size.y, 1600);
     }
   }
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+using zk::testing::GameBoot;
+using zk::testing::TempDir;
+
+TEST(GameControllerSignInTest, ResultsAreLoggedAndTheNameReachesTheRecordAndTheListeners) {
+  TempDir data;
+  GameBoot boot(data.path);
+  boot.Step(6);
+  GameController* gc = GameController::Controller;
+  PlayerInfoController* player = PlayerInfoController::Controller;
+  ASSERT_TRUE(gc && player && player->isReady);
+  std::vector<std::string> raised;
+  gc->DidUserLogin.Subscribe([&raised](const std::string& name) { raised.push_back(name); });
+
+  LogCapture log;
+  gc->HandleSignInSucceeded("Ana Lis");
+  EXPECT_EQ(log.Count("User logged in successfully."), 1);
+  EXPECT_EQ(raised, std::vector<std::string>{"Ana Lis"});
+  EXPECT_EQ(player->playerData.info.name, "Ana Lis");  // still there after the record reloads
+
+  // No local user: logged, and nothing else happens.
+  gc->HandleSignInSucceeded("");
+  EXPECT_EQ(log.Count("User logged in successfully."), 2);
+  EXPECT_EQ(raised.size(), 1u);
+  EXPECT_EQ(player->playerData.info.name, "Ana Lis");
+
+  gc->HandleSignInFailed();
+  EXPECT_TRUE(log.Contains("User login failed"));
+  EXPECT_EQ(raised.size(), 1u);
+  EXPECT_EQ(player->playerData.info.name, "Ana Lis");
+  // A sign-in with nobody listening only skips the event.
+  GameController lone("Lone");
+  lone.HandleSignInSucceeded("Bo");
+  EXPECT_EQ(player->playerData.info.name, "Bo");
+}
+
+TEST(GameControllerTransitionTest, CircleCallsCentreOnTheScreenPointAndReturnTheirWait) {
+  TempDir data;
+  GameBoot boot(data.path);  // 540 x 960: window pixel (270, 480) is the canvas centre
+  boot.Step(3);
+  GameController* gc = GameController::Controller;
+  TransitionScreen* ts = gc->transitionScreen;
+  ASSERT_NE(ts, nullptr);
+  const Color red{1, 0, 0, 1};
+
+  EXPECT_FLOAT_EQ(gc->TransitionCanvasFadeIn(red, {270, 480}, 200), 1.0f);
+  EXPECT_NEAR(ts->Center().x, 0, 0.01);
+  EXPECT_NEAR(ts->Center().y, 0, 0.01);
+  EXPECT_EQ(ts->bkgImage->color, red);
+  EXPECT_FALSE(boot.host->Events().IsEnabled());
+  boot.Step(24);
+  EXPECT_NEAR(ts->OpeningSize(), 200, 0.01);
+  gc->TransitionCloseFocusIn();  // the focus closes at once, over 0.15 s
+  boot.Step(9);
+  EXPECT_FLOAT_EQ(ts->OpeningSize(), 0);
+
+  EXPECT_FLOAT_EQ(gc->TransitionCanvasFadeIn(Color::Black(), {0, 0}, 0), 0.4f);
+  // The top-left window corner is the canvas point (-540, 960).
+  EXPECT_NEAR(ts->Center().x, -540, 0.01);
+  EXPECT_NEAR(ts->Center().y, 960, 0.01);
+  EXPECT_EQ(ts->bkgImage->color, Color::Black());
+  boot.Step(30);
+
+  EXPECT_FLOAT_EQ(gc->TransitionCanvasFadeOut({540, 960}, 0.25f, 0), 0.85f);
+  EXPECT_NEAR(ts->Center().x, 540, 0.01);
+  EXPECT_NEAR(ts->Center().y, -960, 0.01);
+  boot.Step(15 + 52);
+  EXPECT_FLOAT_EQ(ts->OpeningSize(), ts->MaxSize);
+  EXPECT_TRUE(boot.host->Events().IsEnabled());
+  EXPECT_FLOAT_EQ(gc->TransitionCanvasFadeOut({270, 480}, 0, 300), 1.0f);
+}
+
+TEST(GameControllerTest, TutorialFlagAndCameraResetReachTheirTargets) {
+  TempDir data;
+  GameBoot boot(data.path);
+  boot.Step(6);
+  GameController* gc = GameController::Controller;
+  PlayerInfoController* player = PlayerInfoController::Controller;
+  ASSERT_TRUE(player->IsFirstTime());
+  gc->UserFinishTutorial();
+  EXPECT_FALSE(player->IsFirstTime());
+  gc->ResetFinishTutorial();
+  EXPECT_TRUE(player->IsFirstTime());
+
+  gc->mainCamera->localPosition = {3, -2, -4};
+  gc->mainCamera->orthographicSize = 7;
+  gc->ResetCameraSize();
+  EXPECT_EQ(gc->mainCamera->localPosition, Vec3(0, 0, -10));
+  EXPECT_FLOAT_EQ(gc->mainCamera->orthographicSize, gc->orgCameraSize);
 }
 
 }  // namespace

@@ -645,7 +645,7 @@ void KingShape(Picture& p, float h) {
 }
 
 PictureRef KindSymbol(void (*shape)(Picture&, float)) {
-  constexpr float kHeight = 0.26f;
+  constexpr float kHeight = 0.32f;
   Picture upright;
   shape(upright, kHeight);
   // centre it and turn it over (see the header)
@@ -671,50 +671,66 @@ BossBodyArt BossBody() {
   static const BossBodyArt body = [] {
     BossBodyArt b;
     b.wings = Make([](Picture& p) {
-      // bat wings spread behind the shoulders
-      std::vector<Vec2> wing{{-0.3f, -0.25f}, {-0.55f, 0.15f},  {-0.82f, 0.42f},  {-0.92f, 0.3f},
-                             {-0.94f, 0.02f}, {-0.84f, -0.12f}, {-0.78f, -0.02f}, {-0.68f, -0.22f},
-                             {-0.6f, -0.12f}, {-0.5f, -0.35f}};
-      p.AddPolyline(wing, 0.05f, kDeep, true);
-      p.AddPolyline(Mirror(wing), 0.05f, kDeep, true);
-      p.AddPolygon(wing, kDark);
-      p.AddPolygon(Mirror(wing), kDark);
+      // bat wings spread behind the shoulders: a bony arm up to the wrist claw, fingers
+      // fanning down to a scalloped membrane
+      const Vec2 shoulder{-0.36f, -0.2f}, wrist{-0.74f, 0.46f};
+      const Vec2 tips[] = {{-0.9f, 0.18f}, {-0.88f, -0.14f}, {-0.74f, -0.38f}, {-0.5f, -0.5f}};
+      std::vector<Vec2> wing{shoulder, wrist};
+      Vec2 prev = wrist;
+      for (Vec2 t : tips) {
+        Vec2 mid = (prev + t) * 0.5f;
+        Vec2 in = mid + ((shoulder + Vec2{-0.15f, 0.05f}) - mid) * 0.18f;  // scallop inwards
+        wing.push_back(in);
+        wing.push_back(t);
+        prev = t;
+      }
+      p.AddPolygon(Grow(wing, {-0.7f, 0.0f}, 0.04f), kDeep);
+      p.AddPolygon(Mirror(Grow(wing, {-0.7f, 0.0f}, 0.04f)), kDeep);
+      p.AddPolygon(wing, kShade);
+      p.AddPolygon(Mirror(wing), kShade);
       for (float s : {-1.f, 1.f}) {
-        p.AddLine({s * 0.45f, -0.1f}, {s * 0.82f, 0.4f}, 0.035f, kShade);
-        p.AddLine({s * 0.5f, -0.12f}, {s * 0.92f, 0.05f}, 0.025f, kShade);
-        p.AddLine({s * 0.5f, -0.16f}, {s * 0.74f, -0.08f}, 0.02f, kShade);
+        auto m = [s](Vec2 v) { return Vec2{v.x * -s, v.y}; };
+        p.AddLine(m(shoulder), m(wrist), 0.06f, kDeep);
+        for (Vec2 t : tips) p.AddLine(m(wrist), m(t), 0.03f, kDark);
+        p.AddPolygon({m(wrist + Vec2{-0.03f, -0.02f}), m(wrist + Vec2{0.04f, 0.0f}),
+                      m(wrist + Vec2{-0.06f, 0.14f})},
+                     kDeep);
       }
     });
     b.torso = Make([](Picture& p) {
-      // broad shoulders and chest tapering into the circle's lower edge
-      std::vector<Vec2> torso{{-0.62f, -0.42f}, {-0.5f, -0.2f},  {-0.2f, -0.1f}, {0.2f, -0.1f},
-                              {0.5f, -0.2f},    {0.62f, -0.42f}, {0.5f, -0.75f}, {0.25f, -0.86f},
-                              {-0.25f, -0.86f}, {-0.5f, -0.75f}};
+      // broad shoulders over a barrel chest, a dark collar and a belted belly
+      std::vector<Vec2> torso{{-0.6f, -0.4f},   {-0.48f, -0.2f}, {-0.2f, -0.12f}, {0.2f, -0.12f},
+                              {0.48f, -0.2f},   {0.6f, -0.4f},   {0.5f, -0.74f},  {0.25f, -0.86f},
+                              {-0.25f, -0.86f}, {-0.5f, -0.74f}};
       p.AddPolygon(Grow(torso, {0, -0.5f}, 0.035f), kDeep);
       p.AddPolygon(torso, kBase);
-      p.AddEllipse({-0.22f, -0.5f}, {0.34f, 0.22f}, kLight, 10);
-      p.AddEllipse({0.22f, -0.5f}, {0.34f, 0.22f}, kLight, -10);
-      p.AddLine({0, -0.4f}, {0, -0.8f}, 0.025f, kShade);
-      p.AddArc({-0.2f, -0.5f}, 0.3f, 0.02f, 200, 120, kShade);
-      p.AddArc({0.2f, -0.5f}, 0.3f, 0.02f, 220, 120, kShade);
+      p.AddPolygon({{-0.3f, -0.14f}, {0.3f, -0.14f}, {0, -0.46f}}, kDark);
+      p.AddPolygon({{-0.2f, -0.15f}, {0.2f, -0.15f}, {0, -0.36f}}, kDeep);
+      p.AddEllipse({0, -0.64f}, {0.46f, 0.3f}, kLight);
+      for (float y : {-0.58f, -0.68f}) p.AddLine({-0.12f, y}, {0.12f, y}, 0.018f, kShade);
+      p.AddRect({0, -0.8f}, {0.86f, 0.07f}, 0.03f, kDeep);
+      p.AddRect({0, -0.8f}, {0.12f, 0.09f}, 0.02f, kShade);
       // spiked pauldrons
       for (float s : {-1.f, 1.f}) {
+        p.AddPolygon({{s * 0.4f, -0.2f}, {s * 0.56f, -0.2f}, {s * 0.6f, 0.04f}}, kDeep);
+        p.AddPolygon({{s * 0.6f, -0.28f}, {s * 0.66f, -0.4f}, {s * 0.8f, -0.2f}}, kDeep);
         p.AddDisc({s * 0.52f, -0.32f}, 0.3f, kDeep);
         p.AddDisc({s * 0.52f, -0.32f}, 0.24f, kShade);
-        p.AddPolygon({{s * 0.44f, -0.22f}, {s * 0.6f, -0.22f}, {s * 0.58f, 0.0f}}, kDeep);
-        p.AddPolygon({{s * 0.58f, -0.3f}, {s * 0.68f, -0.38f}, {s * 0.78f, -0.18f}}, kDeep);
+        p.AddDisc({s * 0.48f, -0.28f}, 0.08f, kLight);
       }
     });
     b.claws = Make([](Picture& p) {
+      // clawed hands resting on the circle's rim
       for (float s : {-1.f, 1.f}) {
-        Vec2 c{s * 0.6f, -0.7f};
-        p.AddEllipse(c, {0.24f, 0.2f}, kDeep);
-        p.AddEllipse(c, {0.19f, 0.15f}, kBase);
+        Vec2 c{s * 0.6f, -0.72f};
+        p.AddEllipse(c, {0.2f, 0.16f}, kDeep);
+        p.AddEllipse(c + Vec2{0, 0.01f}, {0.15f, 0.11f}, kBase);
         for (int i = 0; i < 3; ++i) {
-          float x = c.x + s * (-0.07f + 0.07f * static_cast<float>(i));
-          p.AddPolygon(
-              {{x - 0.03f, c.y + 0.06f}, {x + 0.03f, c.y + 0.06f}, {x + s * 0.02f, c.y + 0.19f}},
-              kDeep);
+          float x = c.x + s * (-0.06f + 0.06f * static_cast<float>(i));
+          std::vector<Vec2> talon{
+              {x - 0.025f, c.y - 0.04f}, {x + 0.025f, c.y - 0.04f}, {x + s * 0.04f, c.y - 0.16f}};
+          p.AddPolyline(talon, 0.02f, kDeep, true);
+          p.AddPolygon(talon, kLight);
         }
       }
     });
