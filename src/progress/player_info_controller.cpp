@@ -121,6 +121,9 @@ void PlayerInfoController::SaveLocalPlayerData() {
 }
 
 void PlayerInfoController::LoadLocalPlayerData() {
+  // Changes of this frame are stored first: every change is kept on disk, so a reload must
+  // not undo one made just before it (a sign-in sets the name, then reloads).
+  if (_recordDirty) FlushChanges();
   if (!_store->HasKey(PlayerData::StoreKey)) {
     Log("PERSISTENCE: NO KEY FOUNDED! Creating new SAVE!");
     return;
