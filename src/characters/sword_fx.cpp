@@ -28,41 +28,15 @@ AudioClipRef FinishClip(const char* name, synth::Samples s, float peak = 0.8f) {
   return MakeClip(name, std::move(s));
 }
 
-synth::NoiseParams NoiseOf(float duration, float volume, synth::Envelope env, synth::Filter f,
-                           float cutoff, float endCutoff, float q, uint32_t seed) {
-  synth::NoiseParams n;
-  n.duration = duration;
-  n.volume = volume;
-  n.envelope = env;
-  n.filter = f;
-  n.cutoff = cutoff;
-  n.endCutoff = endCutoff;
-  n.resonance = q;
-  n.seed = seed;
-  return n;
-}
-
-synth::ToneParams ToneOf(synth::Wave w, float f, float endF, float duration, float volume,
-                         synth::Envelope env) {
-  synth::ToneParams t;
-  t.wave = w;
-  t.frequency = f;
-  t.endFrequency = endF;
-  t.duration = duration;
-  t.volume = volume;
-  t.envelope = env;
-  return t;
-}
-
 }  // namespace
 
 AudioClipRef CompletionSounds::SwordFall() {
   static const AudioClipRef clip = [] {
     using synth::Filter;
-    synth::Samples s = synth::Noise(
-        NoiseOf(0.5f, 0.7f, {0.35f, 0.1f, 0.8f, 0.06f}, Filter::BandPass, 500, 3200, 2.2f, 23));
-    synth::MixInto(
-        s, synth::Tone(ToneOf(synth::Wave::Saw, 180, 620, 0.5f, 0.12f, {0.3f, 0.1f, 0.8f, 0.05f})));
+    synth::Samples s = synth::Noise(synth::NoiseOf(0.5f, 0.7f, {0.35f, 0.1f, 0.8f, 0.06f},
+                                                   Filter::BandPass, 500, 3200, 2.2f, 23));
+    synth::MixInto(s, synth::Tone(synth::ToneOf(synth::Wave::Saw, 180, 620, 0.5f, 0.12f,
+                                                {0.3f, 0.1f, 0.8f, 0.05f})));
     return FinishClip("SwordFall", std::move(s), 0.6f);
   }();
   return clip;
@@ -72,10 +46,10 @@ AudioClipRef CompletionSounds::SwordImpact() {
   static const AudioClipRef clip = [] {
     using synth::Filter;
     synth::Samples s = GameSounds::SwordHit()->samples;
-    synth::MixInto(s, synth::Tone(ToneOf(synth::Wave::Sine, 110, 38, 0.28f, 1.0f,
-                                         {0.001f, 0.12f, 0.3f, 0.12f})));
-    synth::MixInto(s, synth::Noise(NoiseOf(0.18f, 0.9f, {0.001f, 0.08f, 0.2f, 0.08f},
-                                           Filter::LowPass, 900, 200, 0.9f, 29)));
+    synth::MixInto(s, synth::Tone(synth::ToneOf(synth::Wave::Sine, 110, 38, 0.28f, 1.0f,
+                                                {0.001f, 0.12f, 0.3f, 0.12f})));
+    synth::MixInto(s, synth::Noise(synth::NoiseOf(0.18f, 0.9f, {0.001f, 0.08f, 0.2f, 0.08f},
+                                                  Filter::LowPass, 900, 200, 0.9f, 29)));
     return FinishClip("SwordImpact", std::move(s), 0.85f);
   }();
   return clip;
@@ -84,15 +58,15 @@ AudioClipRef CompletionSounds::SwordImpact() {
 AudioClipRef CompletionSounds::Crack() {
   static const AudioClipRef clip = [] {
     using synth::Filter;
-    synth::Samples s = synth::Noise(
-        NoiseOf(0.12f, 0.6f, {0.001f, 0.05f, 0.2f, 0.05f}, Filter::LowPass, 1200, 300, 1.2f, 31));
+    synth::Samples s = synth::Noise(synth::NoiseOf(0.12f, 0.6f, {0.001f, 0.05f, 0.2f, 0.05f},
+                                                   Filter::LowPass, 1200, 300, 1.2f, 31));
     const float at[] = {0.0f, 0.03f, 0.07f, 0.1f, 0.16f, 0.21f, 0.29f};
     for (int i = 0; i < 7; ++i) {
       synth::MixInto(s,
-                     synth::Noise(NoiseOf(0.012f, 0.9f - 0.08f * static_cast<float>(i),
-                                          {0.0005f, 0.01f, 0, 0.01f}, Filter::HighPass,
-                                          2500 + 400 * static_cast<float>(i), 0, 0.9f,
-                                          static_cast<uint32_t>(40 + i))),
+                     synth::Noise(synth::NoiseOf(0.012f, 0.9f - 0.08f * static_cast<float>(i),
+                                                 {0.0005f, 0.01f, 0, 0.01f}, Filter::HighPass,
+                                                 2500 + 400 * static_cast<float>(i), 0, 0.9f,
+                                                 static_cast<uint32_t>(40 + i))),
                      at[i]);
     }
     return FinishClip("Crack", std::move(s), 0.7f);
@@ -103,9 +77,10 @@ AudioClipRef CompletionSounds::Crack() {
 AudioClipRef CompletionSounds::Check() {
   static const AudioClipRef clip = [] {
     synth::Envelope env{0.003f, 0.08f, 0.5f, 0.15f};
-    synth::Samples s = synth::Tone(ToneOf(synth::Wave::Triangle, 1318.5f, 0, 0.09f, 0.7f, env));
-    synth::MixInto(s, synth::Tone(ToneOf(synth::Wave::Triangle, 1975.5f, 0, 0.16f, 0.7f, env)),
-                   0.09f);
+    synth::Samples s =
+        synth::Tone(synth::ToneOf(synth::Wave::Triangle, 1318.5f, 0, 0.09f, 0.7f, env));
+    synth::MixInto(
+        s, synth::Tone(synth::ToneOf(synth::Wave::Triangle, 1975.5f, 0, 0.16f, 0.7f, env)), 0.09f);
     return FinishClip("Check", std::move(s), 0.6f);
   }();
   return clip;

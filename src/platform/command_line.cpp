@@ -143,6 +143,14 @@ const std::vector<CommandLineFlag>& CommandLine::Flags() {
          o.openLevel = static_cast<int>(level);
          return "";
        }},
+      {"--autoplay", "N",
+       "a bot plays N levels in a row from the opened level (with --open Gameplay:W:L), then quits",
+       [](Options& o, std::string_view v) -> std::string {
+         long long n = 0;
+         std::string e = ParseInt(v, 1, 10000, n);
+         if (e.empty()) o.autoplay = static_cast<int>(n);
+         return e;
+       }},
       {"--no-ads-fill", "", "rewarded videos never load (the ad network has no fill)",
        [](Options& o, std::string_view) {
          o.noAdsFill = true;

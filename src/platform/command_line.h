@@ -25,6 +25,8 @@ struct Options {
   // --open SCREEN[:world:level]: the screen's name as typed (the game checks it), -1 = keep.
   std::string openScreen;
   int openWorld = -1, openLevel = -1;
+  // --autoplay N: a bot plays N levels in a row from the opened one, then the run ends.
+  int autoplay = 0;
 };
 
 struct ParseResult {

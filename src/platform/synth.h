@@ -50,6 +50,36 @@ struct NoiseParams {
   uint32_t seed = 1;
 };
 
+// The parameters of a tone gliding from `frequency` to `endFrequency` (0 = none); duty and
+// vibrato keep their defaults.
+inline ToneParams ToneOf(Wave wave, float frequency, float endFrequency, float duration,
+                         float volume, Envelope envelope) {
+  ToneParams t;
+  t.wave = wave;
+  t.frequency = frequency;
+  t.endFrequency = endFrequency;
+  t.duration = duration;
+  t.volume = volume;
+  t.envelope = envelope;
+  return t;
+}
+
+// The parameters of a noise burst through `filter`, its cutoff sweeping from `cutoff` to
+// `endCutoff` (0 = none) at resonance `q`; `seed` picks the noise.
+inline NoiseParams NoiseOf(float duration, float volume, Envelope envelope, Filter filter,
+                           float cutoff, float endCutoff = 0, float q = 0.707f, uint32_t seed = 1) {
+  NoiseParams n;
+  n.duration = duration;
+  n.volume = volume;
+  n.envelope = envelope;
+  n.filter = filter;
+  n.cutoff = cutoff;
+  n.endCutoff = endCutoff;
+  n.resonance = q;
+  n.seed = seed;
+  return n;
+}
+
 Samples Tone(const ToneParams& params);
 Samples Noise(const NoiseParams& params);
 // Several pitches of one instrument together, each at volume / count.

@@ -10,6 +10,8 @@
 
 namespace zk {
 
+class TextureStore;
+
 class InfiniteBkg : public Node {
  public:
   static constexpr Vec2 kDirection{-1, 1};

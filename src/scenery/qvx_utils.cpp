@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/draw_list.h"
+
 namespace zk {
 
 HSV QVX_Utils::ToHSV(Color c) {

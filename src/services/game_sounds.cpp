@@ -12,37 +12,13 @@ namespace {
 
 using synth::Envelope;
 using synth::Filter;
-using synth::NoiseParams;
+using synth::NoiseOf;
 using synth::Samples;
+using synth::ToneOf;
 using synth::ToneParams;
 using synth::Wave;
 
 constexpr float kPeak = 0.8f;
-
-ToneParams Tone(Wave wave, float from, float to, float duration, float volume, Envelope env) {
-  ToneParams t;
-  t.wave = wave;
-  t.frequency = from;
-  t.endFrequency = to;
-  t.duration = duration;
-  t.volume = volume;
-  t.envelope = env;
-  return t;
-}
-
-NoiseParams Noise(float duration, float volume, Envelope env, Filter filter, float cutoff,
-                  float endCutoff = 0, float q = 0.707f, uint32_t seed = 1) {
-  NoiseParams n;
-  n.duration = duration;
-  n.volume = volume;
-  n.envelope = env;
-  n.filter = filter;
-  n.cutoff = cutoff;
-  n.endCutoff = endCutoff;
-  n.resonance = q;
-  n.seed = seed;
-  return n;
-}
 
 // Levels the mix, and fades the last 4 ms so the clip ends at silence.
 AudioClipRef Finish(std::string name, Samples samples, float peak = kPeak) {
@@ -55,8 +31,8 @@ AudioClipRef Finish(std::string name, Samples samples, float peak = kPeak) {
 Samples Ring(const std::vector<std::pair<float, float>>& partials, float duration) {
   Samples out;
   for (auto [frequency, gain] : partials) {
-    synth::MixInto(out, synth::Tone(Tone(Wave::Sine, frequency, 0, 0.01f, gain,
-                                         {0.001f, duration, 0.0f, 0.02f})));
+    synth::MixInto(out, synth::Tone(ToneOf(Wave::Sine, frequency, 0, 0.01f, gain,
+                                           {0.001f, duration, 0.0f, 0.02f})));
   }
   return out;
 }
@@ -66,9 +42,9 @@ Samples Ring(const std::vector<std::pair<float, float>>& partials, float duratio
 AudioClipRef GameSounds::Drag() {
   static const AudioClipRef clip = [] {
     Samples s =
-        synth::Tone(Tone(Wave::Triangle, 380, 720, 0.05f, 0.8f, {0.003f, 0.04f, 0.3f, 0.04f}));
-    synth::MixInto(s, synth::Noise(Noise(0.02f, 0.15f, {0.001f, 0.02f, 0, 0.01f}, Filter::BandPass,
-                                         2500, 0, 1.5f, 3)));
+        synth::Tone(ToneOf(Wave::Triangle, 380, 720, 0.05f, 0.8f, {0.003f, 0.04f, 0.3f, 0.04f}));
+    synth::MixInto(s, synth::Noise(NoiseOf(0.02f, 0.15f, {0.001f, 0.02f, 0, 0.01f},
+                                           Filter::BandPass, 2500, 0, 1.5f, 3)));
     return Finish("Drag", std::move(s), 0.6f);
   }();
   return clip;
@@ -76,9 +52,10 @@ AudioClipRef GameSounds::Drag() {
 
 AudioClipRef GameSounds::Drop() {
   static const AudioClipRef clip = [] {
-    Samples s = synth::Tone(Tone(Wave::Sine, 240, 130, 0.06f, 0.9f, {0.001f, 0.06f, 0.2f, 0.05f}));
-    synth::MixInto(s, synth::Noise(Noise(0.025f, 0.4f, {0.001f, 0.025f, 0, 0.015f},
-                                         Filter::BandPass, 900, 500, 2.0f, 5)));
+    Samples s =
+        synth::Tone(ToneOf(Wave::Sine, 240, 130, 0.06f, 0.9f, {0.001f, 0.06f, 0.2f, 0.05f}));
+    synth::MixInto(s, synth::Noise(NoiseOf(0.025f, 0.4f, {0.001f, 0.025f, 0, 0.015f},
+                                           Filter::BandPass, 900, 500, 2.0f, 5)));
     return Finish("Drop", std::move(s));
   }();
   return clip;
@@ -87,9 +64,9 @@ AudioClipRef GameSounds::Drop() {
 AudioClipRef GameSounds::DropOut() {
   static const AudioClipRef clip = [] {
     Samples s = synth::Noise(
-        Noise(0.16f, 0.7f, {0.02f, 0.12f, 0.3f, 0.06f}, Filter::BandPass, 1800, 500, 1.2f, 9));
+        NoiseOf(0.16f, 0.7f, {0.02f, 0.12f, 0.3f, 0.06f}, Filter::BandPass, 1800, 500, 1.2f, 9));
     synth::MixInto(
-        s, synth::Tone(Tone(Wave::Triangle, 520, 240, 0.14f, 0.35f, {0.01f, 0.1f, 0.3f, 0.06f})));
+        s, synth::Tone(ToneOf(Wave::Triangle, 520, 240, 0.14f, 0.35f, {0.01f, 0.1f, 0.3f, 0.06f})));
     return Finish("DropOut", std::move(s), 0.55f);
   }();
   return clip;
@@ -97,9 +74,10 @@ AudioClipRef GameSounds::DropOut() {
 
 AudioClipRef GameSounds::Appear() {
   static const AudioClipRef clip = [] {
-    Samples s = synth::Tone(Tone(Wave::Sine, 480, 1050, 0.1f, 0.8f, {0.004f, 0.08f, 0.4f, 0.08f}));
+    Samples s =
+        synth::Tone(ToneOf(Wave::Sine, 480, 1050, 0.1f, 0.8f, {0.004f, 0.08f, 0.4f, 0.08f}));
     synth::MixInto(
-        s, synth::Tone(Tone(Wave::Sine, 1575, 0, 0.05f, 0.2f, {0.002f, 0.12f, 0, 0.05f})), 0.05f);
+        s, synth::Tone(ToneOf(Wave::Sine, 1575, 0, 0.05f, 0.2f, {0.002f, 0.12f, 0, 0.05f})), 0.05f);
     return Finish("Appear", std::move(s), 0.6f);
   }();
   return clip;
@@ -107,11 +85,11 @@ AudioClipRef GameSounds::Appear() {
 
 AudioClipRef GameSounds::Damage() {
   static const AudioClipRef clip = [] {
-    ToneParams body = Tone(Wave::Square, 190, 70, 0.1f, 0.6f, {0.001f, 0.08f, 0.3f, 0.06f});
+    ToneParams body = ToneOf(Wave::Square, 190, 70, 0.1f, 0.6f, {0.001f, 0.08f, 0.3f, 0.06f});
     Samples s = synth::Tone(body);
     synth::ApplyFilter(s, Filter::LowPass, 900);
-    synth::MixInto(s, synth::Noise(Noise(0.07f, 0.5f, {0.001f, 0.06f, 0.1f, 0.04f}, Filter::LowPass,
-                                         2500, 600, 0.9f, 13)));
+    synth::MixInto(s, synth::Noise(NoiseOf(0.07f, 0.5f, {0.001f, 0.06f, 0.1f, 0.04f},
+                                           Filter::LowPass, 2500, 600, 0.9f, 13)));
     return Finish("Damage", std::move(s));
   }();
   return clip;
@@ -120,10 +98,10 @@ AudioClipRef GameSounds::Damage() {
 AudioClipRef GameSounds::SwordHit() {
   static const AudioClipRef clip = [] {
     Samples s = Ring({{523, 0.5f}, {1307, 0.3f}, {2243, 0.2f}, {3391, 0.1f}}, 0.45f);
-    synth::MixInto(s, synth::Noise(Noise(0.02f, 0.8f, {0.0005f, 0.02f, 0, 0.02f}, Filter::HighPass,
-                                         3000, 0, 0.707f, 17)));
+    synth::MixInto(s, synth::Noise(NoiseOf(0.02f, 0.8f, {0.0005f, 0.02f, 0, 0.02f},
+                                           Filter::HighPass, 3000, 0, 0.707f, 17)));
     synth::MixInto(
-        s, synth::Tone(Tone(Wave::Sine, 160, 60, 0.08f, 0.6f, {0.001f, 0.08f, 0.1f, 0.05f})));
+        s, synth::Tone(ToneOf(Wave::Sine, 160, 60, 0.08f, 0.6f, {0.001f, 0.08f, 0.1f, 0.05f})));
     return Finish("SwordHit", std::move(s));
   }();
   return clip;
@@ -132,8 +110,8 @@ AudioClipRef GameSounds::SwordHit() {
 AudioClipRef GameSounds::ShieldHit() {
   static const AudioClipRef clip = [] {
     Samples s = Ring({{330, 0.5f}, {871, 0.3f}, {1423, 0.12f}}, 0.22f);
-    synth::MixInto(s, synth::Noise(Noise(0.03f, 0.6f, {0.0005f, 0.03f, 0, 0.02f}, Filter::BandPass,
-                                         1200, 700, 1.5f, 19)));
+    synth::MixInto(s, synth::Noise(NoiseOf(0.03f, 0.6f, {0.0005f, 0.03f, 0, 0.02f},
+                                           Filter::BandPass, 1200, 700, 1.5f, 19)));
     return Finish("ShieldHit", std::move(s));
   }();
   return clip;
@@ -142,7 +120,7 @@ AudioClipRef GameSounds::ShieldHit() {
 AudioClipRef GameSounds::SlotShow() {
   static const AudioClipRef clip = [] {
     Samples s =
-        synth::Tone(Tone(Wave::Triangle, 660, 880, 0.04f, 0.7f, {0.002f, 0.03f, 0.4f, 0.04f}));
+        synth::Tone(ToneOf(Wave::Triangle, 660, 880, 0.04f, 0.7f, {0.002f, 0.03f, 0.4f, 0.04f}));
     return Finish("SlotShow", std::move(s), 0.45f);
   }();
   return clip;
@@ -151,9 +129,9 @@ AudioClipRef GameSounds::SlotShow() {
 AudioClipRef GameSounds::TransitionOpen() {
   static const AudioClipRef clip = [] {
     Samples s = synth::Noise(
-        Noise(0.5f, 0.7f, {0.25f, 0.2f, 0.6f, 0.25f}, Filter::BandPass, 350, 3200, 1.4f, 23));
-    synth::MixInto(s,
-                   synth::Tone(Tone(Wave::Sine, 300, 620, 0.5f, 0.25f, {0.2f, 0.2f, 0.6f, 0.25f})));
+        NoiseOf(0.5f, 0.7f, {0.25f, 0.2f, 0.6f, 0.25f}, Filter::BandPass, 350, 3200, 1.4f, 23));
+    synth::MixInto(
+        s, synth::Tone(ToneOf(Wave::Sine, 300, 620, 0.5f, 0.25f, {0.2f, 0.2f, 0.6f, 0.25f})));
     return Finish("TransitionOpen", std::move(s), 0.5f);
   }();
   return clip;
@@ -162,9 +140,9 @@ AudioClipRef GameSounds::TransitionOpen() {
 AudioClipRef GameSounds::ButtonClick() {
   static const AudioClipRef clip = [] {
     Samples s =
-        synth::Tone(Tone(Wave::Sine, 1800, 1100, 0.015f, 0.8f, {0.0005f, 0.015f, 0, 0.01f}));
-    synth::MixInto(s, synth::Noise(Noise(0.008f, 0.3f, {0.0005f, 0.008f, 0, 0.005f},
-                                         Filter::HighPass, 4000, 0, 0.707f, 29)));
+        synth::Tone(ToneOf(Wave::Sine, 1800, 1100, 0.015f, 0.8f, {0.0005f, 0.015f, 0, 0.01f}));
+    synth::MixInto(s, synth::Noise(NoiseOf(0.008f, 0.3f, {0.0005f, 0.008f, 0, 0.005f},
+                                           Filter::HighPass, 4000, 0, 0.707f, 29)));
     return Finish("ButtonClick", std::move(s), 0.5f);
   }();
   return clip;
@@ -178,7 +156,7 @@ AudioClipRef GameSounds::VoiceBlip(int index) {
     for (int i = 0; i < VoiceBlipCount; ++i) {
       const float f = kPitches[static_cast<std::size_t>(i)];
       ToneParams voice =
-          Tone(Wave::Square, f, f * 1.04f, 0.045f, 0.5f, {0.003f, 0.03f, 0.5f, 0.025f});
+          ToneOf(Wave::Square, f, f * 1.04f, 0.045f, 0.5f, {0.003f, 0.03f, 0.5f, 0.025f});
       voice.duty = 0.3f;
       Samples s = synth::Tone(voice);
       synth::ApplyFilter(s, Filter::LowPass, 2400);

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -14,30 +12,15 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "services/localization_manager.h"
+#include "support/level_text.h"
+#include "support/temp_asset_folder.h"
 
 namespace zk {
 namespace {
 namespace fs = std::filesystem;
 
-// An 8 x 8 challenge level: the pawn's cell tells the week, the piece count the day.
-std::string LevelText(int pawnCell, int pieceCount) {
-  std::string rows;
-  for (int y = 0; y < 8; ++y) {
-    rows += y ? ",[" : "[";
-    for (int x = 0; x < 8; ++x)
-      rows += std::string(x ? "," : "") + (y * 8 + x == pawnCell ? "3" : "0");
-    rows += "]";
-  }
-  std::string pieces, hints;
-  for (int k = 0; k < pieceCount; ++k) {
-    pieces += std::string(k ? "," : "") + "[[1]]";
-    hints += std::string(k ? "," : "") + "-1";
-  }
-  return "{\"size\": {\"x\": 8, \"y\": 8}, \"pieces\": [" + pieces + "], \"characters\": [" + rows +
-         "], \"hints\": [" + hints + "]}";
-}
-
-// Entries 0..entries-1 of weekday `day`.
+// Entries 0..entries-1 of weekday `day`: the pawn's cell tells the week, the piece count the
+// day.
 std::string DayFileText(int day, int entries) {
   std::string text = "[\n";
   for (int w = 0; w < entries; ++w) text += (w ? ",\n" : "") + LevelText(w, day + 1);
@@ -66,26 +49,16 @@ const char* kSpanish = R"({"items": [
 class DailyManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zirka_daily_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
     // 54 entries per file, as the authoring step writes them: weeks 1 to 53.
     for (int d = 0; d < DailyManager::TotalWorlds; ++d) {
       Write("pride_" + std::to_string(d) + ".json", DayFileText(d, 54));
     }
     Write("localizedText_en.json", kEnglish);
     Write("localizedText_es.json", kSpanish);
-    AssetFolder::SetCommandLineDir(dir.string());
   }
-  void TearDown() override {
-    Device::Shared().ClearDateOverride();
-    AssetFolder::SetCommandLineDir("");
-    fs::remove_all(dir);
-  }
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir / name, std::ios::binary) << text;
-  }
-  fs::path dir;
+  void TearDown() override { Device::Shared().ClearDateOverride(); }
+  void Write(const std::string& name, const std::string& text) { assets.Write(name, text); }
+  TempAssetFolder assets{"zirka_daily"};
 };
 
 TEST_F(DailyManagerTest, LevelOfADateIsTheWeekEntryOfTheWeekdayFile) {
@@ -184,7 +157,7 @@ TEST_F(DailyManagerTest, BrokenChallengeFileFailsNamingIt) {
     if (c.text) {
       Write("pride_4.json", c.text);
     } else {
-      fs::remove(dir / "pride_4.json");
+      fs::remove(assets.dir / "pride_4.json");
     }
     LogCapture log;
     DailyManager manager;

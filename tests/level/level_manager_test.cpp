@@ -4,37 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "level/level_file.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "support/level_text.h"
+#include "support/temp_asset_folder.h"
 
 namespace zk {
 namespace {
 namespace fs = std::filesystem;
-
-// An 8 x 8 level whose pawn cell and piece count tell it apart from the others.
-std::string LevelText(int pawnCell, int pieceCount) {
-  std::string rows;
-  for (int y = 0; y < 8; ++y) {
-    rows += y ? ",[" : "[";
-    for (int x = 0; x < 8; ++x)
-      rows += std::string(x ? "," : "") + (y * 8 + x == pawnCell ? "3" : "0");
-    rows += "]";
-  }
-  std::string pieces, hints;
-  for (int k = 0; k < pieceCount; ++k) {
-    pieces += std::string(k ? "," : "") + "[[1]]";
-    hints += std::string(k ? "," : "") + "-1";
-  }
-  return "{\"size\": {\"x\": 8, \"y\": 8}, \"pieces\": [" + pieces + "], \"characters\": [" + rows +
-         "], \"hints\": [" + hints + "]}";
-}
 
 // World n holds n + 2 levels; level i has its pawn on cell i and n + 1 pieces.
 std::string WorldText(int world) {
@@ -46,22 +28,12 @@ std::string WorldText(int world) {
 class LevelManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zirka_levels_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
     for (int n = 0; n < LevelManager::TotalWorlds; ++n) {
       Write("world_" + std::to_string(n) + ".json", WorldText(n));
     }
-    AssetFolder::SetCommandLineDir(dir.string());
   }
-  void TearDown() override {
-    AssetFolder::SetCommandLineDir("");
-    fs::remove_all(dir);
-  }
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir / name, std::ios::binary) << text;
-  }
-  fs::path dir;
+  void Write(const std::string& name, const std::string& text) { assets.Write(name, text); }
+  TempAssetFolder assets{"zirka_levels"};
 };
 
 TEST_F(LevelManagerTest, LoadsTheSixWorldsInFileOrder) {
@@ -136,7 +108,7 @@ TEST_F(LevelManagerTest, BrokenWorldFileFailsWithOneLineNamingFileAndFault) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     if (c.text.empty()) {
-      fs::remove(dir / "world_3.json");
+      fs::remove(assets.dir / "world_3.json");
     } else {
       Write("world_3.json", c.text);
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "level/character_type.h"
 #include "platform/math.h"
 
 namespace zk {
@@ -15,6 +16,23 @@ class Picture;
 namespace art {
 
 inline constexpr float kPi = 3.14159265f;
+
+// The one of four drawings that belongs to a figure kind (kinds without their own give the
+// pawn's).
+template <class T>
+const T& ByKind(CharacterType kind, const T& pawn, const T& bishop, const T& knight,
+                const T& king) {
+  switch (kind) {
+    case CharacterType::Bishop:
+      return bishop;
+    case CharacterType::Knight:
+      return knight;
+    case CharacterType::King:
+      return king;
+    default:
+      return pawn;
+  }
+}
 
 // A new picture filled by `build`.
 std::shared_ptr<const Picture> Make(const std::function<void(Picture&)>& build);

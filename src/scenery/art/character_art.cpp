@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "platform/picture.h"
+#include "scenery/art/art_helpers.h"
 
 namespace zk::art {
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // Greys for tinted parts: white becomes the level colour, darker greys its shades.
 constexpr Color kTintLight{1, 1, 1, 1};
@@ -32,58 +31,11 @@ constexpr Color kTunicShade = Color::FromHex(0xC9C6DA);
 constexpr Color kBoneColor = Color::FromHex(0xF4ECD6);
 constexpr Color kCheek = Color::FromHex(0xFF8FA3, 0.7f);
 
-PictureRef Make(const std::function<void(Picture&)>& build) {
-  auto p = std::make_shared<Picture>();
-  build(*p);
-  return p;
-}
-
-// A drop that narrows to a point at the top; `sharp` 0 = egg, 1 = pointed.
-std::vector<Vec2> TeardropPts(Vec2 c, Vec2 size, float sharp, int n = 48) {
-  std::vector<Vec2> pts;
-  for (int i = 0; i < n; ++i) {
-    float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
-    float y = -std::cos(t) * size.y * 0.5f;
-    float up = std::max(0.f, y / (size.y * 0.5f));
-    float narrow = 1 - sharp * std::pow(up, 1.4f);
-    pts.push_back({c.x + std::sin(t) * size.x * 0.5f * narrow, c.y + y});
-  }
-  return pts;
-}
-
-// Grows an outline away from `c` by `by` (for rims behind a shape).
-std::vector<Vec2> Grow(std::vector<Vec2> pts, Vec2 c, float by) {
-  for (Vec2& p : pts) {
-    Vec2 d = p - c;
-    float len = d.Length();
-    if (len > 1e-5f) p += d * (by / len);
-  }
-  return pts;
-}
-
-std::vector<Vec2> Mirror(const std::vector<Vec2>& pts) {
-  std::vector<Vec2> out;
-  for (auto it = pts.rbegin(); it != pts.rend(); ++it) out.push_back({-it->x, it->y});
-  return out;
-}
-
-// A curved horn from its base (two points) to a tip, bending by `bend`.
-std::vector<Vec2> Horn(Vec2 baseA, Vec2 baseB, Vec2 tip, Vec2 bend) {
-  std::vector<Vec2> pts;
-  constexpr int kSteps = 8;
-  auto curve = [&](Vec2 from, float t) {
-    Vec2 a = from + (tip - from) * t;
-    float k = 4 * t * (1 - t);
-    return a + bend * k;
-  };
-  for (int i = 0; i <= kSteps; ++i) pts.push_back(curve(baseA, static_cast<float>(i) / kSteps));
-  for (int i = kSteps - 1; i >= 0; --i) pts.push_back(curve(baseB, static_cast<float>(i) / kSteps));
-  return pts;
-}
+constexpr int kHornSteps = 8;  // outline points along each side of a horn
 
 // A pair of horns with a dark rim, mirrored around x = 0.
 void HornPair(Picture& p, Vec2 baseA, Vec2 baseB, Vec2 tip, Vec2 bend, float rim) {
-  std::vector<Vec2> h = Horn(baseA, baseB, tip, bend);
+  std::vector<Vec2> h = Horn(baseA, baseB, tip, bend, kHornSteps);
   std::vector<Vec2> hm = Mirror(h);
   p.AddPolyline(h, rim * 2, kTintDeep, true);
   p.AddPolyline(hm, rim * 2, kTintDeep, true);
@@ -365,16 +317,7 @@ FigureArt Demon(CharacterType kind) {
   static const FigureArt bishop = BishopArt();
   static const FigureArt knight = KnightArt();
   static const FigureArt king = KingArt();
-  switch (kind) {
-    case CharacterType::Bishop:
-      return bishop;
-    case CharacterType::Knight:
-      return knight;
-    case CharacterType::King:
-      return king;
-    default:
-      return pawn;
-  }
+  return ByKind(kind, pawn, bishop, knight, king);
 }
 
 FigureArt HumanFigure() {
@@ -487,12 +430,6 @@ PictureRef Tree(int kind) {
 
 namespace {
 
-std::vector<Vec2> Rotated(std::vector<Vec2> pts, float deg) {
-  float r = deg * kPi / 180.f, cs = std::cos(r), sn = std::sin(r);
-  for (Vec2& p : pts) p = {p.x * cs - p.y * sn, p.x * sn + p.y * cs};
-  return pts;
-}
-
 constexpr float kSwordLean = -20;  // degrees
 
 std::vector<Vec2> BladePts() {
@@ -579,7 +516,8 @@ PictureRef ShieldFill() {
 
 PictureRef DemonIcon() {
   static const PictureRef pic = Make([](Picture& p) {
-    std::vector<Vec2> horn = Horn({0.05f, 0.06f}, {0.11f, 0.02f}, {0.13f, 0.15f}, {0.03f, 0.f});
+    std::vector<Vec2> horn =
+        Horn({0.05f, 0.06f}, {0.11f, 0.02f}, {0.13f, 0.15f}, {0.03f, 0.f}, kHornSteps);
     p.AddPolygon(horn, Color::White());
     p.AddPolygon(Mirror(horn), Color::White());
     p.AddEllipse({0, -0.01f}, {0.24f, 0.21f}, Color::White());

@@ -1,0 +1,133 @@
+// The autoplay bot.
+#include "play/autoplay.h"
+
+#include "app/game_controller.h"
+#include "board/attack_box_ui.h"
+#include "board/battle_grid.h"
+#include "board/piece_block.h"
+#include "board/player_attack_controller.h"
+#include "platform/camera.h"
+#include "platform/canvas.h"
+#include "platform/gestures.h"
+#include "platform/host.h"
+#include "platform/log.h"
+#include "play/gameplay_controller.h"
+#include "progress/player_info_controller.h"
+
+namespace zk {
+
+Autoplay::Autoplay(std::string name) : Node(std::move(name)) {}
+
+void Autoplay::Start() {
+  StartRoutine(Play());
+}
+
+void Autoplay::OnDestroy() {
+  if (_watched && GameplayController::Current == _watched)
+    _watched->OnLevelSolved.Unsubscribe(_solvedToken);
+  _watched = nullptr;
+}
+
+void Autoplay::Watch(GameplayController* c) {
+  if (c == _watched) return;
+  _watched = c;
+  _solvedToken = c->OnLevelSolved.Subscribe([this](int world, int level) {
+    ++_solved;
+    _lastWorld = world;
+    _lastLevel = level;
+    Log("Autoplay: solved level " + std::to_string(level) + " of world " + std::to_string(world) +
+        " (" + std::to_string(_solved) + "/" + std::to_string(levelsToPlay) + ")");
+  });
+}
+
+bool Autoplay::DragFor(const GameplayController& c, int k, Vec2& from, Vec2& to) {
+  PlayerAttackController* input = c.attackController;
+  Host* host = Host::Current();
+  if (!input || !c.battleGrid || !host || k < 0 || k >= static_cast<int>(c.level.hints.size()))
+    return false;
+  const auto& slots = input->AttackBoxes();
+  if (k >= static_cast<int>(slots.size())) return false;
+  Camera* cam = input->camera ? input->camera : Camera::Main();
+  if (!cam) return false;
+  const Viewport vp = host->GetViewport();
+  from = CanvasLocalToScreen(*slots[static_cast<size_t>(k)], vp).Apply({0, 0});
+  const PieceMatrix& m = c.level.pieces[static_cast<size_t>(k)];
+  const int width = m.empty() ? 1 : static_cast<int>(m[0].size());
+  Vec3 origin = c.battleGrid->ClosestToPosition(c.level.GetOrigin(c.level.hints[static_cast<size_t>(k)]));
+  // A dragged piece hangs above the finger, centred on it: the finger goes that far below
+  // and right of the origin box.
+  Vec3 finger{origin.x + (width - 1) * 0.5f * PieceBlock::SpaceBetweenBox,
+              origin.y - PieceBlock::kHangHeight, 0};
+  to = cam->WorldToScreen(finger, vp);
+  return true;
+}
+
+Routine Autoplay::Drag(Vec2 from, Vec2 to) {
+  Host* host = Host::Current();
+  host->InjectPointerDown(from);
+  co_await NextFrame();
+  Vec2 start = from + Vec2(0, -GestureRecognizer::kDragThreshold * 3);
+  host->InjectPointerMove(start);
+  co_await NextFrame();
+  for (int i = 1; i <= kDragSteps; ++i) {
+    host->InjectPointerMove(start + (to - start) * (static_cast<float>(i) / kDragSteps));
+    co_await NextFrame();
+  }
+  host->InjectPointerUp(to);
+  co_await NextFrame();
+}
+
+void Autoplay::Finish(const std::string& why) {
+  _done = true;
+  Log("Autoplay: " + why);
+  if (quitWhenDone) {
+    if (Host* host = Host::Current()) host->RequestQuit();
+  }
+}
+
+Routine Autoplay::Play() {
+  Log("Autoplay: playing " + std::to_string(levelsToPlay) + " levels");
+  float idle = 0;
+  while (true) {
+    co_await NextFrame();
+    const float dt = SceneTree::Current() ? SceneTree::Current()->DeltaTime() : 1 / 60.f;
+    if (GameController::Controller) GameController::Controller->shouldShowRate = false;
+    if (_solved >= levelsToPlay) break;
+    GameplayController* c = GameplayController::Current;
+    if (!c || !c->IsPlaying()) {
+      idle += dt;
+      if (idle > kGiveUpSeconds) {
+        Finish("no level in play; stopping after " + std::to_string(_solved) + " levels");
+        co_return;
+      }
+      continue;
+    }
+    idle = 0;
+    Watch(c);
+    int next = -1;
+    for (size_t k = 0; k < c->level.hints.size(); ++k) {
+      if (c->level.hints[k] >= 0 && c->attackController->IsAttackBoxFull(static_cast<int>(k))) {
+        next = static_cast<int>(k);
+        break;
+      }
+    }
+    if (next < 0) continue;
+    Vec2 from, to;
+    if (!DragFor(*c, next, from, to)) continue;
+    co_await Drag(from, to);
+    co_await WaitForSeconds(kStepWait);
+  }
+  // The last level's result is recorded half a second after the sword's strike.
+  float waited = 0;
+  while (waited < kRecordTimeout) {
+    PlayerInfoController* player = PlayerInfoController::Controller;
+    GameController* gc = GameController::Controller;
+    if (!player || !gc || _lastWorld == GameController::DailyWorldIndex) break;
+    if (player->GetLevel(_lastWorld) > _lastLevel) break;
+    co_await NextFrame();
+    waited += SceneTree::Current() ? SceneTree::Current()->DeltaTime() : 1 / 60.f;
+  }
+  Finish("done after " + std::to_string(_solved) + " levels");
+}
+
+}  // namespace zk

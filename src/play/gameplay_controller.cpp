@@ -1,0 +1,550 @@
+// The play screen's level flow: setup, piece events, completion, recording, challenge timer.
+// The hint flow is in gameplay_hints.cpp.
+#include "play/gameplay_controller.h"
+
+#include <algorithm>
+
+#include "app/game_controller.h"
+#include "app/scene_controller.h"
+#include "app/scene_info.h"
+#include "board/battle_grid.h"
+#include "board/piece_block.h"
+#include "board/player_attack_controller.h"
+#include "characters/character.h"
+#include "characters/check_icon.h"
+#include "characters/crack_line.h"
+#include "characters/demon_boss.h"
+#include "characters/sword_fx.h"
+#include "daily/challenge_complete_panel.h"
+#include "daily/daily_manager.h"
+#include "level/level_manager.h"
+#include "platform/animator.h"
+#include "platform/camera.h"
+#include "platform/device.h"
+#include "platform/canvas.h"
+#include "platform/host.h"
+#include "platform/log.h"
+#include "platform/picture.h"
+#include "platform/shape.h"
+#include "platform/text.h"
+#include "play/hint_button.h"
+#include "progress/player_info_controller.h"
+#include "scenery/infinite_bkg.h"
+#include "scenery/weather.h"
+#include "services/localization_manager.h"
+#include "services/share_controller.h"
+#include "services/text_format.h"
+
+namespace zk {
+
+namespace {
+
+Viewport CurrentViewport() {
+  if (Host* host = Host::Current()) return host->GetViewport();
+  return {};
+}
+
+}  // namespace
+
+GameplayController::GameplayController(std::string name) : Node(std::move(name)) {}
+
+GameplayController::~GameplayController() {
+  if (Current == this) Current = nullptr;
+}
+
+void GameplayController::Awake() {
+  Current = this;
+}
+
+void GameplayController::OnDestroy() {
+  StopListeningVideo();
+  if (Current == this) Current = nullptr;
+}
+
+Camera* GameplayController::MainCamera() const {
+  if (camera) return camera;
+  if (GameController::Controller && GameController::Controller->mainCamera)
+    return GameController::Controller->mainCamera;
+  return Camera::Main();
+}
+
+void GameplayController::OnEnable() {
+  if (attackController) {
+    _dropToken = attackController->OnDropPiece.Subscribe(
+        [this](const Positions& m, PieceBlock* p) { Handle_OnDropPiece(m, p); });
+    _dragToken = attackController->OnDragPiece.Subscribe(
+        [this](const Positions& m, PieceBlock* p) { Handle_OnDragPiece(m, p); });
+    _tapToken = attackController->OnTapAttackBox.Subscribe([this] { CheckTrickyLevelComplete(); });
+    _dropOutToken =
+        attackController->OnDropOutPiece.Subscribe([this] { CheckTrickyLevelComplete(); });
+  }
+  if (completeIcon) {
+    _checkToken = completeIcon->WillFinish.Subscribe([this] {
+      ShakeCamera();
+      StartFinish(kCheckFinishDelay);
+    });
+  }
+  // The sword listener is added once and kept for the screen's life.
+  if (swordFX && !_swordSubscribed) {
+    _swordSubscribed = true;
+    _swordToken = swordFX->onStickSword.Subscribe([this] { DidStickSword(); });
+  }
+}
+
+void GameplayController::OnDisable() {
+  if (attackController) {
+    attackController->OnDropPiece.Unsubscribe(_dropToken);
+    attackController->OnDragPiece.Unsubscribe(_dragToken);
+    attackController->OnTapAttackBox.Unsubscribe(_tapToken);
+    attackController->OnDropOutPiece.Unsubscribe(_dropOutToken);
+  }
+  if (completeIcon) completeIcon->WillFinish.Unsubscribe(_checkToken);
+  StopListeningVideo();
+}
+
+void GameplayController::Start() {
+  GameController* gc = GameController::Controller;
+  isChallenge = gc && gc->worldIndex == GameController::DailyWorldIndex;
+  // A challenge opened without the daily screen (from the command line) plays today's week.
+  if (isChallenge && gc->currentDate == DateTime{}) gc->currentDate = Device::Shared().Now();
+  StartLevel();
+}
+
+int GameplayController::ColorIndex() const {
+  GameController* gc = GameController::Controller;
+  if (!gc) return 0;
+  int index = isChallenge ? gc->levelIndex : gc->worldIndex;
+  return std::clamp(index, 0, GameController::NumWorlds - 1);
+}
+
+std::string GameplayController::ScoreKey() const {
+  GameController* gc = GameController::Controller;
+  return DailyManager::GetWeekKey(DailyManager::ToCivil(gc ? gc->currentDate : DateTime{}));
+}
+
+void GameplayController::StartLevel() {
+  GameController* gc = GameController::Controller;
+  PlayerInfoController* player = PlayerInfoController::Controller;
+  if (!gc) return;
+  _finishing = false;
+  _solved = false;
+
+  // 1. Colours.
+  const int colorIndex = ColorIndex();
+  demonColor = gc->demonColors[static_cast<size_t>(colorIndex)];
+  const Color second = gc->demonSecColors[static_cast<size_t>(colorIndex)];
+  // 2. Backdrop, board frame and scrolling background. The board's face keeps its own alpha.
+  if (bkgRender) bkgRender->color = gc->darkColor.WithAlpha(kBackdropAlpha);
+  if (bkgGrid) bkgGrid->color = demonColor.WithAlpha(bkgGrid->color.a);
+  if (borderGrid) borderGrid->color = gc->darkSoftColor;
+  if (infiniteBkg) infiniteBkg->Setup(colorIndex);
+  // 3. Hint count and the idle highlight.
+  if (hintButton && player) hintButton->SetHints(player->GetHints());
+  if (!isChallenge) SetHintButtonDefault();
+  // 4. Scenery.
+  if (weather) weather->color = kWeatherColor;
+  for (Sprite* s : grass) s->color = second;
+
+  // 5. The level. The indices come from the screen before (or the command line): one
+  // outside the catalogue is brought back into it rather than read out of range.
+  if (isChallenge) {
+    int day = std::clamp(gc->levelIndex, 0, 6);
+    if (day != gc->levelIndex) {
+      Log("Challenge day " + std::to_string(gc->levelIndex) + " does not exist; playing day " +
+          std::to_string(day));
+      gc->levelIndex = day;
+    }
+    if (DailyManager::Manager) {
+      int week = DailyManager::GetWeekIndex(DailyManager::ToCivil(gc->currentDate));
+      level = DailyManager::Manager->GetLevel(week, day);
+    }
+  } else if (LevelManager* levels = LevelManager::Manager) {
+    int worlds = levels->LoadedWorlds();
+    int world = std::clamp(gc->worldIndex, 0, std::max(0, worlds - 1));
+    int count = worlds > 0 ? levels->GetLevelsPerWorld(world) : 0;
+    int index = std::clamp(gc->levelIndex, 0, std::max(0, count - 1));
+    if (world != gc->worldIndex || index != gc->levelIndex) {
+      Log("Level " + std::to_string(gc->levelIndex) + " of world " +
+          std::to_string(gc->worldIndex) + " is not in the catalogue; playing level " +
+          std::to_string(index) + " of world " + std::to_string(world));
+      gc->worldIndex = world;
+      gc->levelIndex = index;
+    }
+    if (count > 0) level = levels->GetLevel(world, index);
+  }
+  Log(Format("IS TRICKY LEVEL => {0}", level.HasExtraBlock()));
+
+  // 6. Level type.
+  SetupLevelType();
+
+  // 7. Boss: one symbol per demon, read row by row.
+  std::vector<CharacterType> demonTypes;
+  for (const auto& row : level.characters) {
+    for (int code : row) {
+      if (code > 2 && IsCharacterCode(code)) demonTypes.push_back(static_cast<CharacterType>(code));
+    }
+  }
+  if (demonBoss) demonBoss->Setup(gc->worldIndex, demonColor, demonTypes);
+  // 8. Board.
+  if (battleGrid) {
+    battleGrid->Setup(level.GetRows(), level.GetColumns(),
+                      Color(second.r, second.g, second.b, kBoardAlpha));
+  }
+  // The board's frame follows the board's size.
+  Vec2 size = BattleGrid::GetSize(level.GetColumns(), level.GetRows());
+  if (bkgGrid) bkgGrid->SetSize(size + Vec2(0.12f, 0.12f));
+  if (borderGrid) borderGrid->SetSize(size + Vec2(0.26f, 0.26f));
+  if (bkgRender) bkgRender->SetSize(size + Vec2(0.7f, 0.7f));
+  // 9. Tray.
+  if (attackController) {
+    attackController->demonColor = demonColor;
+    attackController->Setup(level.pieces, colorIndex, demonColor);
+  }
+  // 10.
+  isTrickyLevel = level.HasExtraBlock();
+  // 11. The circle opens around the boss.
+  float delay = gc->TransitionCanvasFadeOut(BossScreenPosition(), kOpenDelay, 0);
+  if (delay <= 0) delay = 0.85f;
+  // 12.
+  bool solvedChallenge = false;
+  if (isChallenge && PlayerInfoController::Controller) {
+    solvedChallenge =
+        PlayerInfoController::Controller->GetDailyScore(ScoreKey(), gc->levelIndex).isFinish;
+  }
+  if (_setupRoutine) StopRoutine(_setupRoutine);
+  _setupRoutine = StartRoutine(solvedChallenge ? StartSetupComplete(delay) : StartSetup(delay));
+  // 13.
+  if (shareController) shareController->Setup(level, colorIndex, gc->worldIndex);
+}
+
+void GameplayController::SetupLevelType() {
+  GameController* gc = GameController::Controller;
+  if (titleLabel) titleLabel->color = demonColor;
+  if (isChallenge) {
+    if (hintButton) hintButton->SetActive(false);
+    gameTime = 0;
+    bool finished = false;
+    if (PlayerInfoController* player = PlayerInfoController::Controller) {
+      ScoreData stored = player->GetDailyScore(ScoreKey(), gc->levelIndex);
+      gameTime = stored.score;
+      finished = stored.isFinish;
+    }
+    if (_timerRoutine) StopRoutine(_timerRoutine);
+    _timerRoutine = 0;
+    if (!finished) _timerRoutine = StartRoutine(StartGameTime());
+  } else {
+    if (hintButton) hintButton->SetActive(true);
+    if (titleLabel) titleLabel->text = Format("{0}", gc->levelIndex + 1);
+  }
+}
+
+Routine GameplayController::StartSetup(float delay) {
+  if (battleGrid) {
+    battleGrid->CreateCharacters(level.GetCharacters(), demonColor, level.GetRows());
+    battleGrid->ShowHumans();
+  }
+  co_await WaitForSeconds(delay * 0.2f);
+  if (demonBoss) demonBoss->Show();
+  co_await WaitForSeconds(delay * 0.8f);
+  if (attackController) attackController->ShowPieces();
+  if (battleGrid) battleGrid->ShowEnemies();
+  if (demonBoss) demonBoss->ShowFirstSymbols();
+  if (attackController) attackController->EnableTouch(true);
+  _setupRoutine = 0;
+}
+
+Routine GameplayController::StartSetupComplete(float delay) {
+  if (titleLabel) titleLabel->text = StoredTimeText();
+  ShowCompletePanel();
+  if (swordFX) swordFX->ForceShow();
+  if (crackLine && GameController::Controller)
+    crackLine->ForceShow(GameController::Controller->darkSoftColor);
+  if (attackController) attackController->ShowPiecesEmpty();
+  co_await WaitForSeconds(delay * 0.2f);
+  if (demonBoss) demonBoss->ShowEmpty();
+  _setupRoutine = 0;
+}
+
+void GameplayController::Handle_OnDropPiece(const Positions& matrix, PieceBlock* piece) {
+  Character* demon = battleGrid ? battleGrid->ManageDrop(matrix) : nullptr;
+  if (piece) piece->demon = demon;
+  if (demon) {
+    ShakeCamera();
+    if (demonBoss) demonBoss->HideSymbol(demon->type);
+  }
+  if (CheckForComplete()) {
+    AfterCompleteDrop();
+    return;
+  }
+  if (demon && demonBoss) demonBoss->Damage();
+}
+
+void GameplayController::AfterCompleteDrop() {
+  if (!demonBoss) return;
+  if (IsLastLevel()) {
+    demonBoss->Kill();
+  } else {
+    demonBoss->HideCircle();
+  }
+}
+
+void GameplayController::ReleaseDemon(Character* demon) {
+  if (!demon || !attackController) return;
+  for (PieceBlock* other : attackController->GetPieceBlocksForPosition(demon->matrixPos)) {
+    if (!other->HasDemon()) {
+      other->AddDemon(demon);
+      return;
+    }
+  }
+  if (battleGrid) battleGrid->AddLife(demon);
+  if (demonBoss) demonBoss->ShowSymbol(demon->type);
+}
+
+void GameplayController::Handle_OnDragPiece(const Positions& matrix, PieceBlock* piece) {
+  if (piece && piece->HasDemon()) {
+    Character* demon = piece->demon;
+    piece->RemoveDemon();
+    ReleaseDemon(demon);
+  }
+  if (battleGrid) battleGrid->ManageDrag(matrix);
+}
+
+void GameplayController::CheckTrickyLevelComplete() {
+  if (!isTrickyLevel || _solved) return;
+  if (CheckForComplete()) AfterCompleteDrop();
+}
+
+bool GameplayController::CheckForComplete() {
+  GameController* gc = GameController::Controller;
+  if (_solved) return false;
+  if (isTrickyLevel && attackController) {
+    if (attackController->CountAttackPieces() == 0) {
+      if (gc) gc->ShowNotification(Localize("remove_block_message"));
+      return false;
+    }
+    if (gc) gc->HideNotification();
+  }
+  if (!battleGrid || !battleGrid->IsComplete()) return false;
+  _solved = true;
+  if (attackController) {
+    attackController->EnableTouch(false);
+    attackController->Complete(demonColor, kPiecesCompleteTime);
+  }
+  if (isChallenge) SaveChallengeScore();
+  if (swordFX) swordFX->Show();
+  if (battleGrid) {
+    battleGrid->ShowAngels();
+    battleGrid->ShowSkullSmoke();
+    battleGrid->HideObstacles();
+  }
+  if (gc) OnLevelSolved.Raise(gc->worldIndex, gc->levelIndex);
+  return true;
+}
+
+void GameplayController::DidStickSword() {
+  ShakeCamera();
+  if (crackLine && GameController::Controller)
+    crackLine->Show(GameController::Controller->darkSoftColor);
+  if (isChallenge) {
+    if (titleLabel) titleLabel->text = StoredTimeText();
+    ShowCompletePanel();
+  }
+  StartFinish(kStickFinishDelay);
+}
+
+void GameplayController::StartFinish(float delay) {
+  // The sword and the check badge may both end a level: only the first finishes it.
+  if (_finishing) return;
+  _finishing = true;
+  StartRoutine(FinishLevel(delay));
+}
+
+Routine GameplayController::StartGameTime() {
+  GameController* gc = GameController::Controller;
+  while (true) {
+    if (titleLabel) titleLabel->text = TimeText(gameTime);
+    if (PlayerInfoController* player = PlayerInfoController::Controller; player && gc) {
+      player->SaveDailyScore(ScoreKey(), gc->levelIndex, ScoreData(gameTime, false));
+    }
+    gameTime += 1;
+    co_await WaitForSeconds(1);
+  }
+}
+
+bool GameplayController::IsTimerRunning() const {
+  return _timerRoutine != 0 && SceneTree::Current() &&
+         SceneTree::Current()->Routines().IsRunning(_timerRoutine);
+}
+
+void GameplayController::SaveChallengeScore() {
+  GameController* gc = GameController::Controller;
+  if (_timerRoutine) StopRoutine(_timerRoutine);
+  _timerRoutine = 0;
+  if (PlayerInfoController* player = PlayerInfoController::Controller; player && gc) {
+    player->SaveDailyScore(ScoreKey(), gc->levelIndex, ScoreData(gameTime, true));
+  }
+}
+
+std::string GameplayController::ChallengeTitle() const {
+  GameController* gc = GameController::Controller;
+  if (!gc || !DailyManager::Manager) return {};
+  int day = std::clamp(gc->levelIndex, 0, 6);
+  std::string demonName = Localize(gc->demonNames[static_cast<size_t>(day)] + "_name");
+  return DailyManager::Manager->GetDailyChallengeTitle(day, demonName);
+}
+
+std::string GameplayController::StoredTimeText() const {
+  GameController* gc = GameController::Controller;
+  PlayerInfoController* player = PlayerInfoController::Controller;
+  if (!gc || !player) return TimeText(0);
+  return TimeText(player->GetDailyScore(ScoreKey(), gc->levelIndex).score);
+}
+
+void GameplayController::ShowCompletePanel() {
+  GameController* gc = GameController::Controller;
+  if (!completePanel || !gc) return;
+  int day = std::clamp(gc->levelIndex, 0, 6);
+  completePanel->SetActive(true);
+  completePanel->ForceShow(gc->demonColors[static_cast<size_t>(day)], ChallengeTitle(),
+                           StoredTimeText());
+  isCompletePanelVisible = true;
+}
+
+void GameplayController::HideCompletePanel() {
+  if (!isCompletePanelVisible || !completePanel) return;
+  completePanel->Hide();
+  isCompletePanelVisible = false;
+}
+
+void GameplayController::SelectShare() {
+  GameController* gc = GameController::Controller;
+  if (!shareController || !gc || !isChallenge) return;
+  int day = std::clamp(gc->levelIndex, 0, 6);
+  std::string dateStr = DailyManager::Manager
+                            ? DailyManager::Manager->GetDayCount(
+                                  DailyManager::ToCivil(gc->currentDate), day)
+                            : std::string();
+  shareController->Share(ChallengeTitle(), dateStr, StoredTimeText());
+}
+
+void GameplayController::SelectBack() {
+  GameController* gc = GameController::Controller;
+  if (!gc) return;
+  Vec2 pos = backButton ? CanvasLocalToScreen(*backButton, CurrentViewport()).Apply({0, 0})
+                        : Vec2{0, 0};
+  if (attackController) attackController->EnableTouch(false);
+  float delay = gc->TransitionCanvasFadeIn(Color::Black(), pos, 0);
+  StartRoutine(BackLater(delay));
+}
+
+Routine GameplayController::BackLater(float delay) {
+  co_await ChangeScreen(isChallenge ? SceneType::Daily : SceneType::World, delay);
+}
+
+Routine GameplayController::ChangeScreen(SceneType type, float delay) {
+  if (GameController::Controller) GameController::Controller->HideNotification();
+  co_await WaitForSeconds(delay);
+  if (SceneController::Controller) SceneController::Controller->ReplaceScene(type, SceneName, 0);
+}
+
+void GameplayController::ShakeCamera() {
+  Camera* cam = MainCamera();
+  if (!cam) return;
+  // A new shake starts from rest: the one still running puts the camera back first.
+  if (_shake && _shake->IsActive()) _shake->Kill();
+  _shake = tween::ShakePosition(cam, kShakeTime, kShakeStrength, kShakeVibrato, kShakeRandomness,
+                                false, true);
+}
+
+bool GameplayController::IsLastLevel() const {
+  GameController* gc = GameController::Controller;
+  if (!gc || !LevelManager::Manager || isChallenge) return false;
+  return gc->levelIndex + 1 == LevelManager::Manager->GetLevelsPerWorld(gc->worldIndex);
+}
+
+bool GameplayController::ShouldShowZirkaNotification() const {
+  GameController* gc = GameController::Controller;
+  if (!gc || isChallenge) return false;
+  int i = gc->levelIndex;
+  return i == 19 || i == 59 || i == 99 || i == 139 || i == 179;
+}
+
+bool GameplayController::ShouldShowZirkaComplete(int index) {
+  return index == 40 || index == 80 || index == 120 || index == 160 || index == 200;
+}
+
+std::string GameplayController::ZirkaMessageKey() const {
+  GameController* gc = GameController::Controller;
+  if (!gc) return {};
+  return Format("zirka_message_{0}_{1}", gc->worldIndex, gc->levelIndex + 1);
+}
+
+void GameplayController::ManageZirkaNotification() {
+  GameController* gc = GameController::Controller;
+  if (!gc) return;
+  gc->ShowNotificationLevel(Localize(ZirkaMessageKey()), gc->worldIndex);
+}
+
+void GameplayController::ManageLevelState(bool& worldDone) {
+  GameController* gc = GameController::Controller;
+  PlayerInfoController* player = PlayerInfoController::Controller;
+  if (player && gc->levelIndex >= player->GetLevel(gc->worldIndex)) {
+    player->SaveLevel(gc->worldIndex, gc->levelIndex);
+  }
+  gc->levelIndex += 1;
+  int perWorld = LevelManager::Manager ? LevelManager::Manager->GetLevelsPerWorld(gc->worldIndex) : 0;
+  worldDone = gc->levelIndex >= perWorld;
+}
+
+Routine GameplayController::FinishLevel(float delay) {
+  GameController* gc = GameController::Controller;
+  if (ShouldShowZirkaNotification()) ManageZirkaNotification();
+  co_await WaitForSeconds(delay);
+  if (isChallenge || !gc) co_return;
+  bool worldDone = false;
+  ManageLevelState(worldDone);
+  Viewport vp = CurrentViewport();
+  Vec2 center = worldDone ? Vec2(vp.windowWidth * 0.5f, vp.windowHeight * 0.5f) : BossScreenPosition();
+  float second = gc->TransitionCanvasFadeIn(Color::Black(), center, 0);
+  if (ShouldShowZirkaComplete(gc->levelIndex)) {
+    co_await ChangeScreen(SceneType::LevelComplete, second);
+  } else if (worldDone) {
+    co_await ChangeScreen(SceneType::World, second);
+  } else {
+    co_await StartLoadLevel(second);
+  }
+}
+
+Routine GameplayController::StartLoadLevel(float delay) {
+  co_await WaitForSeconds(delay);
+  Reset();
+  StartLevel();
+  PlayerInfoController* player = PlayerInfoController::Controller;
+  if (player && !player->IsRateDone() && !isChallenge) {
+    player->IncreaseRateCount();
+    if (GameController::Controller) GameController::Controller->ShowRateMe();
+  }
+}
+
+void GameplayController::Reset() {
+  if (swordFX) swordFX->Hide();
+  if (attackController) attackController->Reset();
+  if (battleGrid) battleGrid->Reset();
+  if (completeIcon) completeIcon->Reset();
+  if (crackLine) crackLine->Reset();
+  if (demonBoss) demonBoss->Reset();
+  HideCompletePanel();
+}
+
+bool GameplayController::IsPlaying() const {
+  return attackController && attackController->IsTouchEnabled() && !_solved;
+}
+
+Vec2 GameplayController::BossScreenPosition() const {
+  Camera* cam = MainCamera();
+  Vec3 pos = demonBoss ? demonBoss->WorldPosition() : Vec3{0, 0, 0};
+  if (!cam) return {0, 0};
+  return cam->WorldToScreen(pos, CurrentViewport());
+}
+
+}  // namespace zk

@@ -1,0 +1,182 @@
+// GameplayController: runs the play screen: sets a level up (board, figures, tray, boss),
+// answers the piece moves, decides when the level is solved, plays the completion, records
+// the result and goes on to the next level in place or to another screen; keeps the running
+// time of a daily challenge and runs the hint flow.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "level/level.h"
+#include "platform/event.h"
+#include "platform/math.h"
+#include "platform/node.h"
+#include "platform/routine.h"
+#include "platform/tween.h"
+
+namespace zk {
+
+class Animator;
+class BattleGrid;
+class Camera;
+class ChallengeCompletePanel;
+class Character;
+class CheckIcon;
+class CrackLine;
+class DemonBoss;
+class HintButton;
+class HintsAlert;
+class InfiniteBkg;
+class Label;
+class PieceBlock;
+class PlayerAttackController;
+class ShareController;
+class Shape;
+class Sprite;
+class SwordFX;
+class Weather;
+enum class SceneType : int;
+
+class GameplayController : public Node {
+ public:
+  using Positions = std::vector<BoardPos>;
+
+  // The screen's name for the screen manager and the scene controller.
+  static constexpr const char* SceneName = "GameplayScene";
+  // The play screen now running (the last one started); nullptr when none.
+  static inline GameplayController* Current = nullptr;
+
+  // Camera shake on every strike.
+  static constexpr float kShakeTime = 0.2f, kShakeStrength = 0.1f, kShakeRandomness = 90;
+  static constexpr int kShakeVibrato = 3;
+  static constexpr float kBackdropAlpha = 0.5f;
+  static constexpr Color kWeatherColor{0, 0, 0, 0.03f};
+  static constexpr float kBoardAlpha = 0.1f;        // the cells: second colour at this alpha
+  static constexpr float kPiecesCompleteTime = 0.5f;
+  static constexpr float kStickFinishDelay = 0.5f;  // from the sword's impact to the record
+  static constexpr float kCheckFinishDelay = 0.65f;
+  static constexpr float kOpenDelay = 0.5f;         // the circle opens on the boss after this
+
+  explicit GameplayController(std::string name = "GameplayController");
+  ~GameplayController() override;
+
+  // --- layout (set by the screen)
+  PlayerAttackController* attackController = nullptr;
+  Node* backButton = nullptr;
+  Shape* bkgGrid = nullptr;
+  Shape* borderGrid = nullptr;
+  InfiniteBkg* infiniteBkg = nullptr;
+  Shape* bkgRender = nullptr;
+  SwordFX* swordFX = nullptr;
+  CheckIcon* completeIcon = nullptr;
+  CrackLine* crackLine = nullptr;
+  BattleGrid* battleGrid = nullptr;
+  Weather* weather = nullptr;
+  std::vector<Sprite*> grass;
+  Label* titleLabel = nullptr;
+  DemonBoss* demonBoss = nullptr;
+  HintButton* hintButton = nullptr;
+  Animator* hintAnimator = nullptr;
+  ChallengeCompletePanel* completePanel = nullptr;
+  ShareController* shareController = nullptr;
+  Camera* camera = nullptr;  // nullptr = the game controller's main camera
+
+  // --- state
+  Level level;
+  Color demonColor = Color::White();
+  float gameTime = 0;
+  bool isTrickyLevel = false;
+  bool isCompletePanelVisible = false;
+  bool isChallenge = false;
+
+  // Raised when a level's completion test succeeds (world, level index).
+  Event<int, int> OnLevelSolved;
+
+  // --- buttons
+  void SelectBack();
+  void SelectHint();
+  void SelectShare();
+
+  // --- level flow
+  // Colour index: the day for a challenge, else the world.
+  int ColorIndex() const;
+  void StartLevel();
+  bool CheckForComplete();
+  void CheckTrickyLevelComplete();
+  void Handle_OnDropPiece(const Positions& matrix, PieceBlock* piece);
+  void Handle_OnDragPiece(const Positions& matrix, PieceBlock* piece);
+  void DidStickSword();
+  bool IsLastLevel() const;
+  void Reset();
+  bool ShouldShowZirkaNotification() const;
+  static bool ShouldShowZirkaComplete(int index);
+  // The world key of this level's mascot remark ("zirka_message_{0}_{1}").
+  std::string ZirkaMessageKey() const;
+
+  // --- hints
+  void SetHintButtonDefault();
+  // Places the next solution piece; true when one was placed.
+  bool DropHintPiece();
+  void ShowVideoHints();
+  void ShowHintsAlert();
+  HintsAlert* hintsAlert = nullptr;
+
+  // --- queries for tests and the bot
+  bool IsPlaying() const;      // touches on, level not solved
+  bool IsFinishing() const { return _finishing; }
+  bool IsTimerRunning() const;
+  bool IsHighlightRunning() const;
+  // The challenge's title and its stored time text.
+  std::string ChallengeTitle() const;
+  std::string StoredTimeText() const;
+  // Window position of the boss (where the circle opens).
+  Vec2 BossScreenPosition() const;
+
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  Routine StartSetup(float delay);
+  Routine StartSetupComplete(float delay);
+  Routine StartGameTime();
+  Routine FinishLevel(float delay);
+  Routine StartLoadLevel(float delay);
+  Routine ChangeScreen(SceneType type, float delay);
+  Routine HighlightLater(float seconds);
+  Routine BackLater(float delay);
+  void SetupLevelType();
+  void SaveChallengeScore();
+  void ShowCompletePanel();
+  void HideCompletePanel();
+  void ShakeCamera();
+  void ManageLevelState(bool& worldDone);
+  void ManageZirkaNotification();
+  void StartFinish(float delay);
+  void AfterCompleteDrop();
+  // Hands a demon whose linked piece left it to another covering piece, or gives its life
+  // back (and a boss symbol) when none is there.
+  void ReleaseDemon(Character* demon);
+  void ReturnHeldPiece();
+  void HandleVideoFinish(bool hasReward);
+  void HandleVideoFail();
+  void StopListeningVideo();
+  Camera* MainCamera() const;
+  std::string ScoreKey() const;
+
+  RoutineHandle _timerRoutine = 0;
+  RoutineHandle _highlightRoutine = 0;
+  RoutineHandle _setupRoutine = 0;
+  bool _finishing = false;
+  bool _solved = false;
+  bool _swordSubscribed = false;
+  TweenPtr _shake;
+  EventToken _dropToken = 0, _dragToken = 0, _tapToken = 0, _dropOutToken = 0;
+  EventToken _checkToken = 0, _swordToken = 0;
+  EventToken _videoFinishToken = 0, _videoFailToken = 0;
+  bool _listeningVideo = false;
+};
+
+}  // namespace zk

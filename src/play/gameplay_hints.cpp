@@ -1,0 +1,177 @@
+// The play screen's hint flow: the idle highlight, the hint tap, placing the next solution
+// piece, and the rewarded video for more hints.
+//
+// Two choices of ours:
+// - A hint that moves a placed piece whose former demon still lies under the piece's new
+//   place keeps that link: the life the moved piece took is handed back and the new drop
+//   strikes again, so the same demon stays dead and linked, and every demon's missing lives
+//   still equal the placed pieces linked to it.
+// - A hint tapped while a piece is held (lifted and not yet dropped) first sends the held
+//   piece back to its slot, so the loop finds every piece either in its slot or on the board.
+#include <algorithm>
+
+#include "app/game_controller.h"
+#include "board/battle_grid.h"
+#include "board/grid_cell.h"
+#include "board/piece_block.h"
+#include "board/player_attack_controller.h"
+#include "characters/character.h"
+#include "characters/demon_boss.h"
+#include "platform/animator.h"
+#include "platform/log.h"
+#include "platform/scene_tree.h"
+#include "play/gameplay_controller.h"
+#include "play/hint_button.h"
+#include "play/hints_alert.h"
+#include "progress/player_info_controller.h"
+#include "services/ads_manager.h"
+#include "services/localization_manager.h"
+
+namespace zk {
+
+void GameplayController::SetHintButtonDefault() {
+  if (_highlightRoutine) StopRoutine(_highlightRoutine);
+  float wait = GameController::Controller ? GameController::Controller->hintTime : 60.f;
+  _highlightRoutine = StartRoutine(HighlightLater(wait));
+  if (hintAnimator) hintAnimator->Play(HintButton::OrgState);
+}
+
+Routine GameplayController::HighlightLater(float seconds) {
+  co_await WaitForSeconds(seconds);
+  if (hintAnimator) hintAnimator->Play(HintButton::HighlightState);
+  _highlightRoutine = 0;
+}
+
+bool GameplayController::IsHighlightRunning() const {
+  return _highlightRoutine != 0 && SceneTree::Current() &&
+         SceneTree::Current()->Routines().IsRunning(_highlightRoutine);
+}
+
+void GameplayController::SelectHint() {
+  PlayerInfoController* player = PlayerInfoController::Controller;
+  SetHintButtonDefault();
+  if (!player) return;
+  if (player->GetHints() <= 0) {
+    ShowHintsAlert();
+    return;
+  }
+  // Between levels (setup, completion) the board takes no piece, from a hint neither.
+  if (!IsPlaying()) {
+    Log("Hint ignored: the board is not in play");
+    return;
+  }
+  if (DropHintPiece()) {
+    player->RemoveHint();
+    if (hintButton) hintButton->SetHints(player->GetHints());
+  }
+}
+
+void GameplayController::ReturnHeldPiece() {
+  if (!attackController || !attackController->currentPieceBlock) return;
+  PieceBlock* held = attackController->currentPieceBlock;
+  // With no board place the release sends it back to its slot.
+  held->SetOriginGridPosition(PieceBlock::kNoOrigin);
+  held->SetIsInsideGrid(false);
+  attackController->HandleRelease({-1, -1});
+}
+
+bool GameplayController::DropHintPiece() {
+  if (!attackController || !battleGrid) return false;
+  ReturnHeldPiece();
+  for (size_t k = 0; k < level.hints.size(); ++k) {
+    const int hint = level.hints[k];
+    if (hint < 0) continue;
+    const int index = static_cast<int>(k);
+    const BoardPos origin = level.GetOrigin(hint);
+    Character* demon = nullptr;
+    if (!attackController->IsAttackBoxFull(index)) {
+      PieceBlock* placed = attackController->GetPieceBlock(index);
+      if (!placed) continue;  // neither in its slot nor on the board
+      if (placed->IsOrigin(origin)) continue;
+      demon = placed->demon;
+      placed->RemoveDemon();
+      Positions old = placed->GetGridPositions();
+      attackController->DestroyPiece(placed);
+      battleGrid->ManageDrag(old);
+    }
+    GridCell* cell = battleGrid->GetCell(origin);
+    if (!cell) continue;
+    PieceBlock* b = attackController->ManageHintDrop(battleGrid->ClosestToPosition(origin), origin, index);
+    if (!b) continue;
+    bool keepLink = false;
+    if (demon) {
+      if (b->ContainsMatrixPos(demon->matrixPos)) {
+        // Hand the life back so the new drop takes it again (see the top of the file).
+        keepLink = true;
+        battleGrid->AddLife(demon);
+      } else {
+        ReleaseDemon(demon);
+      }
+    }
+    Character* struck = battleGrid->ManageDrop(b->GetGridPositions());
+    b->demon = struck;
+    if (keepLink && struck != demon && demonBoss) demonBoss->ShowSymbol(demon->type);
+    if (struck) {
+      ShakeCamera();
+      if (demonBoss && !(keepLink && struck == demon)) demonBoss->HideSymbol(struck->type);
+    }
+    if (CheckForComplete()) {
+      AfterCompleteDrop();
+    } else {
+      if (struck && demonBoss) demonBoss->Damage();
+      if (PieceBlock* last = attackController->GetLastPieceBlock()) last->FadeHighlight();
+    }
+    return true;
+  }
+  return false;
+}
+
+void GameplayController::ShowHintsAlert() {
+  GameController* gc = GameController::Controller;
+  if (!gc) return;
+  if (hintsAlert && !hintsAlert->IsDestroyed() && !hintsAlert->IsHiding()) return;
+  Node& parent = gc->Parent() ? *gc->Parent() : *gc;
+  hintsAlert = HintsAlert::Open(parent, gc->videoHints, [this] { ShowVideoHints(); });
+}
+
+void GameplayController::ShowVideoHints() {
+  AdsManager* ads = AdsManager::Manager;
+  if (!ads) {
+    if (GameController::Controller) GameController::Controller->ShowAlertDefaultError();
+    return;
+  }
+  StopListeningVideo();
+  _listeningVideo = true;
+  _videoFailToken = ads->OnVideoRewardedFail.Subscribe([this] { HandleVideoFail(); });
+  _videoFinishToken =
+      ads->OnVideoRewardedFinish.Subscribe([this](bool reward) { HandleVideoFinish(reward); });
+  ads->ShowRewardedVideo();
+}
+
+void GameplayController::StopListeningVideo() {
+  if (!_listeningVideo) return;
+  _listeningVideo = false;
+  if (AdsManager* ads = AdsManager::Manager) {
+    ads->OnVideoRewardedFail.Unsubscribe(_videoFailToken);
+    ads->OnVideoRewardedFinish.Unsubscribe(_videoFinishToken);
+  }
+}
+
+void GameplayController::HandleVideoFinish(bool hasReward) {
+  StopListeningVideo();
+  GameController* gc = GameController::Controller;
+  PlayerInfoController* player = PlayerInfoController::Controller;
+  if (hasReward) {
+    if (player && gc) player->AddHints(gc->videoHints);
+    if (player && hintButton) hintButton->SetHints(player->GetHints());
+  } else if (gc) {
+    gc->ShowAlert(Localize("ads_message_skipped"), Localize("default_ok"));
+  }
+}
+
+void GameplayController::HandleVideoFail() {
+  StopListeningVideo();
+  if (GameController::Controller) GameController::Controller->ShowAlertDefaultError();
+}
+
+}  // namespace zk

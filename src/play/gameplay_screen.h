@@ -1,0 +1,32 @@
+// The play screen ("GameplayScene") built in code: scenery, board, boss, effects, tray, title,
+// back and hint buttons and the challenge bar, wired into a GameplayController.
+#pragma once
+
+#include <memory>
+
+#include "platform/math.h"
+#include "platform/node.h"
+
+namespace zk {
+
+class GameplayController;
+
+struct GameplayScreen {
+  // World layout (units; the camera shows about 9.8 units of height).
+  static constexpr float kBoardY = -0.1f;          // centre of the board
+  static constexpr Vec3 kBossPosition{0, 3.15f, 0};
+  static constexpr float kGrassY = -2.56f;         // ground line under the board
+  // Interface layout (reference pixels of the 1080 x 1920 canvas, origin at its centre).
+  static constexpr Vec2 kBackPosition{-430, 850};
+  static constexpr Vec2 kHintPosition{430, 850};
+  static constexpr Vec2 kTitlePosition{0, 860};
+  static constexpr Vec2 kTrayCenter{0, -690};
+  static constexpr float kTitleSize = 84;
+  static constexpr float kBackSize = 128;
+
+  // The screen's tree; its controller is the child "GameplayController".
+  static std::unique_ptr<Node> Build();
+  static GameplayController* ControllerOf(Node& screenRoot);
+};
+
+}  // namespace zk

@@ -1,0 +1,27 @@
+// The play screen's factory registration and the autoplay hook.
+#include "play/register_gameplay.h"
+
+#include "platform/command_line.h"
+#include "platform/host.h"
+#include "platform/screens.h"
+#include "play/autoplay.h"
+#include "play/gameplay_controller.h"
+#include "play/gameplay_screen.h"
+
+namespace zk {
+
+void RegisterGameplayScreen(ScreenManager& screens) {
+  screens.Register(GameplayController::SceneName, &GameplayScreen::Build);
+}
+
+void InstallAutoplay(Host& host, const Options& options, int& frames, double& seconds) {
+  if (options.autoplay <= 0) return;
+  auto* bot = host.Tree().Root().AddChild<Autoplay>();
+  bot->levelsToPlay = options.autoplay;
+  if (options.frames == 0 && options.seconds == 0) {
+    frames = 0;
+    seconds = 0;
+  }
+}
+
+}  // namespace zk

@@ -1,0 +1,185 @@
+// Hints on the play screen: placing and moving solution pieces, their cost, a held piece, the
+// idle highlight, and the hints alert with its rewarded video.
+#include <gtest/gtest.h>
+
+#include "characters/character.h"
+#include "gameplay_fixture.h"
+#include "platform/animator.h"
+#include "platform/log.h"
+#include "platform/rewarded_video.h"
+#include "platform/text.h"
+#include "play/hint_button.h"
+#include "play/hints_alert.h"
+#include "services/ads_manager.h"
+#include "services/alert_canvas.h"
+#include "services/localization_manager.h"
+#include "services/text_format.h"
+
+namespace zk {
+namespace {
+
+using testing::GameplayRun;
+
+// The alert panels now open under the game controller's parent, newest last.
+std::vector<AlertCanvas*> Alerts() {
+  std::vector<AlertCanvas*> out;
+  Node* parent = GameController::Controller->Parent();
+  for (const auto& child : parent->Children()) {
+    if (auto* a = dynamic_cast<AlertCanvas*>(child.get()); a && !a->IsDestroyed()) out.push_back(a);
+  }
+  return out;
+}
+
+HintsAlert* OpenHintsAlert() {
+  Node* parent = GameController::Controller->Parent();
+  for (const auto& child : parent->Children()) {
+    if (auto* a = dynamic_cast<HintsAlert*>(child.get()); a && !a->IsDestroyed()) return a;
+  }
+  return nullptr;
+}
+
+TEST(GameplayHints, HintMovesAMisplacedPieceAndCostsOneHint) {
+  GameplayRun run(0, 1);
+  ASSERT_TRUE(run.WaitPlaying());
+  GameplayController& c = *run.C();
+  Character* pawn = run.Grid().Enemies()[0];
+  run.Place(0, {1, 0});  // legal, but not the solution's place
+  ASSERT_EQ(run.Input().PieceBlocks().size(), 1u);
+  ASSERT_FALSE(pawn->IsDead());
+  EXPECT_EQ(run.Player().GetHints(), 3);
+  EXPECT_EQ(c.hintButton->CountText(), "x 3");
+
+  run.TapCanvas(*c.hintButton);
+  ASSERT_EQ(run.Input().PieceBlocks().size(), 1u);
+  PieceBlock* moved = run.Input().GetPieceBlock(0);
+  EXPECT_EQ(moved->GetOriginGridPosition(), (BoardPos{0, 0}));
+  EXPECT_TRUE(pawn->IsDead());
+  EXPECT_EQ(moved->demon, pawn);
+  EXPECT_EQ(run.Player().GetHints(), 2);
+  EXPECT_EQ(c.hintButton->CountText(), "x 2");
+
+  // The next hint places piece 1 and solves the level; once solved, hints cost nothing.
+  run.TapCanvas(*c.hintButton);
+  EXPECT_EQ(run.Player().GetHints(), 1);
+  EXPECT_FALSE(c.IsPlaying());
+  EXPECT_FALSE(c.DropHintPiece()) << "every solution piece lies on its place";
+}
+
+// Level 2 of world 0: a pawn at (0, 0); piece 1 (two cells upright) belongs at (2, 0).
+TEST(GameplayHints, APieceMovedAwayFromItsDemonHandsTheLinkOn) {
+  GameplayRun run(0, 2);
+  ASSERT_TRUE(run.WaitPlaying());
+  GameplayController& c = *run.C();
+  Character* pawn = run.Grid().Enemies()[0];
+  run.Place(1, {0, 0});
+  ASSERT_TRUE(pawn->IsDead());
+  ASSERT_EQ(run.Input().GetPieceBlock(1)->demon, pawn);
+
+  ASSERT_TRUE(c.DropHintPiece());  // piece 0 onto its place, over the dead pawn
+  EXPECT_EQ(run.Input().GetPieceBlock(0)->demon, nullptr);
+  ASSERT_TRUE(c.DropHintPiece());  // piece 1 moved to (2, 0): its link goes to piece 0
+  EXPECT_EQ(run.Input().GetPieceBlock(1)->GetOriginGridPosition(), (BoardPos{2, 0}));
+  EXPECT_TRUE(pawn->IsDead());
+  EXPECT_EQ(run.Input().GetPieceBlock(0)->demon, pawn);
+  EXPECT_EQ(run.Input().GetPieceBlock(1)->demon, nullptr);
+}
+
+TEST(GameplayHints, AHeldPieceGoesBackToItsSlotBeforeTheHint) {
+  GameplayRun run(0, 1);
+  ASSERT_TRUE(run.WaitPlaying());
+  GameplayController& c = *run.C();
+  Vec2 hold = run.FingerFor(0, {1, 0});
+  run.DragHold(run.SlotScreen(0), hold);
+  ASSERT_NE(run.Input().currentPieceBlock, nullptr);
+  c.SelectHint();
+  EXPECT_EQ(run.Input().currentPieceBlock, nullptr);
+  ASSERT_EQ(run.Input().PieceBlocks().size(), 1u);
+  EXPECT_EQ(run.Input().GetPieceBlock(0)->GetOriginGridPosition(), (BoardPos{0, 0}));
+  EXPECT_EQ(run.Player().GetHints(), 2);
+  run.Up(hold);  // the finger lifts later: nothing more happens
+  run.Step(30);
+  EXPECT_EQ(run.Input().PieceBlocks().size(), 1u);
+  EXPECT_FALSE(run.Input().IsAttackBoxFull(0));
+}
+
+TEST(GameplayHints, IdleHighlightStartsAfterTheHintTimeAndRestartsOnATap) {
+  GameplayRun run(0, 1);
+  ASSERT_TRUE(run.WaitPlaying());
+  GameplayController& c = *run.C();
+  GameController::Controller->hintTime = 2;
+  c.SetHintButtonDefault();
+  EXPECT_EQ(c.hintAnimator->CurrentStateName(), HintButton::OrgState);
+  run.Seconds(1.9f);
+  EXPECT_EQ(c.hintAnimator->CurrentStateName(), HintButton::OrgState);
+  run.Seconds(0.2f);
+  EXPECT_EQ(c.hintAnimator->CurrentStateName(), HintButton::HighlightState);
+  run.TapCanvas(*c.hintButton);
+  EXPECT_EQ(c.hintAnimator->CurrentStateName(), HintButton::OrgState);
+  EXPECT_TRUE(c.IsHighlightRunning());
+}
+
+TEST(GameplayHints, WithNoHintsTheAlertOffersAVideoThatAddsVideoHints) {
+  GameplayRun run(0, 1);
+  ASSERT_TRUE(run.WaitPlaying());
+  GameplayController& c = *run.C();
+  for (int i = 0; i < 3; ++i) run.Player().RemoveHint();
+  c.hintButton->SetHints(run.Player().GetHints());
+  EXPECT_TRUE(c.hintButton->ShowsPlus());
+  EXPECT_EQ(c.hintButton->CountText(), "");
+
+  run.TapCanvas(*c.hintButton);
+  HintsAlert* alert = OpenHintsAlert();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->animator->CurrentStateName(), HintsAlert::ShowState);
+  EXPECT_EQ(alert->titleLabel->text, Localize("hints_title"));
+  EXPECT_EQ(alert->offerButton.label->text,
+            Format(Localize("hints_value"), GameController::Controller->videoHints));
+  EXPECT_TRUE(run.Input().PieceBlocks().empty()) << "no hint was placed";
+
+  run.Seconds(0.5f);
+  run.TapCanvas(*alert->offerButton.button);
+  EXPECT_EQ(alert->animator->CurrentStateName(), HintsAlert::HideState);
+  auto& sdk = dynamic_cast<SimulatedRewardedVideoSdk&>(AdsManager::Manager->Sdk());
+  ASSERT_NE(sdk.Overlay(), nullptr) << "the video plays";
+  run.Seconds(sdk.GetSettings().videoSeconds + 0.2f);
+  sdk.CloseOverlay();
+  run.Seconds(0.3f);
+  EXPECT_EQ(run.Player().GetHints(), GameController::Controller->videoHints);
+  EXPECT_EQ(c.hintButton->CountText(), "x 3");
+  EXPECT_EQ(OpenHintsAlert(), nullptr) << "the alert removed itself";
+  EXPECT_TRUE(Alerts().empty());
+
+  // A second video closed early adds nothing and says so.
+  c.ShowVideoHints();
+  run.Step(2);
+  ASSERT_NE(sdk.Overlay(), nullptr);
+  run.Seconds(1);
+  sdk.CloseOverlay();
+  run.Seconds(0.3f);
+  EXPECT_EQ(run.Player().GetHints(), 3);
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(Alerts()[0]->messageLabel->text, Localize("ads_message_skipped"));
+  EXPECT_EQ(Alerts()[0]->dismissButton.label->text, Localize("default_ok"));
+}
+
+TEST(GameplayHints, NoVideoReadyShowsTheDefaultError) {
+  GameplayRun run(0, 1);
+  ASSERT_TRUE(run.WaitPlaying());
+  auto& sdk = dynamic_cast<SimulatedRewardedVideoSdk&>(AdsManager::Manager->Sdk());
+  sdk.GetSettings().noFill = true;
+  // The video loaded at start was used up; the next one does not come.
+  run.C()->ShowVideoHints();
+  run.Step(2);
+  if (sdk.Overlay()) sdk.CloseOverlay();
+  run.Seconds(0.5f);
+  for (AlertCanvas* a : Alerts()) a->Hide();
+  run.Seconds(1);
+  run.C()->ShowVideoHints();
+  run.Step(2);
+  ASSERT_FALSE(Alerts().empty());
+  EXPECT_EQ(Alerts().back()->messageLabel->text, Localize("error_title"));
+  EXPECT_EQ(run.Player().GetHints(), 3);
+}
+
+}  // namespace
+}  // namespace zk
