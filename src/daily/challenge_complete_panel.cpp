@@ -42,8 +42,9 @@ void ChallengeCompletePanel::Awake() {
                                           : Color(0, 0.07f, 0.17f, 1);
   Color soft = GameController::Controller ? GameController::Controller->darkSoftColor
                                           : Color(0.2f, 0.25f, 0.33f, 1);
-  content->AddChild<Shape>("Shadow", ShapeDesc::RoundedRect(kSize + Vec2(12, 12), 56),
-                           Color(0, 0, 0, 0.35f))
+  content
+      ->AddChild<Shape>("Shadow", ShapeDesc::RoundedRect(kSize + Vec2(12, 12), 56),
+                        Color(0, 0, 0, 0.35f))
       ->localPosition = {0, -10, 0};
   content->AddChild<Shape>("Frame", ShapeDesc::RoundedRect(kSize + Vec2(10, 10), 54), soft);
   bkgImage = content->AddChild<Shape>("Bkg", ShapeDesc::RoundedRect(kSize, 50), dark);

@@ -23,7 +23,7 @@ class ChallengeCompletePanel : public Node {
   static constexpr const char* StaticState = "GameplayBottomBar_Static";
   static constexpr const char* HideState = "GameplayBottomBar_Hide";
   static constexpr const char* OrgState = "GameplayBottomBar_Org";
-  static constexpr Vec2 kSize{1000, 330};
+  static constexpr Vec2 kSize{1020, 360};
   static constexpr float kShowLength = 0.45f;
   static constexpr float kHideLength = 0.3f;
   // On a large screen the content is scaled to 1.1 and moved down by 35.

@@ -53,7 +53,8 @@ bool Autoplay::DragFor(const GameplayController& c, int k, Vec2& from, Vec2& to)
   from = CanvasLocalToScreen(*slots[static_cast<size_t>(k)], vp).Apply({0, 0});
   const PieceMatrix& m = c.level.pieces[static_cast<size_t>(k)];
   const int width = m.empty() ? 1 : static_cast<int>(m[0].size());
-  Vec3 origin = c.battleGrid->ClosestToPosition(c.level.GetOrigin(c.level.hints[static_cast<size_t>(k)]));
+  Vec3 origin =
+      c.battleGrid->ClosestToPosition(c.level.GetOrigin(c.level.hints[static_cast<size_t>(k)]));
   // A dragged piece hangs above the finger, centred on it: the finger goes that far below
   // and right of the origin box.
   Vec3 finger{origin.x + (width - 1) * 0.5f * PieceBlock::SpaceBetweenBox,

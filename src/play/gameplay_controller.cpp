@@ -20,8 +20,8 @@
 #include "level/level_manager.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
-#include "platform/device.h"
 #include "platform/canvas.h"
+#include "platform/device.h"
 #include "platform/host.h"
 #include "platform/log.h"
 #include "platform/picture.h"
@@ -420,18 +420,17 @@ void GameplayController::SelectShare() {
   GameController* gc = GameController::Controller;
   if (!shareController || !gc || !isChallenge) return;
   int day = std::clamp(gc->levelIndex, 0, 6);
-  std::string dateStr = DailyManager::Manager
-                            ? DailyManager::Manager->GetDayCount(
-                                  DailyManager::ToCivil(gc->currentDate), day)
-                            : std::string();
+  std::string dateStr = DailyManager::Manager ? DailyManager::Manager->GetDayCount(
+                                                    DailyManager::ToCivil(gc->currentDate), day)
+                                              : std::string();
   shareController->Share(ChallengeTitle(), dateStr, StoredTimeText());
 }
 
 void GameplayController::SelectBack() {
   GameController* gc = GameController::Controller;
   if (!gc) return;
-  Vec2 pos = backButton ? CanvasLocalToScreen(*backButton, CurrentViewport()).Apply({0, 0})
-                        : Vec2{0, 0};
+  Vec2 pos =
+      backButton ? CanvasLocalToScreen(*backButton, CurrentViewport()).Apply({0, 0}) : Vec2{0, 0};
   if (attackController) attackController->EnableTouch(false);
   float delay = gc->TransitionCanvasFadeIn(Color::Black(), pos, 0);
   StartRoutine(BackLater(delay));
@@ -492,7 +491,8 @@ void GameplayController::ManageLevelState(bool& worldDone) {
     player->SaveLevel(gc->worldIndex, gc->levelIndex);
   }
   gc->levelIndex += 1;
-  int perWorld = LevelManager::Manager ? LevelManager::Manager->GetLevelsPerWorld(gc->worldIndex) : 0;
+  int perWorld =
+      LevelManager::Manager ? LevelManager::Manager->GetLevelsPerWorld(gc->worldIndex) : 0;
   worldDone = gc->levelIndex >= perWorld;
 }
 
@@ -504,7 +504,8 @@ Routine GameplayController::FinishLevel(float delay) {
   bool worldDone = false;
   ManageLevelState(worldDone);
   Viewport vp = CurrentViewport();
-  Vec2 center = worldDone ? Vec2(vp.windowWidth * 0.5f, vp.windowHeight * 0.5f) : BossScreenPosition();
+  Vec2 center =
+      worldDone ? Vec2(vp.windowWidth * 0.5f, vp.windowHeight * 0.5f) : BossScreenPosition();
   float second = gc->TransitionCanvasFadeIn(Color::Black(), center, 0);
   if (ShouldShowZirkaComplete(gc->levelIndex)) {
     co_await ChangeScreen(SceneType::LevelComplete, second);

@@ -51,11 +51,11 @@ class GameplayController : public Node {
   static constexpr int kShakeVibrato = 3;
   static constexpr float kBackdropAlpha = 0.5f;
   static constexpr Color kWeatherColor{0, 0, 0, 0.03f};
-  static constexpr float kBoardAlpha = 0.1f;        // the cells: second colour at this alpha
+  static constexpr float kBoardAlpha = 0.1f;  // the cells: second colour at this alpha
   static constexpr float kPiecesCompleteTime = 0.5f;
   static constexpr float kStickFinishDelay = 0.5f;  // from the sword's impact to the record
   static constexpr float kCheckFinishDelay = 0.65f;
-  static constexpr float kOpenDelay = 0.5f;         // the circle opens on the boss after this
+  static constexpr float kOpenDelay = 0.5f;  // the circle opens on the boss after this
 
   explicit GameplayController(std::string name = "GameplayController");
   ~GameplayController() override;
@@ -122,7 +122,7 @@ class GameplayController : public Node {
   HintsAlert* hintsAlert = nullptr;
 
   // --- queries for tests and the bot
-  bool IsPlaying() const;      // touches on, level not solved
+  bool IsPlaying() const;  // touches on, level not solved
   bool IsFinishing() const { return _finishing; }
   bool IsTimerRunning() const;
   bool IsHighlightRunning() const;

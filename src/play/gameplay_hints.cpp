@@ -96,7 +96,8 @@ bool GameplayController::DropHintPiece() {
     }
     GridCell* cell = battleGrid->GetCell(origin);
     if (!cell) continue;
-    PieceBlock* b = attackController->ManageHintDrop(battleGrid->ClosestToPosition(origin), origin, index);
+    PieceBlock* b =
+        attackController->ManageHintDrop(battleGrid->ClosestToPosition(origin), origin, index);
     if (!b) continue;
     bool keepLink = false;
     if (demon) {

@@ -71,11 +71,11 @@ std::unique_ptr<Node> GameplayScreen::Build() {
   auto* bkgRender = boardFrame->AddChild<Shape>("BkgRender", ShapeDesc::RoundedRect({5, 5}, 0.32f),
                                                 Color(0, 0, 0, 0.5f));
   bkgRender->sortingOrder = kBackdropOrder;
-  auto* borderGrid = boardFrame->AddChild<Shape>("BorderGrid", ShapeDesc::RoundedRect({4.6f, 4.6f}, 0.2f),
-                                                 Color::White());
+  auto* borderGrid = boardFrame->AddChild<Shape>(
+      "BorderGrid", ShapeDesc::RoundedRect({4.6f, 4.6f}, 0.2f), Color::White());
   borderGrid->sortingOrder = kBorderOrder;
-  auto* bkgGrid = boardFrame->AddChild<Shape>("BkgGrid", ShapeDesc::RoundedRect({4.4f, 4.4f}, 0.14f),
-                                              Color(1, 1, 1, kBoardFaceAlpha));
+  auto* bkgGrid = boardFrame->AddChild<Shape>(
+      "BkgGrid", ShapeDesc::RoundedRect({4.4f, 4.4f}, 0.14f), Color(1, 1, 1, kBoardFaceAlpha));
   bkgGrid->sortingOrder = kBoardFaceOrder;
 
   auto* battleGrid = root->AddChild<BattleGrid>();

@@ -13,9 +13,9 @@ class GameplayController;
 
 struct GameplayScreen {
   // World layout (units; the camera shows about 9.8 units of height).
-  static constexpr float kBoardY = -0.1f;          // centre of the board
+  static constexpr float kBoardY = -0.1f;  // centre of the board
   static constexpr Vec3 kBossPosition{0, 3.15f, 0};
-  static constexpr float kGrassY = -2.56f;         // ground line under the board
+  static constexpr float kGrassY = -2.56f;  // ground line under the board
   // Interface layout (reference pixels of the 1080 x 1920 canvas, origin at its centre).
   static constexpr Vec2 kBackPosition{-430, 850};
   static constexpr Vec2 kHintPosition{430, 850};

@@ -22,7 +22,7 @@ class HintButton : public Node {
  public:
   static constexpr const char* OrgState = "HintButton_Org";
   static constexpr const char* HighlightState = "HintButton_Highlight";
-  static constexpr float kSize = 150;               // face diameter
+  static constexpr float kSize = 150;              // face diameter
   static constexpr float kHighlightLength = 1.2f;  // one pulse, seconds (looped)
 
   explicit HintButton(std::string name = "HintButton");

@@ -23,15 +23,15 @@ void BkgContent::SetAlpha(float alpha) {
 void BkgContent::FadeIn(float duration) {
   if (_fade) _fade->Kill();
   SetAlpha(0);
-  _fade = tween::To<float>(this, [this] { return _alpha; }, [this](float a) { SetAlpha(a); }, 1.f,
-                           duration);
+  _fade = tween::To<float>(
+      this, [this] { return _alpha; }, [this](float a) { SetAlpha(a); }, 1.f, duration);
 }
 
 void BkgContent::FadeOut(float duration) {
   if (_fade) _fade->Kill();
   SetAlpha(_alpha);
-  _fade = tween::To<float>(this, [this] { return _alpha; }, [this](float a) { SetAlpha(a); }, 0.f,
-                           duration);
+  _fade = tween::To<float>(
+      this, [this] { return _alpha; }, [this](float a) { SetAlpha(a); }, 0.f, duration);
 }
 
 void BkgContent::Follow(Vec2 cameraPosition) {

@@ -8,8 +8,8 @@
 #include "app/game_controller.h"
 #include "platform/draw_context.h"
 #include "platform/log.h"
-#include "platform/raster.h"
 #include "platform/random.h"
+#include "platform/raster.h"
 #include "platform/tessellate.h"
 #include "platform/texture_store.h"
 #include "scenery/qvx_utils.h"
@@ -81,7 +81,8 @@ InfiniteBkg::~InfiniteBkg() {
 void InfiniteBkg::Setup(int index) {
   _pattern = ((index % kPatterns) + kPatterns) % kPatterns;
   Color main{0.6f, 0.3f, 0.9f, 1}, second{0.17f, 0.07f, 0.33f, 1}, dark{0, 0.07f, 0.17f, 1};
-  if (GameController* gc = GameController::Controller; gc && index >= 0 && index < GameController::NumWorlds) {
+  if (GameController* gc = GameController::Controller;
+      gc && index >= 0 && index < GameController::NumWorlds) {
     main = gc->demonColors[static_cast<size_t>(index)];
     second = gc->demonSecColors[static_cast<size_t>(index)];
     dark = gc->darkColor;
@@ -131,7 +132,8 @@ void InfiniteBkg::Draw(DrawContext& ctx) const {
   if (!tex) return;
   // The local rectangle the target shows.
   Affine2 inv = ctx.transform.Inverse();
-  Vec2 c0 = inv.Apply({0, 0}), c1 = inv.Apply({w, 0}), c2 = inv.Apply({w, h}), c3 = inv.Apply({0, h});
+  Vec2 c0 = inv.Apply({0, 0}), c1 = inv.Apply({w, 0}), c2 = inv.Apply({w, h}),
+       c3 = inv.Apply({0, h});
   float minX = std::min({c0.x, c1.x, c2.x, c3.x}), maxX = std::max({c0.x, c1.x, c2.x, c3.x});
   float minY = std::min({c0.y, c1.y, c2.y, c3.y}), maxY = std::max({c0.y, c1.y, c2.y, c3.y});
   const float t = kTileSize;

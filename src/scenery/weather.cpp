@@ -31,7 +31,8 @@ void Weather::AddClouds(const std::vector<float>& heights, Color cloudColor) {
   int i = 0;
   for (float y : heights) {
     auto* s = AddChild<Sprite>("Cloud_" + std::to_string(i), CloudPicture());
-    s->localPosition = {-span + (2 * span) * ((i * 0.37f + 0.2f) - static_cast<int>(i * 0.37f + 0.2f)), y, 0};
+    s->localPosition = {
+        -span + (2 * span) * ((i * 0.37f + 0.2f) - static_cast<int>(i * 0.37f + 0.2f)), y, 0};
     float k = 0.8f + 0.25f * static_cast<float>(i % 3);
     s->localScale = {k, k, 1};
     s->color = cloudColor;
@@ -56,7 +57,8 @@ void Weather::Update(float dt) {
 
 void Weather::Draw(DrawContext& ctx) const {
   if (color.a <= 0) return;
-  float w = static_cast<float>(ctx.list->targetWidth), h = static_cast<float>(ctx.list->targetHeight);
+  float w = static_cast<float>(ctx.list->targetWidth),
+        h = static_cast<float>(ctx.list->targetHeight);
   Color c = color * ctx.tint;
   FillGradientRect(*ctx.list, ctx.clip, 0, 0, w, h, c, c);
 }

@@ -11,8 +11,8 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/picture.h"
-#include "platform/share_sheet.h"
 #include "platform/shape.h"
+#include "platform/share_sheet.h"
 #include "platform/text.h"
 #include "scenery/grass.h"
 #include "services/demon_share_boss.h"
@@ -24,14 +24,15 @@ namespace zk {
 
 namespace {
 constexpr float kCenter = (8 - 1) * ShareController::SpaceFullBetween * 0.5f;
-constexpr Vec3 kBossPosition{0, 2.85f, 0};
-constexpr float kBossScale = 1.8f;
-constexpr float kSlotY = -640;     // canvas y of the first slot row
-constexpr float kSlotStep = 232;   // between slot centres
+constexpr Vec3 kBossPosition{0, 3.0f, 0};
+constexpr float kBossScale = 1.45f;
+constexpr float kSlotY = -590;    // canvas y of the first slot row
+constexpr float kSlotStep = 232;  // between slot centres
 constexpr float kSlotScale = 0.9f;
 constexpr int kSlotsPerRow = 4;
 
-Color ColorAt(const std::array<Color, GameController::NumWorlds>& table, int index, Color fallback) {
+Color ColorAt(const std::array<Color, GameController::NumWorlds>& table, int index,
+              Color fallback) {
   if (index < 0 || index >= GameController::NumWorlds) return fallback;
   return table[static_cast<size_t>(index)];
 }
@@ -48,14 +49,15 @@ void ShareController::Awake() {
   camera->orthographicSize = kCameraSize;
   camera->localPosition = {0, 0, -10};
 
-  bkgRender = composition->AddChild<Shape>("Bkg", ShapeDesc::RoundedRect({40, 40}, 0), Color::White());
+  bkgRender =
+      composition->AddChild<Shape>("Bkg", ShapeDesc::RoundedRect({40, 40}, 0), Color::White());
   bkgRender->sortingOrder = -1000;
   // A soft light behind the boss.
   auto* glow = composition->AddChild<Shape>("Glow", ShapeDesc::Circle(4.2f), Color(1, 1, 1, 0.12f));
   glow->localPosition = kBossPosition;
   glow->sortingOrder = -990;
-  boardBackdrop = composition->AddChild<Shape>("BoardBackdrop", ShapeDesc::RoundedRect({4.8f, 4.8f}, 0.25f),
-                                               Color(0, 0, 0, 0.35f));
+  boardBackdrop = composition->AddChild<Shape>(
+      "BoardBackdrop", ShapeDesc::RoundedRect({4.8f, 4.8f}, 0.25f), Color(0, 0, 0, 0.35f));
   boardBackdrop->localPosition = {0, kBoardY, 0};
   boardBackdrop->sortingOrder = -980;
 
@@ -83,12 +85,12 @@ void ShareController::Awake() {
   characterContent = grid->AddChild<Node>("Characters");
 
   canvas = composition->AddChild<Canvas>("ShareCanvas");
-  titleLabel = canvas->AddChild<Label>("Title", "", 64);
+  titleLabel = canvas->AddChild<Label>("Title", "", 62);
   titleLabel->bold = true;
   titleLabel->localPosition = {0, 880, 0};
-  scoreLabel = canvas->AddChild<Label>("Score", "", 54);
+  scoreLabel = canvas->AddChild<Label>("Score", "", 50);
   scoreLabel->bold = true;
-  scoreLabel->localPosition = {0, -360, 0};
+  scoreLabel->localPosition = {0, 805, 0};
   for (int k = 0; k < kSlots; ++k) {
     auto* slot = canvas->AddChild<AttackBoxUI>("Slot_" + std::to_string(k));
     slot->localScale = {kSlotScale, kSlotScale, 1};
@@ -108,7 +110,8 @@ void ShareController::Update(float dt) {
 void ShareController::Setup(const Level& level, int demonIndex, int worldIndex) {
   GameController* gc = GameController::Controller;
   const Color main = gc ? ColorAt(gc->demonColors, demonIndex, Color::White()) : Color::White();
-  const Color second = gc ? ColorAt(gc->demonSecColors, demonIndex, Color::Black()) : Color::Black();
+  const Color second =
+      gc ? ColorAt(gc->demonSecColors, demonIndex, Color::Black()) : Color::Black();
 
   // 1. Background and camera clear colour.
   bkgRender->color = main;
@@ -185,7 +188,8 @@ void ShareController::Share(const std::string& levelName, const std::string& dat
   }
   titleLabel->text = levelName;
   scoreLabel->text = score;
-  std::string text = Format(Localize("text_share"), dateStr, levelName, score, GameController::GameURL);
+  std::string text =
+      Format(Localize("text_share"), dateStr, levelName, score, GameController::GameURL);
   std::string file = path->string();
   takeScreenshot->StartScreenshot(file, [this, file, text](bool ok, const std::string& error) {
     if (!ok) {

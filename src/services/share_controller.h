@@ -32,7 +32,7 @@ class ShareController : public Node {
   static constexpr const char* ScreenshotName = "zirka";
   static constexpr int kSlots = 8;
   static constexpr float kCameraSize = 4.9f;
-  static constexpr float kBoardY = 0.05f;  // world y of the board centre in the picture
+  static constexpr float kBoardY = -0.15f;  // world y of the board centre in the picture
 
   explicit ShareController(std::string name = "ShareController");
 

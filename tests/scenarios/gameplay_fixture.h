@@ -45,6 +45,7 @@ class GameplayRun {
   BattleGrid& Grid() const { return *C()->battleGrid; }
   PlayerInfoController& Player() const { return *PlayerInfoController::Controller; }
   void Step(int frames) { boot->Step(frames); }
+  uint64_t Frame() { return host().Tree().FrameCount(); }
   void Seconds(float s) { Step(static_cast<int>(s * 60 + 0.5f)); }
 
   // Steps until the level takes touches and the tray has shown every slot (false after
@@ -65,7 +66,8 @@ class GameplayRun {
   Camera& Cam() const { return *C()->camera; }
 
   Vec2 SlotScreen(int k) {
-    return CanvasLocalToScreen(*Input().AttackBoxes()[static_cast<size_t>(k)], View()).Apply({0, 0});
+    return CanvasLocalToScreen(*Input().AttackBoxes()[static_cast<size_t>(k)], View())
+        .Apply({0, 0});
   }
   Vec2 CellScreen(BoardPos p) { return Cam().WorldToScreen(Grid().ClosestToPosition(p), View()); }
   // Where the finger ends for piece k's origin box to sit on `origin`.
@@ -73,8 +75,8 @@ class GameplayRun {
     const PieceMatrix& m = C()->level.pieces[static_cast<size_t>(k)];
     int width = m.empty() ? 1 : static_cast<int>(m[0].size());
     Vec3 o = Grid().ClosestToPosition(origin);
-    Vec3 finger{o.x + (width - 1) * 0.5f * PieceBlock::SpaceBetweenBox, o.y - PieceBlock::kHangHeight,
-                0};
+    Vec3 finger{o.x + (width - 1) * 0.5f * PieceBlock::SpaceBetweenBox,
+                o.y - PieceBlock::kHangHeight, 0};
     return Cam().WorldToScreen(finger, View());
   }
   BoardPos HintOrigin(int k) const {
@@ -110,6 +112,11 @@ class GameplayRun {
     Step(15);
   }
   void PlaceOnHint(int k) { Place(k, HintOrigin(k)); }
+  // Piece k laid on `origin` at once through the hint's drop path (no touches).
+  void PlaceDirect(int k, BoardPos origin) {
+    PieceBlock* b = Input().ManageHintDrop(Grid().ClosestToPosition(origin), origin, k);
+    C()->Handle_OnDropPiece(b->GetGridPositions(), b);
+  }
   // Lifts the piece lying on `cell` and lets it go over the tray's empty middle.
   void LiftToTray(BoardPos cell) {
     Drag(CellScreen(cell), View().CanvasToScreen({0, -940}));

@@ -58,7 +58,9 @@ TEST(GameplayHints, HintMovesAMisplacedPieceAndCostsOneHint) {
   EXPECT_EQ(run.Player().GetHints(), 2);
   EXPECT_EQ(c.hintButton->CountText(), "x 2");
 
-  // The next hint places piece 1 and solves the level; once solved, hints cost nothing.
+  // The next hint (after the button's short cool-down) places piece 1 and solves the level;
+  // once solved, hints cost nothing.
+  run.Seconds(0.4f);
   run.TapCanvas(*c.hintButton);
   EXPECT_EQ(run.Player().GetHints(), 1);
   EXPECT_FALSE(c.IsPlaying());
@@ -149,7 +151,8 @@ TEST(GameplayHints, WithNoHintsTheAlertOffersAVideoThatAddsVideoHints) {
   EXPECT_EQ(OpenHintsAlert(), nullptr) << "the alert removed itself";
   EXPECT_TRUE(Alerts().empty());
 
-  // A second video closed early adds nothing and says so.
+  // A second video (once loaded) closed early adds nothing and says so.
+  run.Seconds(1.2f);
   c.ShowVideoHints();
   run.Step(2);
   ASSERT_NE(sdk.Overlay(), nullptr);

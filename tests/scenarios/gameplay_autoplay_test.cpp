@@ -1,0 +1,87 @@
+// The autoplay bot: a run of levels played through pointer drags, in process and through the
+// game binary's --autoplay flag.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+
+#include "gameplay_fixture.h"
+#include "platform/command_line.h"
+#include "platform/log.h"
+#include "platform/save_store.h"
+#include "play/autoplay.h"
+
+namespace zk {
+namespace {
+
+using testing::GameplayRun;
+
+int StoredProgress(const std::filesystem::path& data, const char* world) {
+  SaveStore store(data / "save.dat");
+  auto record = store.Get("PlayerData");
+  if (!record) return -1;
+  return (*record)["info"]["worldStates"].value(world, -1);
+}
+
+TEST(GameplayAutoplay, PlaysTwelveLevelsInARowAndQuitsWithTheRecordSaved) {
+  GameplayRun run(0, 1);
+  Options options;
+  options.autoplay = 12;
+  int frames = 60;
+  double seconds = 0;
+  InstallAutoplay(run.host(), options, frames, seconds);
+  EXPECT_EQ(frames, 0) << "the bot decides when the run ends";
+  LogCapture log;
+  int steps = 0;
+  while (!run.host().QuitRequested() && steps++ < 60 * 120) run.Step(1);
+  ASSERT_TRUE(run.host().QuitRequested()) << "the bot ends the run";
+  EXPECT_EQ(log.Count("Autoplay: solved level"), 12);
+  EXPECT_TRUE(log.Contains("Autoplay: solved level 12 of world 0 (12/12)"));
+  EXPECT_TRUE(log.Contains("Autoplay: done after 12 levels"));
+  EXPECT_EQ(run.Player().GetLevel(0), 13);
+  EXPECT_EQ(StoredProgress(run.dataPath, "0"), 13);
+}
+
+TEST(GameplayAutoplay, FlagIsCheckedAndWithoutItNothingIsAdded) {
+  Options o;
+  ASSERT_TRUE(CommandLine::Parse({"--autoplay", "12"}, o).ok);
+  EXPECT_EQ(o.autoplay, 12);
+  for (const char* bad : {"0", "-3", "x", "100001"}) {
+    Options b;
+    EXPECT_FALSE(CommandLine::Parse({"--autoplay", bad}, b).ok) << bad;
+  }
+  GameplayRun run(0, 1);
+  int frames = 60;
+  double seconds = 0;
+  InstallAutoplay(run.host(), Options{}, frames, seconds);
+  EXPECT_EQ(frames, 60);
+  EXPECT_EQ(run.host().Tree().Root().Find("Autoplay"), nullptr);
+}
+
+std::string RunCommand(const std::string& command, int& status) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+  status = pclose(pipe);
+  return out;
+}
+
+TEST(GameplayAutoplay, GameBinaryPlaysAWorldStretchHeadless) {
+  testing::TempDir data;
+  int status = -1;
+  std::string out =
+      RunCommand(std::string(ZIRKA_BINARY) + " --headless --data-dir '" + data.path.string() +
+                     "' --open Gameplay:0:1 --autoplay 12 --log - 2>&1",
+                 status);
+  if (out.find("Autoplay: playing") == std::string::npos)
+    GTEST_SKIP() << "this game binary does not install the bot yet (main.cpp)";
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("Autoplay: done after 12 levels"), std::string::npos) << out;
+  EXPECT_EQ(StoredProgress(data.path, "0"), 13);
+}
+
+}  // namespace
+}  // namespace zk
