@@ -18,6 +18,7 @@
 #include "platform/remote_config.h"
 #include "platform/rewarded_video.h"
 #include "platform/sdl_backend.h"
+#include "play/register_gameplay.h"
 
 namespace {
 
@@ -90,12 +91,14 @@ int main(int argc, char** argv) {
     zk::RemoteConfig::Shared().LoadDefaultSources();
     // The start-up screen holds the run's persistent objects and is never unloaded.
     zk::StartupScene::Register(host.Screens());
+    zk::RegisterGameplayScreen(host.Screens());
     host.Screens().LoadAdditive(zk::StartupScene::Name);
 
     int frames = options.frames;
     double seconds = options.seconds;
     if (options.headless && frames == 0 && seconds == 0)
       frames = zk::CommandLine::kDefaultHeadlessFrames;
+    zk::InstallAutoplay(host, options, frames, seconds);
     host.Run(frames, seconds);
     // The end of a timed run is a quit like closing the window: the record is saved.
     host.RequestQuit();

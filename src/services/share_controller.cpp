@@ -24,8 +24,8 @@ namespace zk {
 
 namespace {
 constexpr float kCenter = (8 - 1) * ShareController::SpaceFullBetween * 0.5f;
-constexpr Vec3 kBossPosition{0, 3.0f, 0};
-constexpr float kBossScale = 1.45f;
+constexpr Vec3 kBossPosition{0, 2.8f, 0};
+constexpr float kBossScale = 1.35f;
 constexpr float kSlotY = -590;    // canvas y of the first slot row
 constexpr float kSlotStep = 232;  // between slot centres
 constexpr float kSlotScale = 0.9f;
@@ -85,12 +85,12 @@ void ShareController::Awake() {
   characterContent = grid->AddChild<Node>("Characters");
 
   canvas = composition->AddChild<Canvas>("ShareCanvas");
-  titleLabel = canvas->AddChild<Label>("Title", "", 62);
+  titleLabel = canvas->AddChild<Label>("Title", "", 56);
   titleLabel->bold = true;
-  titleLabel->localPosition = {0, 880, 0};
-  scoreLabel = canvas->AddChild<Label>("Score", "", 50);
+  titleLabel->localPosition = {0, 895, 0};
+  scoreLabel = canvas->AddChild<Label>("Score", "", 46);
   scoreLabel->bold = true;
-  scoreLabel->localPosition = {0, 805, 0};
+  scoreLabel->localPosition = {0, 830, 0};
   for (int k = 0; k < kSlots; ++k) {
     auto* slot = canvas->AddChild<AttackBoxUI>("Slot_" + std::to_string(k));
     slot->localScale = {kSlotScale, kSlotScale, 1};

@@ -76,8 +76,6 @@ TEST(GameplayAutoplay, GameBinaryPlaysAWorldStretchHeadless) {
       RunCommand(std::string(ZIRKA_BINARY) + " --headless --data-dir '" + data.path.string() +
                      "' --open Gameplay:0:1 --autoplay 12 --log - 2>&1",
                  status);
-  if (out.find("Autoplay: playing") == std::string::npos)
-    GTEST_SKIP() << "this game binary does not install the bot yet (main.cpp)";
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("Autoplay: done after 12 levels"), std::string::npos) << out;
   EXPECT_EQ(StoredProgress(data.path, "0"), 13);

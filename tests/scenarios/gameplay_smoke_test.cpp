@@ -8,6 +8,7 @@
 #include "gameplay_fixture.h"
 #include "platform/log.h"
 #include "play/hint_button.h"
+#include "play/hints_alert.h"
 #include "services/localization_manager.h"
 
 namespace zk {
@@ -53,6 +54,9 @@ TEST(GameplaySmoke, StagesOfALevel) {
   run.TapCanvas(*c.hintButton);
   run.Seconds(0.5f);
   Save(run, "hints_alert.png");
+  ASSERT_NE(c.hintsAlert, nullptr);
+  c.hintsAlert->Hide();
+  run.Seconds(0.6f);
   GameController::Controller->ShowAlert(Localize("ads_message_skipped"), Localize("default_ok"));
   run.Seconds(0.5f);
   Save(run, "alert.png");
