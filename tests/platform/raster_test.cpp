@@ -142,7 +142,8 @@ std::string GameBinary() {
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return "";
-  fs::path candidate = self.parent_path().parent_path().parent_path() / "src" / "zirka";
+  // The game binary sits at the top of the build folder, two levels above this test.
+  fs::path candidate = self.parent_path().parent_path().parent_path() / "zirka";
   return fs::exists(candidate) ? candidate.string() : "";
 }
 
