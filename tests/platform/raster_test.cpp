@@ -136,7 +136,7 @@ TEST(Screenshot, HeadlessBackendPassesQueuedInputAndResizes) {
   EXPECT_FLOAT_EQ(b.NextFrameDelta(), 1.f / 60.f);
 }
 
-// The game binary of the same build (build/<dir>/src/zirka), or ZIRKA_BINARY.
+// The game binary of the same build (build/<dir>/zirka), or ZIRKA_BINARY.
 std::string GameBinary() {
   if (const char* env = std::getenv("ZIRKA_BINARY")) return env;
   std::error_code ec;
