@@ -97,7 +97,11 @@ void Sprite::Draw(DrawContext& ctx) const {
   if (!picture) return;
   Affine2 m = ctx.transform;
   if (flipX || flipY) m = m * Affine2::Scale(flipX ? -1.f : 1.f, flipY ? -1.f : 1.f);
-  picture->Draw(m, color * ctx.tint, flash, *ctx.list, ctx.clip);
+  Color tint = color * ctx.tint;
+  DrawCacheKey key{picture.get(), m, tint, flash, ctx.clip};
+  bool sameParts = picture->parts.size() == _cachedParts;
+  _cache.Draw(ctx, key, sameParts, [&] { picture->Draw(m, tint, flash, *ctx.list, ctx.clip); });
+  _cachedParts = picture->parts.size();
 }
 
 }  // namespace zk

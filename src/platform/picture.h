@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw_cache.h"
 #include "platform/node.h"
 #include "platform/tessellate.h"
 
@@ -60,6 +61,10 @@ class Sprite : public Node {
 
   bool IsDrawable() const override { return true; }
   void Draw(DrawContext& ctx) const override;
+
+ private:
+  mutable DrawCache _cache;
+  mutable size_t _cachedParts = 0;
 };
 
 }  // namespace zk

@@ -6,8 +6,13 @@
 namespace zk {
 
 void Shape::Draw(DrawContext& ctx) const {
-  TessellateShape(desc, ctx.transform, color * ctx.tint, desc.colorBottom * ctx.tint, *ctx.list,
-                  ctx.clip);
+  Color tint = color * ctx.tint;
+  bool sameDesc = _cachedDesc && *_cachedDesc == desc;
+  DrawCacheKey key{this, ctx.transform, tint, 0, ctx.clip};
+  _cache.Draw(ctx, key, sameDesc, [&] {
+    TessellateShape(desc, ctx.transform, tint, desc.colorBottom * ctx.tint, *ctx.list, ctx.clip);
+  });
+  if (!sameDesc) _cachedDesc = desc;
 }
 
 }  // namespace zk

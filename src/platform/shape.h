@@ -1,8 +1,10 @@
 // Shape node: a filled or stroked rectangle, disc, ring, line or polygon in its node's space.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "platform/draw_cache.h"
 #include "platform/node.h"
 #include "platform/tessellate.h"
 
@@ -25,6 +27,10 @@ class Shape : public Node {
 
   bool IsDrawable() const override { return true; }
   void Draw(DrawContext& ctx) const override;
+
+ private:
+  mutable DrawCache _cache;
+  mutable std::optional<ShapeDesc> _cachedDesc;  // the geometry the cache was made from
 };
 
 }  // namespace zk

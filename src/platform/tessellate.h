@@ -46,6 +46,8 @@ struct ShapeDesc {
   bool gradient = false;
   Color colorBottom = Color::White();
 
+  bool operator==(const ShapeDesc&) const = default;
+
   static ShapeDesc RoundedRect(Vec2 size, float radius) {
     ShapeDesc d;
     d.size = size;

@@ -1,0 +1,83 @@
+// Replayed triangles of unchanged shapes and pictures equal freshly tessellated ones.
+#include "platform/draw_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/picture.h"
+#include "platform/shape.h"
+
+namespace zk {
+namespace {
+
+// One frame: some unrelated geometry first (so the replay must rebase its indices), then the
+// drawable under a fixed transform.
+DrawList Frame(const Node& drawable, Affine2 transform, Color tint = Color::White()) {
+  DrawList list;
+  DrawContext ctx;
+  ctx.list = &list;
+  ctx.transform = Affine2::Translate(5, 7);
+  TessellateShape(ShapeDesc::Circle(3), ctx.transform, Color::Black(), Color::Black(), list, {});
+  ctx.transform = transform;
+  ctx.tint = tint;
+  drawable.Draw(ctx);
+  return list;
+}
+
+void ExpectSameGeometry(const DrawList& a, const DrawList& b) {
+  ASSERT_EQ(a.vertices.size(), b.vertices.size());
+  ASSERT_EQ(a.indices, b.indices);
+  ASSERT_EQ(a.commands.size(), b.commands.size());
+  EXPECT_EQ(a.commands.back().indexCount, b.commands.back().indexCount);
+  for (size_t i = 0; i < a.vertices.size(); ++i) {
+    EXPECT_EQ(a.vertices[i].x, b.vertices[i].x);
+    EXPECT_EQ(a.vertices[i].y, b.vertices[i].y);
+    EXPECT_EQ(a.vertices[i].a, b.vertices[i].a);
+  }
+}
+
+TEST(DrawCache, StaticShapeReplaysExactlyAndFollowsChanges) {
+  Shape shape("s", ShapeDesc::RoundedRect({40, 20}, 6), Color(1, 0, 0, 1));
+  Affine2 m = Affine2::Translate(100, 50);
+  DrawList first = Frame(shape, m);
+  for (int frame = 0; frame < 3; ++frame) ExpectSameGeometry(first, Frame(shape, m));
+
+  shape.desc.size = {60, 20};  // a tweened size is drawn at once, not replayed stale
+  DrawList wider = Frame(shape, m);
+  Shape fresh("f", shape.desc, shape.color);
+  ExpectSameGeometry(wider, Frame(fresh, m));
+  ExpectSameGeometry(wider, Frame(shape, m));  // and replayed once stable again
+  ExpectSameGeometry(wider, Frame(shape, m));
+
+  shape.color = Color(0, 0, 1, 0.5f);
+  DrawList recoloured = Frame(shape, m);
+  EXPECT_NE(recoloured.vertices.back().b, wider.vertices.back().b);
+  Shape blue("g", shape.desc, shape.color);
+  ExpectSameGeometry(Frame(shape, Affine2::Translate(10, 10)),
+                     Frame(blue, Affine2::Translate(10, 10)));
+}
+
+TEST(DrawCache, SpriteReplaysAndFollowsTintAndFlash) {
+  auto picture = std::make_shared<Picture>();
+  picture->AddDisc({0, 0}, 30, Color::White()).AddRect({10, 0}, {20, 8}, 2, Color(0, 1, 0, 1));
+  Sprite sprite("sp", picture);
+  Affine2 m = Affine2::Translate(60, 60);
+  DrawList first = Frame(sprite, m);
+  ExpectSameGeometry(first, Frame(sprite, m));
+  ExpectSameGeometry(first, Frame(sprite, m));
+
+  sprite.flash = 0.65f;  // the hit flash must show in the very next frame
+  DrawList flashed = Frame(sprite, m);
+  EXPECT_NE(flashed.vertices.back().r, first.vertices.back().r);
+  DrawList tinted = Frame(sprite, m, Color(1, 1, 1, 0.25f));
+  auto alphaSum = [](const DrawList& l) {
+    int sum = 0;
+    for (const DrawVertex& v : l.vertices) sum += v.a;
+    return sum;
+  };
+  EXPECT_LT(alphaSum(tinted), alphaSum(flashed));
+}
+
+}  // namespace
+}  // namespace zk
