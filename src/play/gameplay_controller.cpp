@@ -58,6 +58,7 @@ void GameplayController::Awake() {
 
 void GameplayController::OnDestroy() {
   StopListeningVideo();
+  CloseHintsAlert();
   if (Current == this) Current = nullptr;
 }
 

@@ -163,6 +163,9 @@ class GameplayController : public Node {
   void HandleVideoFinish(bool hasReward);
   void HandleVideoFail();
   void StopListeningVideo();
+  // Forgets the hints alert (it no longer calls back); Close also hides it.
+  void DetachHintsAlert();
+  void CloseHintsAlert();
   Camera* MainCamera() const;
   std::string ScoreKey() const;
 

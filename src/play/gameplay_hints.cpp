@@ -131,8 +131,29 @@ void GameplayController::ShowHintsAlert() {
   GameController* gc = GameController::Controller;
   if (!gc) return;
   if (hintsAlert && !hintsAlert->IsDestroyed() && !hintsAlert->IsHiding()) return;
+  DetachHintsAlert();
   Node& parent = gc->Parent() ? *gc->Parent() : *gc;
   hintsAlert = HintsAlert::Open(parent, gc->videoHints, [this] { ShowVideoHints(); });
+  // The panel outlives its fade: forget it once it is removed.
+  HintsAlert* opened = hintsAlert;
+  opened->onRemoved = [this, opened] {
+    if (hintsAlert == opened) hintsAlert = nullptr;
+  };
+}
+
+void GameplayController::DetachHintsAlert() {
+  if (!hintsAlert) return;
+  hintsAlert->onRemoved = nullptr;
+  hintsAlert->onOffer = nullptr;
+  hintsAlert = nullptr;
+}
+
+void GameplayController::CloseHintsAlert() {
+  // The panel lives under the game controller's parent, longer than this screen: it must not
+  // call back into a screen that is gone.
+  HintsAlert* alert = hintsAlert;
+  DetachHintsAlert();
+  if (alert && !alert->IsDestroyed() && alert->ActiveInHierarchy()) alert->Hide();
 }
 
 void GameplayController::ShowVideoHints() {

@@ -62,6 +62,12 @@ void HintsAlert::Hide() {
   Destroy(RemoveDelay);
 }
 
+void HintsAlert::OnDestroy() {
+  auto removed = std::move(onRemoved);
+  onRemoved = nullptr;
+  if (removed) removed();
+}
+
 HintsAlert* HintsAlert::Open(Node& parent, int videoHints, std::function<void()> offer) {
   auto* alert = parent.AddChild<HintsAlert>();
   alert->onOffer = std::move(offer);

@@ -28,6 +28,8 @@ class HintsAlert : public Canvas {
 
   // Called by the offer button (the alert then closes).
   std::function<void()> onOffer;
+  // Called once when the panel is removed (after Hide, or with its parent).
+  std::function<void()> onRemoved;
 
   // Texts: the localized "hints_title", "hints_value" with `videoHints`, "default_close";
   // colours from the game controller. Plays "AlertCanvas_Show".
@@ -40,6 +42,7 @@ class HintsAlert : public Canvas {
   static HintsAlert* Open(Node& parent, int videoHints, std::function<void()> onOffer);
 
   void Awake() override;
+  void OnDestroy() override;
 
  private:
   overlay::PanelArt _panel;

@@ -184,5 +184,40 @@ TEST(GameplayHints, NoVideoReadyShowsTheDefaultError) {
   EXPECT_EQ(run.Player().GetHints(), 3);
 }
 
+// The alert sits above the screens and outlives its fade: the screen forgets it once it is
+// removed, opens a new one on the next tap, and closes it when the screen goes away, so the
+// offer never calls into a screen that is gone.
+TEST(GameplayHints, TheHintsAlertOpensAgainAndClosesWithTheScreen) {
+  GameplayRun run(0, 1);
+  ASSERT_TRUE(run.WaitPlaying());
+  GameplayController& c = *run.C();
+  for (int i = 0; i < 3; ++i) run.Player().RemoveHint();
+  c.hintButton->SetHints(0);
+
+  run.TapCanvas(*c.hintButton);
+  HintsAlert* first = OpenHintsAlert();
+  ASSERT_NE(first, nullptr);
+  run.Seconds(0.5f);
+  run.TapCanvas(*first->closeButton.button);
+  run.Seconds(HintsAlert::RemoveDelay + 0.2f);
+  EXPECT_EQ(OpenHintsAlert(), nullptr);
+  EXPECT_EQ(c.hintsAlert, nullptr) << "the removed panel is forgotten";
+
+  run.TapCanvas(*c.hintButton);
+  HintsAlert* second = OpenHintsAlert();
+  ASSERT_NE(second, nullptr) << "a second tap opens the alert again";
+  EXPECT_EQ(c.hintsAlert, second);
+
+  // The screen is unloaded while the alert is up (as after a level that finished under it).
+  ASSERT_NE(c.Parent(), nullptr);
+  c.Parent()->Destroy();
+  run.Step(1);
+  ASSERT_EQ(GameplayController::Current, nullptr) << "the play screen is gone";
+  EXPECT_TRUE(second->IsHiding());
+  EXPECT_FALSE(second->onOffer) << "the offer no longer reaches the screen";
+  run.Seconds(HintsAlert::RemoveDelay + 0.2f);
+  EXPECT_EQ(OpenHintsAlert(), nullptr) << "the alert closed with the screen";
+}
+
 }  // namespace
 }  // namespace zk
