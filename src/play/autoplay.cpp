@@ -23,14 +23,14 @@ void Autoplay::Start() {
 }
 
 void Autoplay::OnDestroy() {
-  if (_watched && GameplayController::Current == _watched)
-    _watched->OnLevelSolved.Unsubscribe(_solvedToken);
-  _watched = nullptr;
+  GameplayController* c = GameplayController::Current;
+  if (c && c->instanceId == _watchedId) c->OnLevelSolved.Unsubscribe(_solvedToken);
+  _watchedId = 0;
 }
 
 void Autoplay::Watch(GameplayController* c) {
-  if (c == _watched) return;
-  _watched = c;
+  if (c->instanceId == _watchedId) return;
+  _watchedId = c->instanceId;
   _solvedToken = c->OnLevelSolved.Subscribe([this](int world, int level) {
     ++_solved;
     _lastWorld = world;

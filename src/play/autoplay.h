@@ -3,6 +3,8 @@
 // logs a line per solved level and ends the run after the last one.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include "platform/event.h"
@@ -43,7 +45,7 @@ class Autoplay : public Node {
   void Watch(GameplayController* c);
   void Finish(const std::string& why);
 
-  GameplayController* _watched = nullptr;
+  uint64_t _watchedId = 0;  // instanceId of the play screen whose solves are counted
   EventToken _solvedToken = 0;
   int _solved = 0;
   int _lastWorld = -1, _lastLevel = -1;

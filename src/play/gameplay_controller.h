@@ -4,6 +4,8 @@
 // time of a daily challenge and runs the hint flow.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -38,6 +40,8 @@ class Weather;
 enum class SceneType : int;
 
 class GameplayController : public Node {
+  static inline uint64_t _instanceCount = 0;
+
  public:
   using Positions = std::vector<BoardPos>;
 
@@ -45,6 +49,8 @@ class GameplayController : public Node {
   static constexpr const char* SceneName = "GameplayScene";
   // The play screen now running (the last one started); nullptr when none.
   static inline GameplayController* Current = nullptr;
+  // Tells play screens apart even when a new one is allocated where an old one was.
+  const uint64_t instanceId = ++_instanceCount;
 
   // Camera shake on every strike.
   static constexpr float kShakeTime = 0.2f, kShakeStrength = 0.1f, kShakeRandomness = 90;
