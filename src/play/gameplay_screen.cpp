@@ -1,6 +1,9 @@
 // The play screen's layout.
 #include "play/gameplay_screen.h"
 
+#include <algorithm>
+
+#include "app/canvas_screen_helper.h"
 #include "app/game_controller.h"
 #include "board/battle_grid.h"
 #include "board/board_layers.h"
@@ -12,6 +15,7 @@
 #include "daily/challenge_complete_panel.h"
 #include "platform/button.h"
 #include "platform/canvas.h"
+#include "platform/host.h"
 #include "platform/picture.h"
 #include "platform/shape.h"
 #include "platform/text.h"
@@ -121,6 +125,19 @@ std::unique_ptr<Node> GameplayScreen::Build() {
   panel->localPosition = {kTrayCenter.x, kTrayCenter.y, 0};
 
   auto* share = root->AddChild<ShareController>();
+
+  // --- tall screens: the top bar and the tray move out to the screen's edges, into the room
+  // the taller canvas gives (the world camera shows more of the scene there as well).
+  auto* margins = canvas->AddChild<CanvasScreenHelper>();
+  if (Host* host = Host::Current()) {
+    float extra = std::max(0.f, (host->GetViewport().CanvasHeight() - kReferenceHeight) * 0.5f);
+    margins->marginTop = extra;
+    margins->marginBottom = -extra;
+  }
+  margins->topObjects = {back, title, hint};
+  margins->bottomObjects = {panel};
+  // The tray lays its slots out around trayCenter at every level, so it moves through it.
+  if (margins->isLargeScreen) attack->trayCenter.y += margins->marginBottom;
 
   // --- the controller
   auto* c = root->AddChild<GameplayController>();

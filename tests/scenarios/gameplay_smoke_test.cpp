@@ -82,3 +82,29 @@ TEST(GameplaySmoke, LevelOutsideTheCatalogueIsBroughtBackIntoIt) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+// On a tall screen (1080 x 2160) the top bar and the tray sit at the screen's edges, 120
+// reference pixels further out than on a 9:16 screen, and a level is still played by touch.
+TEST(GameplaySmoke, TallScreenMovesTheBarsToTheEdgesAndStillPlays) {
+  float backY = 0, trayY = 0;
+  {
+    testing::GameplayRun run(0, 3);
+    ASSERT_TRUE(run.WaitPlaying());
+    backY = run.C()->backButton->localPosition.y;
+    trayY = run.Input().trayCenter.y;
+  }
+  testing::GameplayRun run(0, 3, {}, 540, 1080);
+  ASSERT_TRUE(run.WaitPlaying());
+  EXPECT_NEAR(run.C()->backButton->localPosition.y, backY + 120, 0.5f);
+  EXPECT_NEAR(run.Input().trayCenter.y, trayY - 120, 0.5f);
+  for (size_t k = 0; k < run.C()->level.hints.size(); ++k) {
+    if (run.C()->level.hints[k] >= 0) run.PlaceOnHint(static_cast<int>(k));
+  }
+  EXPECT_TRUE(run.Grid().IsComplete());
+}
+
+}  // namespace
+}  // namespace zk
