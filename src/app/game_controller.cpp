@@ -165,12 +165,8 @@ void GameController::HandleSignInSucceeded(const std::string& username) {
   PlayerInfoController* player = PlayerInfoController::Controller;
   if (player) player->SetUsername(username);
   if (DidUserLogin.HasListeners()) DidUserLogin.Raise(username);
-  if (player) {
-    // The stored record is only brought up to date at the end of the frame; reloading it
-    // before that would take the new name (and any change of this frame) back.
-    player->FlushChanges();
-    player->LoadSave();
-  }
+  // The reload stores this frame's changes (the new name) before reading the record back.
+  if (player) player->LoadSave();
 }
 
 void GameController::HandleSignInFailed() {
