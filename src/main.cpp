@@ -8,6 +8,7 @@
 #include "app/game_controller.h"
 #include "app/scene_info.h"
 #include "app/startup_scene.h"
+#include "editor/editor_screen.h"
 #include "platform/command_line.h"
 #include "platform/device.h"
 #include "platform/files.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     // The start-up screen holds the run's persistent objects and is never unloaded.
     zk::StartupScene::Register(host.Screens());
     zk::RegisterGameplayScreen(host.Screens());
+    zk::RegisterEditorScreen(host.Screens());
     host.Screens().LoadAdditive(zk::StartupScene::Name);
 
     int frames = options.frames;

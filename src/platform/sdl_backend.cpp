@@ -6,8 +6,15 @@
 #include <algorithm>
 
 #include "platform/device.h"
+#include "platform/input/key_codes.h"
 #include "platform/log.h"
 #include "platform/raster.h"
+
+// The game's key names are the backend's key codes.
+static_assert(zk::key::Escape == SDLK_ESCAPE && zk::key::Return == SDLK_RETURN);
+static_assert(zk::key::Left == SDLK_LEFT && zk::key::Right == SDLK_RIGHT);
+static_assert(zk::key::Up == SDLK_UP && zk::key::Down == SDLK_DOWN);
+static_assert(zk::key::Char('S') == SDLK_s && zk::key::Char('1') == SDLK_1);
 
 namespace zk {
 
