@@ -78,7 +78,6 @@ EditorButton* AddTool(Node* parent, const std::string& name, int slot, const std
                                            style);
   b->localPosition = {(slot - 2.5f) * EditorScreen::kToolStep, EditorScreen::kToolsY, 0};
   b->SetKey(keyName);
-  b->cooldownSeconds = 0.1f;
   return b;
 }
 
