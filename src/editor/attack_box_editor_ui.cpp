@@ -19,7 +19,7 @@ namespace {
 constexpr float kRadius = 24;
 constexpr float kInside = AttackBoxEditorUI::kSize - 18;
 constexpr int kLineCount = 4;
-constexpr float kPreviewScale = 0.5f;
+constexpr float kPreviewScale = 0.56f;
 constexpr float kLinesAlpha = 0.1f;
 }  // namespace
 
@@ -54,9 +54,9 @@ AttackBoxEditorUI::AttackBoxEditorUI(std::string name) : Node(std::move(name)) {
   ShapeDesc plus = ShapeDesc::RoundedRect({34, 8}, 4);
   iconImage = body->AddChild<Shape>("Icon", plus, Color::White());
   iconImage->AddChild<Shape>("Bar", ShapeDesc::RoundedRect({8, 34}, 4), Color::White());
-  numberLabel = body->AddChild<Label>("Number", "", 26);
+  numberLabel = body->AddChild<Label>("Number", "", 24);
   numberLabel->bold = true;
-  numberLabel->localPosition = {-s * 0.5f + 17, s * 0.5f - 17, 0};
+  numberLabel->localPosition = {-s * 0.5f + 24, s * 0.5f - 24, 0};
   extraLabel = body->AddChild<Label>("Extra", "extra", 22);
   extraLabel->bold = true;
   extraLabel->localPosition = {0, -s * 0.5f + 15, 0};

@@ -50,7 +50,7 @@ CheckTexts DescribeCheck(const PuzzleCheck& check, const EffortRange& shipped) {
       break;
   }
   if (check.problems.empty()) {
-    t.lines = {"Painted solution is legal: every cell is covered as it needs."};
+    t.lines = {"Painted solution is legal: every cell is covered as it needs.", check.tally};
   } else {
     t.linesAreProblems = true;
     const size_t n = check.problems.size();
@@ -118,8 +118,8 @@ EditorCheckPanel::EditorCheckPanel(std::string name, const EditorStyle& style)
   rangeLabel->color = kQuiet;
   rangeLabel->localPosition = {kTrackLeft + kTrackWidth * 0.5f, -top + 28, 0};
 
-  otherButton = AddChild<EditorButton>("OtherSolution", Vec2(300, 76), style);
-  otherButton->localPosition = {kSize.x * 0.5f - 175, top - 50, 0};
+  otherButton = AddChild<EditorButton>("OtherSolution", Vec2(290, 72), style);
+  otherButton->localPosition = {kSize.x * 0.5f - 190, top - 58, 0};
   otherButton->SetCaption("Show another", 28);
   otherButton->SetKey("A");
   otherButton->SetActive(false);

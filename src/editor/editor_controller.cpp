@@ -388,7 +388,10 @@ void EditorController::ShowOtherSolution(bool show) {
   _showingOther = show && _check.other.has_value();
   if (!otherSolutionView || !editorGrid) return;
   for (const auto& child : otherSolutionView->Children()) child->Destroy();
-  for (EditorGridCell* cell : editorGrid->Cells()) cell->content->SetActive(!_showingOther);
+  for (EditorGridCell* cell : editorGrid->Cells()) {
+    cell->content->SetActive(!_showingOther);
+    cell->countLabel->SetActive(!_showingOther && !cell->blocks.empty());
+  }
   otherSolutionView->SetActive(_showingOther);
   if (!_showingOther) return;
   const EditorPuzzle puzzle = CurrentPuzzle();

@@ -99,9 +99,10 @@ EditorGridCell::EditorGridCell(std::string name) : Node(std::move(name)) {
   demons[2] = AddFigure(this, "Knight", art::Demon(CharacterType::Knight), true);
   human = AddFigure(this, "Human", art::HumanFigure(), false);
   tree = AddTree(this);
-  countLabel = AddChild<Label>("Count", "", 0.13f);
+  countLabel = AddChild<Label>("Count", "", 0.11f);
   countLabel->bold = true;
-  countLabel->localPosition = {kSize * 0.5f - 0.075f, -kSize * 0.5f + 0.075f, 0};
+  countLabel->color = Color::White().WithAlpha(0.7f);
+  countLabel->localPosition = {kSize * 0.5f - 0.07f, -kSize * 0.5f + 0.07f, 0};
   countLabel->sortingLayer = SortingLayer("AttackBlocks");
   countLabel->SetActive(false);
   collider = AddChild<TriggerArea>("Collider");

@@ -204,6 +204,10 @@ PuzzleCheck CheckPuzzle(const EditorPuzzle& puzzle, const CheckLimits& limits) {
   }
 
   LevelSolver solver(level);
+  const size_t n = puzzle.pieces.size();
+  out.tally = std::to_string(n) + (n == 1 ? " piece holds " : " pieces hold ") +
+              std::to_string(solver.TotalBoxes()) + " boxes; the board needs " +
+              std::to_string(solver.NeededBoxes());
   SolveResult r = solver.Solve(2, true, limits.searchNodes);
   out.searchNodes = r.nodes;
   if (r.aborted && r.solutions < 2) {

@@ -57,6 +57,8 @@ struct PuzzleCheck {
   // Faults of the painted solution in words ("piece 3 lies outside the 4 × 5 board").
   std::vector<std::string> problems;
   bool Legal() const { return hasPieces && problems.empty(); }
+  // "3 pieces hold 8 boxes; the board needs 8"
+  std::string tally;
 
   SolutionCount count = SolutionCount::None;
   uint64_t searchNodes = 0;

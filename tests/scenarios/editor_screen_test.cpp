@@ -393,3 +393,49 @@ TEST(EditorScenario, TryItPlaysThePuzzleAndComesBackWithEverythingAsItWas) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+// The largest puzzle the editor makes: 8 x 8 with eight pieces, figures of every kind, and one
+// piece marked extra; a few seconds of the screen with it.
+TEST(EditorScenario, TheLargestBoardWithEightPieces) {
+  testing::EditorRun run;
+  ASSERT_TRUE(run.WaitEditor());
+  EditorController& c = run.C();
+  run.Size(8, 8);
+  run.Key(key::Char('p'));
+  run.TapCell(1, 0);
+  run.TapCell(6, 5);
+  run.Key(key::Char('b'));
+  run.TapCell(3, 2);
+  run.Key(key::Char('k'));
+  run.TapCell(5, 7);
+  run.Key(key::Char('h'));
+  run.TapCell(0, 7);
+  run.Key(key::Char('o'));
+  run.TapCell(7, 0);
+  run.TapCell(4, 4);
+  run.Key(key::Char('o'));
+  // Rows as pieces, around the human and the obstacles.
+  for (int row = 0; row < 7; ++row) {
+    run.TapSlot(row);
+    for (int x = 0; x < 8; ++x) {
+      if ((row == 0 && x == 7) || (row == 4 && x == 4)) continue;
+      run.TapCell(x, row);
+    }
+  }
+  run.TapSlot(7);
+  for (int x = 1; x < 8; ++x) run.TapCell(x, 7);
+  run.Seconds(0.5f);
+  Shot(run, "editor_8x8.png");
+  // Row 4 is split by the obstacle: that piece is not one shape a row long, and the bishop
+  // and the knight are short of covers.
+  EXPECT_FALSE(c.LastCheck().Legal());
+  EXPECT_EQ(c.LastCheck().problems.size() >= 2, true);
+  EXPECT_EQ(c.CurrentPuzzle().pieces.size(), 8u);
+  run.Seconds(2);
+}
+
+}  // namespace
+}  // namespace zk
