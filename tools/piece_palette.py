@@ -28,7 +28,7 @@ MIN_CVD = 12.0  # the same under each simulated dichromacy
 MIN_CONTRAST = 4.5  # contrast ratio against darkColor: pieces stay bright on the board
 SEARCH_CONTRAST = 4.9  # the search keeps to today's brightness (the darkest shipped piece)
 MIN_RGB = 0.3  # spare colours (past the eighth) stay this far from the others in RGB
-MARGIN = 2.0  # ΔE the search keeps above the thresholds: pieces are drawn at 0.75 alpha
+MARGIN = 4.0  # ΔE the search keeps above the thresholds: pieces are drawn at 0.75 alpha
 
 MACHADO = {
     "protan": ((0.152286, 1.052583, -0.204868),
