@@ -27,7 +27,7 @@ MIN_NORMAL = 20.0  # ΔE between two piece colours of one level, normal sight
 MIN_CVD = 12.0  # the same under each simulated dichromacy
 MIN_CONTRAST = 4.5  # contrast ratio against darkColor: pieces stay bright on the board
 SEARCH_CONTRAST = 4.9  # the search keeps to today's brightness (the darkest shipped piece)
-MIN_RGB = 0.3  # spare colours (past the eighth) stay this far from the others in RGB
+MIN_RGB = 0.3  # any two piece colours of a world stay this far apart in RGB (0..1)
 MARGIN = 4.0  # ΔE the search keeps above the thresholds: pieces are drawn at 0.75 alpha
 
 MACHADO = {
@@ -140,7 +140,7 @@ def command_check(args):
             mark = " " if d >= need else "!"
             ok = ok and d >= need
             cells.append("%5.1f%s(%d,%d)" % (d, mark, i, j))
-        ok = ok and low >= MIN_CONTRAST
+        ok = ok and feasible(colors, dark)
         print("%5d  %s  %5.2f" % (w, "  ".join("%-13s" % c for c in cells), low))
     return 0 if ok else 1
 
@@ -174,9 +174,9 @@ class Search:
             short = MIN_NORMAL + MARGIN - math.dist(li[0], lj[0])
             if short > 0:
                 cost += 40 * short
-            short = MIN_RGB + 0.02 - rgb_distance(ci, cj)
-            if short > 0:
-                cost += 2000 * short
+        short = MIN_RGB + 0.02 - rgb_distance(ci, cj)
+        if short > 0:
+            cost += 2000 * short
         return cost
 
     def total(self, colors, labs):
@@ -242,10 +242,11 @@ def feasible(colors, dark):
     if min(contrast(c, dark) for c in colors) < MIN_CONTRAST:
         return False
     labs = [views_lab(c)[0] for c in colors]
-    for i in range(PIECES_PER_LEVEL, len(colors)):
-        for j in range(len(colors)):
-            if j != i and (math.dist(labs[i], labs[j]) < MIN_NORMAL or
-                           rgb_distance(colors[i], colors[j]) < MIN_RGB):
+    for i in range(len(colors)):
+        for j in range(i):
+            if rgb_distance(colors[i], colors[j]) < MIN_RGB:
+                return False
+            if i >= PIECES_PER_LEVEL and math.dist(labs[i], labs[j]) < MIN_NORMAL:
                 return False
     return True
 
