@@ -165,8 +165,8 @@ int main(int argc, char** argv) {
     legal += c.Legal();
     unique += c.count == SolutionCount::One;
   }
-  auto [checkMedian, checkWorst] =
-      MedianWorst(puzzles.size(), 20, [&](size_t i) { benchmark::DoNotOptimize(CheckPuzzle(puzzles[i])); });
+  auto [checkMedian, checkWorst] = MedianWorst(
+      puzzles.size(), 20, [&](size_t i) { benchmark::DoNotOptimize(CheckPuzzle(puzzles[i])); });
 
   EditorBench bench;
   double panelMedian = 0, panelWorst = 0;

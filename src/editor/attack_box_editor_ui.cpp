@@ -147,8 +147,8 @@ void AttackBoxEditorUI::Hide() {
 
 void AttackBoxEditorUI::PlayShowSFX() {
   if (showClips.empty()) return;
-  audioSource->PlayOneShot(
-      showClips[static_cast<size_t>(Random::Shared().Range(0, static_cast<int>(showClips.size())))]);
+  audioSource->PlayOneShot(showClips[static_cast<size_t>(
+      Random::Shared().Range(0, static_cast<int>(showClips.size())))]);
 }
 
 void AttackBoxEditorUI::AddPiece(BoardPos matPos, int width, int height) {

@@ -63,16 +63,19 @@ CheckTexts DescribeCheck(const PuzzleCheck& check, const EffortRange& shipped) {
     }
     if (shown < n) t.lines.push_back("... and " + std::to_string(n - shown) + " more");
   }
-  t.effort = "Difficulty " + std::string(check.effortCapped ? "over " : "") +
-             std::to_string(check.effort);
+  if (check.count == SolutionCount::None) {
+    t.effort = "Difficulty: no solution to measure";
+    return t;
+  }
+  t.effort =
+      "Difficulty " + std::string(check.effortCapped ? "over " : "") + std::to_string(check.effort);
   if (shipped.known) {
     if (check.effort > shipped.high) {
       t.range = "harder than every shipped level";
     } else if (check.effort < shipped.low) {
       t.range = "easier than every shipped level";
     } else {
-      t.range =
-          "shipped " + std::to_string(shipped.low) + " to " + std::to_string(shipped.high);
+      t.range = "shipped " + std::to_string(shipped.low) + " to " + std::to_string(shipped.high);
     }
   }
   return t;
@@ -144,8 +147,8 @@ void EditorCheckPanel::Show(const PuzzleCheck& check, const EffortRange& shipped
     lines[i]->text = i < t.lines.size() ? t.lines[i] : "";
     lines[i]->color = t.linesAreProblems ? Color::FromHex(0xFF8A95) : kQuiet;
   }
-  const bool active = check.hasPieces;
-  effortLabel->SetActive(active);
+  const bool active = check.hasPieces && check.count != SolutionCount::None;
+  effortLabel->SetActive(check.hasPieces);
   effortTrack->SetActive(active);
   shippedBand->SetActive(active && shipped.known);
   effortMarker->SetActive(active);

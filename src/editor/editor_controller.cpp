@@ -140,7 +140,8 @@ void EditorController::OnDisable() {
 void EditorController::Handle_OnRowChangeValue(int /*value*/) {
   editorGrid->Setup(rowPicker->GetValue(), columnPicker->GetValue());
   if (_currentAttackBox) editorGrid->Highlight(_currentAttackBox->index);
-  for (AttackBoxEditorUI* box : attackBoxes) box->ManagePiece(editorGrid->GetWidth(), editorGrid->GetHeight());
+  for (AttackBoxEditorUI* box : attackBoxes)
+    box->ManagePiece(editorGrid->GetWidth(), editorGrid->GetHeight());
   RefreshCheck();
 }
 
@@ -210,8 +211,9 @@ void EditorController::DisguisedCurrentAttackBox() {
   if (_currentAttackBox) _currentAttackBox->Disguised();
   _currentAttackBox = nullptr;
   if (editorGrid) {
-    editorGrid->SetBorderColor(GameController::Controller ? GameController::Controller->darkSoftColor
-                                                          : EditorStyle::Current().soft);
+    editorGrid->SetBorderColor(GameController::Controller
+                                   ? GameController::Controller->darkSoftColor
+                                   : EditorStyle::Current().soft);
     editorGrid->Highlight(-1);
   }
 }
@@ -281,8 +283,8 @@ void EditorController::SelectTool(CharacterType type) {
 
 void EditorController::ClearCharacterButtons() {
   const EditorStyle style = EditorStyle::Current();
-  for (EditorButton* b : {demonButtons[0], demonButtons[1], demonButtons[2], humanButton,
-                          treeButton}) {
+  for (EditorButton* b :
+       {demonButtons[0], demonButtons[1], demonButtons[2], humanButton, treeButton}) {
     if (!b) continue;
     b->SetFaceColor(style.dark);
     b->rim->color = style.soft;
@@ -396,16 +398,14 @@ void EditorController::ShowOtherSolution(bool show) {
   if (!_showingOther) return;
   const EditorPuzzle puzzle = CurrentPuzzle();
   const Level level = PuzzleLevel(puzzle);
-  std::vector<std::vector<Color>> covers(
-      static_cast<size_t>(kMaxBoardSide * kMaxBoardSide));
+  std::vector<std::vector<Color>> covers(static_cast<size_t>(kMaxBoardSide * kMaxBoardSide));
   for (const PiecePlacement& p : _check.other->placements) {
     const int slot = puzzle.pieces[static_cast<size_t>(p.piece)].slot;
     const Color c = slot < static_cast<int>(slotColors.size())
                         ? slotColors[static_cast<size_t>(slot)]
                         : Color::White();
     for (BoardPos cell : level.PiecePositions(p.piece, p.origin)) {
-      if (cell.x < 0 || cell.y < 0 || cell.x >= kMaxBoardSide || cell.y >= kMaxBoardSide)
-        continue;
+      if (cell.x < 0 || cell.y < 0 || cell.x >= kMaxBoardSide || cell.y >= kMaxBoardSide) continue;
       covers[static_cast<size_t>(cell.y * kMaxBoardSide + cell.x)].push_back(c);
     }
   }

@@ -31,10 +31,10 @@ class EditorGrid : public Node {
   explicit EditorGrid(std::string name = "EditorGrid");
 
   std::array<EditorCellRow, kMaxBoardSide> cellRows{};  // cellRows[row].columns[column]
-  Node* grid = nullptr;          // the cells' parent, moved to centre the used part
-  Shape* borderGrid = nullptr;   // the board's border
-  Shape* bkgGrid = nullptr;      // the face under the cells
-  Shape* bkgRender = nullptr;    // the soft backdrop around the board
+  Node* grid = nullptr;         // the cells' parent, moved to centre the used part
+  Shape* borderGrid = nullptr;  // the board's border
+  Shape* bkgGrid = nullptr;     // the face under the cells
+  Shape* bkgRender = nullptr;   // the soft backdrop around the board
 
   // Uses the lower-left `columns` x `rows` cells (1..8 each) and centres them. Cells keep
   // their characters and blocks; cells outside the size are hidden.

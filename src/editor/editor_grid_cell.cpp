@@ -53,10 +53,10 @@ Node* AddTree(Node* parent) {
 }  // namespace
 
 EditorBlock::EditorBlock(std::string name) : Node(std::move(name)) {
-  block = AddChild<Shape>("Block", ShapeDesc::RoundedRect({EditorGridCell::kBlockSize,
-                                                           EditorGridCell::kBlockSize},
-                                                          0.06f),
-                          Color::White());
+  block = AddChild<Shape>(
+      "Block",
+      ShapeDesc::RoundedRect({EditorGridCell::kBlockSize, EditorGridCell::kBlockSize}, 0.06f),
+      Color::White());
   block->sortingLayer = SortingLayer("PlaceBlocks");
 }
 
@@ -170,8 +170,7 @@ void EditorGridCell::LayoutBlocks() {
       d.cornerRadii = {first ? r : 0.f, last ? r : 0.f, last ? r : 0.f, first ? r : 0.f};
     }
     blocks[i]->block->desc = d;
-    blocks[i]->localPosition = {-kBlockSize * 0.5f + width * (static_cast<float>(i) + 0.5f), 0,
-                                0};
+    blocks[i]->localPosition = {-kBlockSize * 0.5f + width * (static_cast<float>(i) + 0.5f), 0, 0};
   }
   countLabel->text = std::to_string(n);
   countLabel->SetActive(n > 0);

@@ -240,10 +240,11 @@ PuzzleCheck CheckPuzzle(const EditorPuzzle& puzzle, const CheckLimits& limits) {
     // The extra piece is extra only when no solution leaves another shape in the tray.
     if (tricky >= 0 && s.leftOut >= 0 &&
         level.pieces[static_cast<size_t>(s.leftOut)] != level.pieces[static_cast<size_t>(tricky)]) {
-      out.problems.push_back("the extra piece " + std::to_string(puzzle.pieces[tricky].slot + 1) +
-                             " is not really extra: piece " +
-                             std::to_string(puzzle.pieces[static_cast<size_t>(s.leftOut)].slot + 1) +
-                             " can be left out instead");
+      out.problems.push_back(
+          "the extra piece " + std::to_string(puzzle.pieces[tricky].slot + 1) +
+          " is not really extra: piece " +
+          std::to_string(puzzle.pieces[static_cast<size_t>(s.leftOut)].slot + 1) +
+          " can be left out instead");
       tricky = -1;  // said once
     }
   }

@@ -74,8 +74,8 @@ void AddFigureIcon(EditorButton* button, const art::FigureArt& figure, bool tint
 
 EditorButton* AddTool(Node* parent, const std::string& name, int slot, const std::string& keyName,
                       const EditorStyle& style) {
-  auto* b = parent->AddChild<EditorButton>(name, Vec2(EditorScreen::kToolSize, EditorScreen::kToolSize),
-                                           style);
+  auto* b = parent->AddChild<EditorButton>(
+      name, Vec2(EditorScreen::kToolSize, EditorScreen::kToolSize), style);
   b->localPosition = {(slot - 2.5f) * EditorScreen::kToolStep, EditorScreen::kToolsY, 0};
   b->SetKey(keyName);
   return b;
@@ -101,7 +101,9 @@ std::unique_ptr<Node> EditorScreen::Build() {
     boardY = cam->ScreenToWorld(vp.CanvasToScreen({0, kBoardCanvasY}), vp).y - cam->Center().y;
   }
   auto* grid = root->AddChild<EditorGrid>();
-  grid->localPosition = {-EditorGrid::kCenter, boardY - EditorGrid::kCenter, 0};
+  grid->localScale = {kBoardScale, kBoardScale, 1};
+  grid->localPosition = {-EditorGrid::kCenter * kBoardScale,
+                         boardY - EditorGrid::kCenter * kBoardScale, 0};
   auto* other = grid->grid->AddChild<Node>("OtherSolution");
   other->SetActive(false);
 

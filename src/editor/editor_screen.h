@@ -22,7 +22,8 @@ struct EditorScreen {
   static constexpr float kToolsY = 560;
   static constexpr float kToolSize = 136;
   static constexpr float kToolStep = 156;
-  static constexpr float kBoardCanvasY = 50;  // centre of the board
+  static constexpr float kBoardCanvasY = 62;   // centre of the board
+  static constexpr float kBoardScale = 0.85f;  // the 8 x 8 board fits between tools and slots
   static constexpr float kSlotsY = -445;
   static constexpr float kSlotStep = 127;
   static constexpr float kPanelY = -675;

@@ -28,17 +28,17 @@ EditorButton::EditorButton(std::string name, Vec2 buttonSize, const EditorStyle&
     : Button(std::move(name), buttonSize) {
   const float radius = std::min(buttonSize.x, buttonSize.y) * 0.28f;
   rim = AddChild<zk::Shape>("Rim", ShapeDesc::RoundedRect(buttonSize, radius), style.soft);
-  face = AddChild<zk::Shape>("Face",
-                         ShapeDesc::RoundedRect(buttonSize - Vec2(kRim * 2, kRim * 2),
-                                                std::max(4.f, radius - kRim)),
-                         style.dark);
+  face = AddChild<zk::Shape>(
+      "Face",
+      ShapeDesc::RoundedRect(buttonSize - Vec2(kRim * 2, kRim * 2), std::max(4.f, radius - kRim)),
+      style.dark);
   icon = AddChild<Sprite>("Icon");
   icon->SetActive(false);
   caption = AddChild<Label>("Caption", "", 40);
   caption->bold = true;
   caption->SetActive(false);
   keyBadge = AddChild<zk::Shape>("KeyBadge", ShapeDesc::RoundedRect({kBadgeSize, kBadgeSize}, 10),
-                             style.soft);
+                                 style.soft);
   keyBadge->localPosition = {buttonSize.x * 0.5f - kBadgeSize * 0.35f,
                              buttonSize.y * 0.5f - kBadgeSize * 0.35f, 0};
   keyLabel = keyBadge->AddChild<Label>("Key", "", kBadgeFont);

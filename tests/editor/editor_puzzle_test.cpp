@@ -47,8 +47,8 @@ TEST(EditorShape, PaintedCellsGiveTheMatrixFromTheLowerLeftCornerAndItsOriginInd
 }
 
 TEST(EditorLevelText, TheTwoByThreeExampleIsWrittenExactly) {
-  EditorPuzzle p = Puzzle({{0, 0, 0}, {3, 0, 0}},
-                          {{0, {{0, 0}, {1, 0}, {2, 0}}, false}, {1, {{0, 1}, {1, 1}, {2, 1}}, false}});
+  EditorPuzzle p = Puzzle({{0, 0, 0}, {3, 0, 0}}, {{0, {{0, 0}, {1, 0}, {2, 0}}, false},
+                                                   {1, {{0, 1}, {1, 1}, {2, 1}}, false}});
   EXPECT_EQ(EditorLevelText(PuzzleLevel(p)),
             "{\"size\": {\"x\": 3,\"y\": 2},\"hints\": [0,3],\"pieces\": [[[1,1,1]],[[1,1,1]]],"
             "\"characters\": [[0,0,0],[3,0,0]]},");
@@ -71,8 +71,9 @@ TEST(EditorLevelText, EmptyListsAreWrittenAsBrackets) {
 }
 
 TEST(EditorFileText, AnEditorFileBecomesAWorldFileWithoutItsLastComma) {
-  const std::string one = "{\"size\": {\"x\": 1,\"y\": 1},\"hints\": [0],\"pieces\": [[[1]]],"
-                          "\"characters\": [[0]]},";
+  const std::string one =
+      "{\"size\": {\"x\": 1,\"y\": 1},\"hints\": [0],\"pieces\": [[[1]]],"
+      "\"characters\": [[0]]},";
   LevelFileResult r = ParseLevelFile("editor_0.json", EditorTextToLevelFile(one + one + "\n"));
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.levels.size(), 2u);
@@ -84,8 +85,8 @@ TEST(EditorFileText, AnEditorFileBecomesAWorldFileWithoutItsLastComma) {
 // three over row 1 and a single box for the bishop's second life: one solution.
 EditorPuzzle Unique() {
   return Puzzle({{3, 0, 0, 0}, {0, 0, 4, 1}}, {{0, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, false},
-                                             {1, {{0, 1}, {1, 1}, {2, 1}}, false},
-                                             {2, {{2, 1}}, false}});
+                                               {1, {{0, 1}, {1, 1}, {2, 1}}, false},
+                                               {2, {{2, 1}}, false}});
 }
 
 TEST(EditorCheck, ALegalPaintedSolutionWithOneSolutionHasNoProblems) {
@@ -133,16 +134,15 @@ TEST(EditorCheck, FaultsOfThePaintedSolutionAreNamedInWords) {
   for (const Case& c : cases) {
     PuzzleCheck check = CheckPuzzle(c.puzzle);
     EXPECT_FALSE(check.Legal()) << c.what;
-    EXPECT_TRUE(HasProblem(check, c.problem)) << c.what << ": wanted \"" << c.problem
-                                              << "\", got:" << Problems(check);
+    EXPECT_TRUE(HasProblem(check, c.problem))
+        << c.what << ": wanted \"" << c.problem << "\", got:" << Problems(check);
   }
 }
 
 TEST(EditorCheck, SolutionCountsAndAnotherSolutionUnlikeThePaintedOne) {
   // A 2 x 2 board: a bar of two and two single boxes; the bar fits either row.
-  EditorPuzzle two = Puzzle({{0, 0}, {0, 0}}, {{0, {{0, 0}, {1, 0}}, false},
-                                              {1, {{0, 1}}, false},
-                                              {2, {{1, 1}}, false}});
+  EditorPuzzle two = Puzzle(
+      {{0, 0}, {0, 0}}, {{0, {{0, 0}, {1, 0}}, false}, {1, {{0, 1}}, false}, {2, {{1, 1}}, false}});
   PuzzleCheck c = CheckPuzzle(two);
   EXPECT_TRUE(c.Legal()) << Problems(c);
   EXPECT_EQ(c.count, SolutionCount::Many);
@@ -168,8 +168,8 @@ TEST(EditorCheck, SolutionCountsAndAnotherSolutionUnlikeThePaintedOne) {
 
 TEST(EditorCheck, TheExtraPieceMustReallyBeExtra) {
   // 3 x 1 board: a bar of three, and a single box marked extra: fine.
-  EditorPuzzle good = Puzzle({{0, 0, 0}}, {{0, {{0, 0}, {1, 0}, {2, 0}}, false},
-                                          {1, {{0, 0}}, true}});
+  EditorPuzzle good =
+      Puzzle({{0, 0, 0}}, {{0, {{0, 0}, {1, 0}, {2, 0}}, false}, {1, {{0, 0}}, true}});
   PuzzleCheck g = CheckPuzzle(good);
   EXPECT_TRUE(g.Legal()) << Problems(g);
   EXPECT_EQ(g.count, SolutionCount::One);
@@ -179,13 +179,14 @@ TEST(EditorCheck, TheExtraPieceMustReallyBeExtra) {
   // 2 x 2 board: a flat bar, an upright bar marked extra and two single boxes. The flat bar
   // can stay in the tray instead (the upright bar and the singles fill the board too).
   EditorPuzzle swap = Puzzle({{0, 0}, {0, 0}}, {{0, {{0, 0}, {1, 0}}, false},
-                                               {1, {{0, 0}, {0, 1}}, true},
-                                               {2, {{0, 1}}, false},
-                                               {3, {{1, 1}}, false}});
+                                                {1, {{0, 0}, {0, 1}}, true},
+                                                {2, {{0, 1}}, false},
+                                                {3, {{1, 1}}, false}});
   PuzzleCheck s = CheckPuzzle(swap);
   EXPECT_FALSE(s.Legal());
-  EXPECT_TRUE(HasProblem(s, "the extra piece 2 is not really extra: piece 1 can be left out "
-                            "instead"))
+  EXPECT_TRUE(HasProblem(s,
+                         "the extra piece 2 is not really extra: piece 1 can be left out "
+                         "instead"))
       << Problems(s);
 }
 

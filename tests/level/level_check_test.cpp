@@ -158,7 +158,9 @@ TEST(LevelFileCheckTest, EditorFilesAndWorldFilesAreCheckedOnTheirOwn) {
     std::vector<std::string> faults;
   } cases[] = {
       {dir / "editor" / "editor_good.json", true, 2, {}},
-      {dir / "editor" / "editor_two_solutions.json", true, 2,
+      {dir / "editor" / "editor_two_solutions.json",
+       true,
+       2,
        {"editor_two_solutions.json: level 1: more than one solution"}},
       {dir / "good_two_levels.json", false, 2, {}},
       {dir / "bad_not_json.json", false, 0, {"bad_not_json.json: not valid JSON"}},

@@ -21,8 +21,8 @@
 #include "platform/text.h"
 #include "play/gameplay_controller.h"
 #include "play/hint_button.h"
-#include "progress/player_info_controller.h"
 #include "play/register_gameplay.h"
+#include "progress/player_info_controller.h"
 
 namespace zk::testing {
 

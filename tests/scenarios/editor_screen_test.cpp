@@ -190,9 +190,9 @@ TEST(EditorScreen, ExtraPieceWritesMinusOneAndKeepsTheMatrix) {
   EditorController& c = run.C();
   run.Size(4, 2);
   run.Paint(0, {{2, 0}, {2, 1}, {3, 1}});
-  EXPECT_EQ(c.GetLevelString().find("\"hints\": [2],\"pieces\": [[[1,0],[1,1]]]") !=
-                std::string::npos,
-            true)
+  EXPECT_EQ(
+      c.GetLevelString().find("\"hints\": [2],\"pieces\": [[[1,0],[1,1]]]") != std::string::npos,
+      true)
       << c.GetLevelString();
   run.TapNode(*c.trickyButton);
   EXPECT_TRUE(c.attackBoxes[0]->isTricky);
@@ -358,8 +358,8 @@ TEST(EditorScenario, TryItPlaysThePuzzleAndComesBackWithEverythingAsItWas) {
         play->battleGrid->ClosestToPosition(origin), origin, k);
     play->Handle_OnDropPiece(b->GetGridPositions(), b);
   }
-  for (int i = 0; i < 900 && !(EditorController::Current && EditorController::Current->HasStarted());
-       ++i) {
+  for (int i = 0;
+       i < 900 && !(EditorController::Current && EditorController::Current->HasStarted()); ++i) {
     run.Step(1);
   }
   ASSERT_NE(EditorController::Current, nullptr);
@@ -383,8 +383,8 @@ TEST(EditorScenario, TryItPlaysThePuzzleAndComesBackWithEverythingAsItWas) {
   }
   ASSERT_TRUE(play && play->IsPlaying());
   run.TapNode(*play->backButton);
-  for (int i = 0; i < 300 && !(EditorController::Current && EditorController::Current->HasStarted());
-       ++i) {
+  for (int i = 0;
+       i < 300 && !(EditorController::Current && EditorController::Current->HasStarted()); ++i) {
     run.Step(1);
   }
   ASSERT_NE(EditorController::Current, nullptr);
@@ -397,8 +397,8 @@ TEST(EditorScenario, TryItPlaysThePuzzleAndComesBackWithEverythingAsItWas) {
 namespace zk {
 namespace {
 
-// The largest puzzle the editor makes: 8 x 8 with eight pieces, figures of every kind, and one
-// piece marked extra; a few seconds of the screen with it.
+// The largest puzzle the editor makes: 8 x 8 with eight pieces of two rows by four columns
+// around a human and two obstacles; a few seconds of the screen with it.
 TEST(EditorScenario, TheLargestBoardWithEightPieces) {
   testing::EditorRun run;
   ASSERT_TRUE(run.WaitEditor());
@@ -407,33 +407,28 @@ TEST(EditorScenario, TheLargestBoardWithEightPieces) {
   run.Key(key::Char('p'));
   run.TapCell(1, 0);
   run.TapCell(6, 5);
-  run.Key(key::Char('b'));
-  run.TapCell(3, 2);
-  run.Key(key::Char('k'));
-  run.TapCell(5, 7);
   run.Key(key::Char('h'));
   run.TapCell(0, 7);
   run.Key(key::Char('o'));
   run.TapCell(7, 0);
   run.TapCell(4, 4);
   run.Key(key::Char('o'));
-  // Rows as pieces, around the human and the obstacles.
-  for (int row = 0; row < 7; ++row) {
-    run.TapSlot(row);
-    for (int x = 0; x < 8; ++x) {
-      if ((row == 0 && x == 7) || (row == 4 && x == 4)) continue;
-      run.TapCell(x, row);
+  auto blocked = [](int x, int y) {
+    return (x == 0 && y == 7) || (x == 7 && y == 0) || (x == 4 && y == 4);
+  };
+  for (int k = 0; k < 8; ++k) {
+    run.TapSlot(k);
+    for (int y = 2 * (k / 2); y < 2 * (k / 2) + 2; ++y) {
+      for (int x = 4 * (k % 2); x < 4 * (k % 2) + 4; ++x) {
+        if (!blocked(x, y)) run.TapCell(x, y);
+      }
     }
   }
-  run.TapSlot(7);
-  for (int x = 1; x < 8; ++x) run.TapCell(x, 7);
   run.Seconds(0.5f);
   Shot(run, "editor_8x8.png");
-  // Row 4 is split by the obstacle: that piece is not one shape a row long, and the bishop
-  // and the knight are short of covers.
-  EXPECT_FALSE(c.LastCheck().Legal());
-  EXPECT_EQ(c.LastCheck().problems.size() >= 2, true);
+  EXPECT_TRUE(c.LastCheck().Legal()) << c.LastCheck().problems.front();
   EXPECT_EQ(c.CurrentPuzzle().pieces.size(), 8u);
+  EXPECT_EQ(run.Headline(), "Exactly one solution");
   run.Seconds(2);
 }
 

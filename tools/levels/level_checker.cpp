@@ -90,9 +90,9 @@ std::string CheckReport::Summary() const {
 }
 
 std::string FileCheckReport::Summary() const {
-  return name + (editorForm ? " (editor file)" : " (world file)") + ": " +
-         std::to_string(levels) + " levels; faults " + std::to_string(faults.size()) +
-         "; unique " + std::to_string(unique) + "; extra-piece " + std::to_string(extra);
+  return name + (editorForm ? " (editor file)" : " (world file)") + ": " + std::to_string(levels) +
+         " levels; faults " + std::to_string(faults.size()) + "; unique " + std::to_string(unique) +
+         "; extra-piece " + std::to_string(extra);
 }
 
 FileCheckReport CheckLevelFile(const std::filesystem::path& file) {
@@ -121,8 +121,8 @@ FileCheckReport CheckLevelFile(const std::filesystem::path& file) {
     report.unique += CheckWorldLevel(level, i + 1, where, report.faults);
     report.extra += level.HasExtraBlock();
     auto [it, inserted] = seen.try_emplace(PuzzleKey(level), i);
-    if (!inserted) report.faults.push_back(where + "the same puzzle as level " +
-                                           std::to_string(it->second));
+    if (!inserted)
+      report.faults.push_back(where + "the same puzzle as level " + std::to_string(it->second));
     ++report.levels;
   }
   return report;

@@ -24,8 +24,8 @@ struct CheckReport {
 // (a run of level objects each followed by a comma). Every level must be well formed, solved
 // by its hints, have exactly one solution and repeat no other level of the file.
 struct FileCheckReport {
-  std::string name;                 // the file's name
-  bool editorForm = false;          // read as an editor file
+  std::string name;         // the file's name
+  bool editorForm = false;  // read as an editor file
   int levels = 0;
   int unique = 0;
   int extra = 0;
