@@ -373,6 +373,13 @@ void EditorController::Clear() {
 // --- live check
 
 void EditorController::RefreshCheck() {
+  // The extra-piece tool reads as on while the chosen slot is the extra piece.
+  if (trickyButton) {
+    const EditorStyle style = EditorStyle::Current();
+    const bool on = _currentAttackBox && _currentAttackBox->isTricky;
+    trickyButton->SetFaceColor(on ? selectBtnColor : style.dark);
+    trickyButton->rim->color = on ? Color::White() : style.soft;
+  }
   _check = CheckPuzzle(CurrentPuzzle());
   ShowOtherSolution(false);
   if (checkPanel) checkPanel->Show(_check, ShippedEffort(), false);

@@ -222,7 +222,8 @@ void GameplayController::StartLevel() {
   if (_setupRoutine) StopRoutine(_setupRoutine);
   _setupRoutine = StartRoutine(solvedChallenge ? StartSetupComplete(delay) : StartSetup(delay));
   // 13.
-  if (shareController) shareController->Setup(level, colorIndex, gc->worldIndex);
+  if (shareController)
+    shareController->Setup(level, colorIndex, _handed ? colorIndex : gc->worldIndex);
 }
 
 void GameplayController::SetupLevelType() {

@@ -434,3 +434,34 @@ TEST(EditorScenario, TheLargestBoardWithEightPieces) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+std::string RunCommand(const std::string& command, int& status) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  status = pclose(pipe);
+  return out;
+}
+
+TEST(EditorScenario, TheGameBinaryOpensTheEditorFromTheCommandLine) {
+  testing::TempDir data;
+  const std::string shot = (data.path / "editor.png").string();
+  int status = -1;
+  std::string out = RunCommand(std::string(ZIRKA_BINARY) + " --headless --frames 90 --data-dir '" +
+                                   data.path.string() + "' --open Editor --screenshot '" + shot +
+                                   "' --log - 2>&1",
+                               status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("Load screen: EditorScene"), std::string::npos) << out;
+  EXPECT_EQ(out.find("is not available"), std::string::npos) << out;
+  EXPECT_TRUE(fs::exists(shot));
+}
+
+}  // namespace
+}  // namespace zk
