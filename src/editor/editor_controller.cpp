@@ -327,7 +327,7 @@ bool EditorController::SaveFile() {
   const std::string fault = ValidateLevel(level);
   if (!fault.empty()) {
     Log("Editor: level not saved: " + fault);
-    if (checkPanel) checkPanel->SetStatus("Not saved: " + fault, kRefusedColor);
+    if (checkPanel) checkPanel->SetStatus("Not saved: " + AuthorWords(fault), kRefusedColor);
     return false;
   }
   const std::string text = EditorLevelText(level);
@@ -372,7 +372,13 @@ void EditorController::Clear() {
 
 // --- live check
 
+std::string EditorController::AuthorWords(const std::string& readerFault) const {
+  // The panel's own words for the board's first problem read better than the reader's.
+  return _check.problems.empty() ? readerFault : _check.problems.front();
+}
+
 void EditorController::RefreshCheck() {
+  if (checkPanel) checkPanel->SetStatus("", Color::White());
   // The extra-piece tool reads as on while the chosen slot is the extra piece.
   if (trickyButton) {
     const EditorStyle style = EditorStyle::Current();
@@ -442,7 +448,7 @@ bool EditorController::TryLevel() {
   const Level level = PuzzleLevel(puzzle);
   std::string fault = puzzle.pieces.empty() ? "paint at least one piece" : ValidateLevel(level);
   if (!fault.empty()) {
-    if (checkPanel) checkPanel->SetStatus("Cannot try it: " + fault, kRefusedColor);
+    if (checkPanel) checkPanel->SetStatus("Cannot try it: " + AuthorWords(fault), kRefusedColor);
     return false;
   }
   resume = Snapshot();

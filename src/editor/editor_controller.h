@@ -141,6 +141,7 @@ class EditorController : public Node {
 
  private:
   void UpdateTitle();
+  std::string AuthorWords(const std::string& readerFault) const;
   void SelectTool(CharacterType type);
   void ShowOtherSolution(bool show);
   Camera* MainCamera() const;

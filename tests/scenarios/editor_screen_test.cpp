@@ -222,9 +222,15 @@ TEST(EditorScreen, ShrinkingKeepsPaintedCellsInTheSlotAndDropsCharactersOutside)
   EXPECT_FALSE(c.SaveFile());
   EXPECT_FALSE(fs::exists(run.dataPath / "editor" / "editor_0.json"));
   EXPECT_EQ(c.titleLabel->text, "1-1");
-  EXPECT_NE(c.checkPanel->statusLabel->text.find("Not saved"), std::string::npos);
+  EXPECT_EQ(c.checkPanel->statusLabel->text,
+            "Not saved: piece 2 lies outside the 2 \xC3\x97 2 board");
+  // Nor can it be played.
+  EXPECT_FALSE(c.TryLevel());
+  EXPECT_EQ(c.checkPanel->statusLabel->text,
+            "Cannot try it: piece 2 lies outside the 2 \xC3\x97 2 board");
   // Growing the board again brings the cell back with its figure and block.
   run.Size(3, 3);
+  EXPECT_EQ(c.checkPanel->statusLabel->text, "");  // the next change clears the message
   EXPECT_TRUE(c.editorGrid->GetCell({2, 2})->HasBlock(1));
   EXPECT_EQ(c.editorGrid->GetCell({2, 2})->GetCharacter(), CharacterType::Pawn);
 }
