@@ -10,12 +10,12 @@
 #include "board/grid_cell.h"
 #include "board/piece_block.h"
 #include "board/touch_point.h"
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/gestures.h"
-#include "platform/host.h"
-#include "platform/physics.h"
-#include "platform/shape.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/canvas.h"
+#include "platform/input/gestures.h"
+#include "platform/host/host.h"
+#include "platform/scene/physics.h"
+#include "platform/draw/shape.h"
 
 namespace zk {
 

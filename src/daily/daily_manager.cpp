@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "daily/daily_calendar.h"
-#include "level/level_manager.h"
-#include "platform/log.h"
+#include "catalogue/level_manager.h"
+#include "platform/core/log.h"
 #include "services/localization_manager.h"
 #include "services/text_format.h"
 

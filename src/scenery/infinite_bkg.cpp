@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "app/game_controller.h"
-#include "platform/draw_context.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/raster.h"
-#include "platform/tessellate.h"
-#include "platform/texture_store.h"
+#include "platform/draw/draw_context.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/draw/raster.h"
+#include "platform/draw/tessellate.h"
+#include "platform/draw/texture_store.h"
 #include "scenery/qvx_utils.h"
 
 namespace zk {

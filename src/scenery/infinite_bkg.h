@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/draw_list.h"
-#include "platform/math.h"
-#include "platform/node.h"
+#include "platform/draw/draw_list.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

@@ -2,8 +2,8 @@
 #include "services/overlay_style.h"
 
 #include "app/game_controller.h"
-#include "platform/host.h"
-#include "platform/tween.h"
+#include "platform/host/host.h"
+#include "platform/scene/tween.h"
 
 namespace zk::overlay {
 

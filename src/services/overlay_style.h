@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/animator.h"
-#include "platform/button.h"
-#include "platform/canvas.h"
-#include "platform/picture.h"
-#include "platform/shape.h"
-#include "platform/text.h"
+#include "platform/scene/animator.h"
+#include "platform/ui/button.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
 
 namespace zk {
 

@@ -10,10 +10,10 @@
 #include "app/startup_error_view.h"
 #include "app/transition_screen.h"
 #include "game_boot.h"
-#include "platform/camera.h"
-#include "platform/log.h"
-#include "platform/shape.h"
-#include "platform/text.h"
+#include "platform/draw/camera.h"
+#include "platform/core/log.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
 #include "progress/player_info_controller.h"
 
 namespace zk {

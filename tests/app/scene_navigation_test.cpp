@@ -5,15 +5,15 @@
 
 #include <SDL.h>
 #include "app/scene_controller.h"
-#include "app/scene_info.h"
+#include "flow/scene_info.h"
 #include "app/transition_screen.h"
 #include "game_boot.h"
 
 #include <cstdlib>
 
-#include "platform/audio.h"
-#include "platform/log.h"
-#include "platform/shape.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/draw/shape.h"
 #include "progress/player_info_controller.h"
 
 namespace zk {

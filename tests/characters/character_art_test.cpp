@@ -10,13 +10,13 @@
 
 #include "characters/character.h"
 #include "characters/character_effects.h"
-#include "platform/camera.h"
-#include "platform/headless_backend.h"
-#include "platform/host.h"
-#include "platform/picture.h"
-#include "platform/random.h"
-#include "platform/raster.h"
-#include "platform/shape.h"
+#include "platform/draw/camera.h"
+#include "platform/host/headless_backend.h"
+#include "platform/host/host.h"
+#include "platform/draw/picture.h"
+#include "platform/core/random.h"
+#include "platform/draw/raster.h"
+#include "platform/draw/shape.h"
 #include "scenery/art/character_art.h"
 
 namespace zk {

@@ -6,15 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/picture.h"
-#include "platform/raster.h"
-#include "platform/render_pass.h"
-#include "platform/scene_tree.h"
-#include "platform/shape.h"
-#include "platform/tessellate.h"
-#include "platform/text.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/raster.h"
+#include "platform/draw/render_pass.h"
+#include "platform/scene/scene_tree.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/tessellate.h"
+#include "platform/draw/text.h"
 
 namespace zk {
 namespace {

@@ -1,6 +1,6 @@
 // Screenshots: the headless backend's PNG of the last frame, and the game binary's
 // --headless --frames N --screenshot run.
-#include "platform/raster.h"
+#include "platform/draw/raster.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,14 +15,14 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/headless_backend.h"
-#include "platform/host.h"
-#include "platform/log.h"
-#include "platform/scene_tree.h"
-#include "platform/shape.h"
-#include "platform/text.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/canvas.h"
+#include "platform/host/headless_backend.h"
+#include "platform/host/host.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene_tree.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
 
 extern char** environ;
 

@@ -1,5 +1,5 @@
 // Text: rich-text tags, wrapping, the symbol fallback font, reveal and the label picture cache.
-#include "platform/text.h"
+#include "platform/draw/text.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/fonts.h"
-#include "platform/raster.h"
-#include "platform/render_pass.h"
-#include "platform/scene_tree.h"
-#include "platform/texture_store.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/fonts.h"
+#include "platform/draw/raster.h"
+#include "platform/draw/render_pass.h"
+#include "platform/scene/scene_tree.h"
+#include "platform/draw/texture_store.h"
 
 namespace zk {
 namespace {

@@ -8,19 +8,19 @@
 #include <filesystem>
 
 #include "characters/sword_fx.h"
-#include "daily/challenge_complete_panel.h"
+#include "play/challenge_complete_panel.h"
 #include "daily/daily_manager.h"
 #include "gameplay_fixture.h"
 #include "level/level_solver.h"
-#include "platform/animator.h"
-#include "platform/log.h"
-#include "platform/raster.h"
-#include "platform/share_sheet.h"
-#include "platform/text.h"
+#include "platform/scene/animator.h"
+#include "platform/core/log.h"
+#include "platform/draw/raster.h"
+#include "platform/services/share_sheet.h"
+#include "platform/draw/text.h"
 #include "play/hint_button.h"
 #include "services/alert_canvas.h"
 #include "services/localization_manager.h"
-#include "services/share_controller.h"
+#include "play/share_controller.h"
 #include "services/text_format.h"
 
 namespace zk {

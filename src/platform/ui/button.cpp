@@ -1,0 +1,79 @@
+// Button: hit area, pressed look, click cool-down and the registry the EventSystem reads.
+#include "platform/ui/button.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/event_system.h"
+
+namespace zk {
+
+namespace {
+std::vector<Button*>& Registry() {
+  static std::vector<Button*> buttons;
+  return buttons;
+}
+}  // namespace
+
+Affine2 CanvasNodeToWindowMatrix(const Node& node, const Viewport& viewport) {
+  return viewport.CanvasToScreenMatrix() * node.WorldMatrix();
+}
+
+Button::Button(std::string name, Vec2 size_) : Node(std::move(name)), size(size_) {
+  space = Space::Canvas;
+  Registry().push_back(this);
+}
+
+Button::~Button() {
+  EventSystem::ForgetEverywhere(this);
+  std::erase(Registry(), this);
+}
+
+const std::vector<Button*>& Button::All() {
+  return Registry();
+}
+
+bool Button::HitTest(Vec2 windowPos, const Viewport& viewport) const {
+  // Test against the unpressed transform so a press near the edge still ends inside.
+  Affine2 local = _isPressed ? Affine2::TRS(localPosition.xy(), localRotation,
+                                            {_scaleBeforePress.x, _scaleBeforePress.y})
+                             : LocalMatrix();
+  Affine2 parent = Parent() ? Parent()->WorldMatrix() : Affine2::Identity();
+  Affine2 toWindow = viewport.CanvasToScreenMatrix() * parent * local;
+  if (toWindow.a * toWindow.d - toWindow.b * toWindow.c == 0) return false;  // squashed flat
+  Vec2 p = toWindow.Inverse().Apply(windowPos);
+  if (shape == Shape::Circle) return p.SqrLength() <= radius * radius;
+  return std::fabs(p.x) <= size.x * 0.5f && std::fabs(p.y) <= size.y * 0.5f;
+}
+
+bool Button::IsCoolingDown(double now) const {
+  return _hasClicked && cooldownSeconds > 0 && now - _lastClickTime < cooldownSeconds;
+}
+
+void Button::Press() {
+  if (_isPressed) return;
+  _isPressed = true;
+  _scaleBeforePress = localScale;
+  localScale = {localScale.x * pressedScale, localScale.y * pressedScale, localScale.z};
+}
+
+void Button::Unpress() {
+  if (!_isPressed) return;
+  _isPressed = false;
+  localScale = _scaleBeforePress;
+}
+
+bool Button::Click(double now) {
+  if (IsCoolingDown(now)) return false;
+  _hasClicked = true;
+  _lastClickTime = now;
+  OnClick.Raise();
+  return true;
+}
+
+void Button::OnDisable() {
+  EventSystem::ForgetEverywhere(this);
+  Unpress();
+}
+
+}  // namespace zk
