@@ -1,14 +1,12 @@
 // Rendering the share composition to a PNG file.
 #include "play/take_screenshot.h"
 
-#include <SDL.h>
-
-#include "platform/draw/camera.h"
-#include "platform/storage/files.h"
 #include "platform/core/log.h"
+#include "platform/core/viewport.h"
+#include "platform/draw/camera.h"
 #include "platform/draw/raster.h"
 #include "platform/draw/texture_store.h"
-#include "platform/core/viewport.h"
+#include "platform/storage/files.h"
 
 namespace zk {
 
@@ -30,7 +28,7 @@ std::string TakeScreenshot::RenderPng(std::string* error) const {
   // The composition draws only here: it stays switched off for the screen's own frames.
   const bool wasActive = scene->ActiveSelf();
   scene->SetActive(true);
-  SDL_Surface* surface = RenderSceneToSurface(*scene, camera, viewport, TextureStore::Shared());
+  Image surface = RenderSceneToSurface(*scene, camera, viewport, TextureStore::Shared());
   scene->SetActive(wasActive);
   if (!surface) {
     if (error) *error = "the picture could not be rendered";
@@ -38,7 +36,6 @@ std::string TakeScreenshot::RenderPng(std::string* error) const {
   }
   std::string encodeError;
   std::string png = EncodePng(surface, &encodeError);
-  SDL_FreeSurface(surface);
   if (png.empty() && error) *error = "the picture could not be encoded: " + encodeError;
   return png;
 }

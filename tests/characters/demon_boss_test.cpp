@@ -2,8 +2,6 @@
 // the head switch, the turn, the boss's states, and headless pictures of all seven heads.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cmath>
 #include <memory>
 #include <set>
@@ -13,17 +11,17 @@
 #include "characters/demon_big.h"
 #include "characters/demon_boss.h"
 #include "characters/demon_circle.h"
-#include "platform/scene/animator.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
-#include "platform/host/headless_backend.h"
-#include "platform/host/host.h"
-#include "platform/core/log.h"
 #include "platform/draw/particles.h"
 #include "platform/draw/picture.h"
-#include "platform/core/random.h"
 #include "platform/draw/raster.h"
 #include "platform/draw/shape.h"
+#include "platform/host/headless_backend.h"
+#include "platform/host/host.h"
+#include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
 #include "scenery/art/boss_art.h"
 

@@ -94,23 +94,23 @@ void SubmitDrawList(SDL_Renderer* renderer, const DrawList& list, RendererTextur
   if (clipOn) SDL_RenderSetClipRect(renderer, nullptr);
 }
 
-SDL_Surface* RasterizeDrawList(const DrawList& list, const TextureStore& store) {
+Image RasterizeDrawList(const DrawList& list, const TextureStore& store) {
   if (list.targetWidth <= 0 || list.targetHeight <= 0) {
     Log("cannot rasterise a frame of size " + std::to_string(list.targetWidth) + "x" +
         std::to_string(list.targetHeight));
-    return nullptr;
+    return {};
   }
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, list.targetWidth, list.targetHeight, 32,
                                                         SDL_PIXELFORMAT_RGB888);
   if (!surface) {
     Log(std::string("cannot make a frame surface: ") + SDL_GetError());
-    return nullptr;
+    return {};
   }
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   if (!renderer) {
     Log(std::string("cannot make the software renderer: ") + SDL_GetError());
     SDL_FreeSurface(surface);
-    return nullptr;
+    return {};
   }
   {
     RendererTextures textures(renderer);
@@ -118,11 +118,11 @@ SDL_Surface* RasterizeDrawList(const DrawList& list, const TextureStore& store) 
     SDL_RenderPresent(renderer);
   }
   SDL_DestroyRenderer(renderer);
-  return surface;
+  return Image(surface);
 }
 
-SDL_Surface* RenderSceneToSurface(Node& root, const Camera* camera, const Viewport& viewport,
-                                  TextureStore& store) {
+Image RenderSceneToSurface(Node& root, const Camera* camera, const Viewport& viewport,
+                           TextureStore& store) {
   DrawList list;
   BuildDrawList(root, camera, viewport, list, store);
   return RasterizeDrawList(list, store);
@@ -152,7 +152,8 @@ int CloseStream(SDL_RWops* ctx) {
 }
 }  // namespace
 
-std::string EncodePng(SDL_Surface* surface, std::string* error) {
+std::string EncodePng(const Image& image, std::string* error) {
+  SDL_Surface* surface = image.Surface();
   std::string bytes;
   if (!surface) {
     if (error) *error = "no picture";
@@ -177,7 +178,8 @@ std::string EncodePng(SDL_Surface* surface, std::string* error) {
   return bytes;
 }
 
-bool SavePng(SDL_Surface* surface, const std::string& path, std::string* error) {
+bool SavePng(const Image& image, const std::string& path, std::string* error) {
+  SDL_Surface* surface = image.Surface();
   if (!surface) {
     if (error) *error = "no picture";
     return false;
@@ -191,15 +193,6 @@ bool SavePng(SDL_Surface* surface, const std::string& path, std::string* error) 
     return false;
   }
   return true;
-}
-
-uint32_t ReadPixel(SDL_Surface* surface, int x, int y) {
-  if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return 0;
-  const auto* row =
-      static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
-  uint32_t px;
-  SDL_memcpy(&px, row + static_cast<size_t>(x) * 4, 4);
-  return px & 0xFFFFFF;
 }
 
 }  // namespace zk

@@ -6,10 +6,10 @@
 #include <unordered_map>
 
 #include "platform/draw/draw_list.h"
+#include "platform/draw/image.h"
 #include "platform/draw/texture_store.h"
 
 struct SDL_Renderer;
-struct SDL_Surface;
 struct SDL_Texture;
 
 namespace zk {
@@ -50,24 +50,26 @@ class RendererTextures {
 void SubmitDrawList(SDL_Renderer* renderer, const DrawList& list, RendererTextures& textures,
                     const TextureStore& store);
 
-// Renders `list` into a new RGB888 surface of the list's target size with SDL's software
-// renderer. nullptr (and a log line) on failure. Free it with SDL_FreeSurface.
+// Renders `list` into a new RGB888 image of the list's target size with SDL's software
+// renderer. An empty image (and a log line) on failure.
 // The same list gives the same bytes on every run and every video driver.
-SDL_Surface* RasterizeDrawList(const DrawList& list, const TextureStore& store);
+Image RasterizeDrawList(const DrawList& list, const TextureStore& store);
 
-// Draws the scene as `camera` sees it (world, vignette, canvases) into a new surface of the
-// viewport's window size: a camera rendered into a picture. nullptr on failure.
-SDL_Surface* RenderSceneToSurface(Node& root, const Camera* camera, const Viewport& viewport,
-                                  TextureStore& store);
+// Draws the scene as `camera` sees it (world, vignette, canvases) into a new image of the
+// viewport's window size: a camera rendered into a picture. Empty on failure.
+Image RenderSceneToSurface(Node& root, const Camera* camera, const Viewport& viewport,
+                           TextureStore& store);
 
-// PNG bytes of a surface (empty, with the reason in `error`, on failure); for writing with
+// PNG bytes of an image (empty, with the reason in `error`, on failure); for writing with
 // the data folder's atomic file writes.
-std::string EncodePng(SDL_Surface* surface, std::string* error = nullptr);
+std::string EncodePng(const Image& image, std::string* error = nullptr);
 
-// Writes a surface as PNG. False, with the reason in `error`, on failure.
-bool SavePng(SDL_Surface* surface, const std::string& path, std::string* error = nullptr);
+// Writes an image as PNG. False, with the reason in `error`, on failure.
+bool SavePng(const Image& image, const std::string& path, std::string* error = nullptr);
 
-// 0xRRGGBB of the pixel at (x, y) of an RGB888 surface (tests and checks).
-uint32_t ReadPixel(SDL_Surface* surface, int x, int y);
+// 0xRRGGBB of the pixel at (x, y) of an image (tests and checks); 0 outside it.
+inline uint32_t ReadPixel(const Image& image, int x, int y) {
+  return image.Pixel(x, y);
+}
 
 }  // namespace zk

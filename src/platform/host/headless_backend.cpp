@@ -36,8 +36,8 @@ void HeadlessBackend::Resize(int width, int height) {
   _queued.push_back(e);
 }
 
-SDL_Surface* HeadlessBackend::RenderLastFrame() const {
-  if (_presented == 0 || !_textures) return nullptr;
+Image HeadlessBackend::RenderLastFrame() const {
+  if (_presented == 0 || !_textures) return {};
   return RasterizeDrawList(_last, *_textures);
 }
 
@@ -46,14 +46,13 @@ bool HeadlessBackend::SaveScreenshot(const std::string& path) {
     Log("screenshot " + path + " not written: no frame was drawn");
     return false;
   }
-  SDL_Surface* s = RenderLastFrame();
+  Image s = RenderLastFrame();
   if (!s) {
     Log("screenshot " + path + " not written: the frame could not be rasterised");
     return false;
   }
   std::string error;
   bool ok = SavePng(s, path, &error);
-  SDL_FreeSurface(s);
   if (!ok) Log("screenshot " + path + " not written: " + error);
   return ok;
 }

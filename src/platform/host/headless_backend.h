@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/backend.h"
 #include "platform/draw/draw_list.h"
-
-struct SDL_Surface;
+#include "platform/draw/image.h"
+#include "platform/host/backend.h"
 
 namespace zk {
 
@@ -31,7 +30,7 @@ class HeadlessBackend : public Backend {
   // Changes the window size and queues the Resized event.
   void Resize(int width, int height);
   // The last presented frame rasterised (nullptr when none); free with SDL_FreeSurface.
-  SDL_Surface* RenderLastFrame() const;
+  Image RenderLastFrame() const;
   const DrawList& LastFrame() const { return _last; }
   uint64_t PresentedFrames() const { return _presented; }
 

@@ -5,11 +5,21 @@
 
 #include <algorithm>
 
-#include "platform/services/device.h"
 #include "platform/core/log.h"
 #include "platform/draw/raster.h"
+#include "platform/input/keys.h"
+#include "platform/services/device.h"
 
 namespace zk {
+
+static_assert(Key::Back == SDLK_ESCAPE && Key::Return == SDLK_RETURN && Key::Space == SDLK_SPACE &&
+              Key::Tab == SDLK_TAB && Key::Backspace == SDLK_BACKSPACE);
+static_assert(Key::Right == SDLK_RIGHT && Key::Left == SDLK_LEFT && Key::Down == SDLK_DOWN &&
+              Key::Up == SDLK_UP);
+
+void ShutdownSdl() {
+  SDL_Quit();
+}
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
                                                std::string* error) {
@@ -221,11 +231,10 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
     Log("screenshot " + path + " not written: no frame was drawn");
     return false;
   }
-  SDL_Surface* s = RasterizeDrawList(_last, *_store);
+  Image s = RasterizeDrawList(_last, *_store);
   if (!s) return false;
   std::string error;
   bool ok = SavePng(s, path, &error);
-  SDL_FreeSurface(s);
   if (!ok) Log("screenshot " + path + " not written: " + error);
   return ok;
 }

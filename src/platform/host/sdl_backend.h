@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/backend.h"
 #include "platform/draw/draw_list.h"
+#include "platform/host/backend.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -22,6 +22,9 @@ struct SdlBackendOptions {
   std::string title = "Zirka";
   bool fullscreen = false;
 };
+
+// Shuts SDL down at the end of the program (harmless when it never started).
+void ShutdownSdl();
 
 class SdlBackend : public Backend {
  public:

@@ -11,12 +11,12 @@ enum class InputEventType : uint8_t {
   PointerDown,
   PointerMove,
   PointerUp,
-  KeyDown,       // key = SDL keycode
+  KeyDown,  // key = key code (platform/input/keys.h)
   KeyUp,
-  FocusLost,     // window lost focus or was minimised: the app is paused
-  FocusGained,   // window restored: back from pause
-  Quit,          // window closed
-  Resized,       // new window size in pointer.x, pointer.y (window pixels)
+  FocusLost,    // window lost focus or was minimised: the app is paused
+  FocusGained,  // window restored: back from pause
+  Quit,         // window closed
+  Resized,      // new window size in pointer.x, pointer.y (window pixels)
 };
 
 struct InputEvent {

@@ -1,4 +1,4 @@
-// Button: hit area, pressed look, click cool-down and the registry the EventSystem reads.
+// Button: hit area, pressed look and click cool-down.
 #include "platform/ui/button.h"
 
 #include <algorithm>
@@ -8,30 +8,15 @@
 
 namespace zk {
 
-namespace {
-std::vector<Button*>& Registry() {
-  static std::vector<Button*> buttons;
-  return buttons;
-}
-}  // namespace
-
 Affine2 CanvasNodeToWindowMatrix(const Node& node, const Viewport& viewport) {
   return viewport.CanvasToScreenMatrix() * node.WorldMatrix();
 }
 
-Button::Button(std::string name, Vec2 size_) : Node(std::move(name)), size(size_) {
+Button::Button(std::string name, Vec2 size_) : PressTarget(std::move(name)), size(size_) {
   space = Space::Canvas;
-  Registry().push_back(this);
 }
 
-Button::~Button() {
-  EventSystem::ForgetEverywhere(this);
-  std::erase(Registry(), this);
-}
-
-const std::vector<Button*>& Button::All() {
-  return Registry();
-}
+Button::~Button() = default;
 
 bool Button::HitTest(Vec2 windowPos, const Viewport& viewport) const {
   // Test against the unpressed transform so a press near the edge still ends inside.

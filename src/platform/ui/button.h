@@ -6,8 +6,9 @@
 
 #include "platform/core/event.h"
 #include "platform/core/math.h"
-#include "platform/scene/node.h"
 #include "platform/core/viewport.h"
+#include "platform/scene/node.h"
+#include "platform/ui/event_system.h"
 
 namespace zk {
 
@@ -20,7 +21,7 @@ Affine2 CanvasNodeToWindowMatrix(const Node& node, const Viewport& viewport);
 // circle of `radius`. The button draws nothing itself; its art is in its children or
 // siblings. While pressed its localScale is multiplied by pressedScale and put back on
 // release (the hit area keeps its unpressed extent meanwhile).
-class Button : public Node {
+class Button : public PressTarget {
  public:
   enum class Shape : uint8_t { Rectangle, Circle };
 
@@ -32,7 +33,6 @@ class Button : public Node {
   Shape shape = Shape::Rectangle;
   Vec2 size{200, 100};  // rectangle, reference pixels
   float radius = 50;    // circle, reference pixels
-  bool interactable = true;
   float pressedScale = 0.95f;
   // After a click, further clicks are ignored for this many seconds (0 = none).
   float cooldownSeconds = 0;
@@ -47,21 +47,16 @@ class Button : public Node {
   }
 
   // Whether a window position lies on the hit area.
-  bool HitTest(Vec2 windowPos, const Viewport& viewport) const;
-  // Active in the hierarchy and not being destroyed.
-  bool IsLive() const { return ActiveInHierarchy() && !IsDestroyed(); }
+  bool HitTest(Vec2 windowPos, const Viewport& viewport) const override;
   bool IsPressed() const { return _isPressed; }
   // Within the cool-down of the last click at event-system time `now`.
   bool IsCoolingDown(double now) const;
 
-  // Every button that exists, in creation order.
-  static const std::vector<Button*>& All();
-
   // --- used by the EventSystem
-  void Press();
-  void Unpress();
+  void Press() override;
+  void Unpress() override;
   // Raises OnClick unless the cool-down holds; returns whether it did.
-  bool Click(double now);
+  bool Click(double now) override;
 
   void OnDisable() override;
 

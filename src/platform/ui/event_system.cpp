@@ -1,17 +1,20 @@
 // EventSystem: press tracking, topmost-button choice and click dispatch.
 #include "platform/ui/event_system.h"
 
-#include "platform/draw/canvas.h"
-
 #include <algorithm>
 #include <vector>
 
-#include "platform/ui/button.h"
+#include "platform/draw/canvas.h"
 
 namespace zk {
 
 namespace {
 EventSystem* g_current = nullptr;
+
+std::vector<PressTarget*>& Targets() {
+  static std::vector<PressTarget*> targets;
+  return targets;
+}
 
 std::vector<EventSystem*>& Instances() {
   static std::vector<EventSystem*> all;
@@ -25,6 +28,19 @@ void HierarchyPath(const Node* node, std::vector<int>& out) {
   std::reverse(out.begin(), out.end());
 }
 }  // namespace
+
+PressTarget::PressTarget(std::string name) : Node(std::move(name)) {
+  Targets().push_back(this);
+}
+
+PressTarget::~PressTarget() {
+  EventSystem::ForgetEverywhere(this);
+  std::erase(Targets(), this);
+}
+
+const std::vector<PressTarget*>& PressTarget::All() {
+  return Targets();
+}
 
 EventSystem::EventSystem() : _previous(g_current) {
   g_current = this;
@@ -59,7 +75,7 @@ void EventSystem::CancelPress() {
   _pressed = nullptr;
 }
 
-void EventSystem::ForgetEverywhere(Button* button) {
+void EventSystem::ForgetEverywhere(PressTarget* button) {
   for (EventSystem* es : Instances()) {
     if (es->_pressed == button) es->_pressed = nullptr;
   }
@@ -78,13 +94,13 @@ int CanvasSortOrder(const Node* node) {
 }
 }  // namespace
 
-Button* EventSystem::ButtonAt(Vec2 windowPos) const {
+PressTarget* EventSystem::ButtonAt(Vec2 windowPos) const {
   // Canvases draw in sort order, then hierarchy order within a sort order: the last hit in
   // that order is on top (an alert's backdrop over the screen behind it).
-  Button* best = nullptr;
+  PressTarget* best = nullptr;
   int bestOrder = 0;
   std::vector<int> bestPath, path;
-  for (Button* b : Button::All()) {
+  for (PressTarget* b : PressTarget::All()) {
     if (!b->interactable || !b->IsLive() || !b->HitTest(windowPos, _viewport)) continue;
     int order = CanvasSortOrder(b);
     HierarchyPath(b, path);
@@ -145,7 +161,7 @@ void EventSystem::HandleEvent(const InputEvent& event) {
     case InputEventType::PointerUp: {
       if (!_down || event.pointerId != _pointerId) return;
       _down = false;
-      Button* b = _pressed;
+      PressTarget* b = _pressed;
       bool inside = b && b->HitTest(event.pointer, _viewport);
       CancelPress();
       if (_enabled && b && inside && b->interactable && b->IsLive()) b->Click(_time);

@@ -1,13 +1,36 @@
 // EventSystem: routes pointer presses to interface buttons; can be switched off as a whole.
 #pragma once
 
-#include "platform/input/input_event.h"
+#include <string>
+#include <vector>
+
 #include "platform/core/math.h"
 #include "platform/core/viewport.h"
+#include "platform/input/input_event.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 
-class Button;
+// What the event system routes presses to (Button is one). Every target that exists is in
+// All(), in creation order; one that is destroyed loses its press in every event system.
+class PressTarget : public Node {
+ public:
+  explicit PressTarget(std::string name);
+  ~PressTarget() override;
+
+  bool interactable = true;
+  // Active in the hierarchy and not being destroyed.
+  bool IsLive() const { return ActiveInHierarchy() && !IsDestroyed(); }
+
+  // Whether a window position lies on the target.
+  virtual bool HitTest(Vec2 windowPos, const Viewport& viewport) const = 0;
+  virtual void Press() = 0;
+  virtual void Unpress() = 0;
+  // Raises the target's click unless it refuses (a cool-down); returns whether it did.
+  virtual bool Click(double now) = 0;
+
+  static const std::vector<PressTarget*>& All();
+};
 
 // One per host. While it is disabled no button reacts: a press is not taken, a press in
 // progress is dropped (its button springs back) and no click is raised. Gestures are not
@@ -48,11 +71,11 @@ class EventSystem {
 
   // The button that would take a press at this window position, or nullptr (ignores the
   // enabled flag).
-  Button* ButtonAt(Vec2 windowPos) const;
-  Button* PressedButton() const { return _pressed; }
+  PressTarget* ButtonAt(Vec2 windowPos) const;
+  PressTarget* PressedButton() const { return _pressed; }
 
   // A button is going away or off: drop its press without a click (in every event system).
-  static void ForgetEverywhere(Button* button);
+  static void ForgetEverywhere(PressTarget* button);
 
  private:
   void CancelPress();
@@ -64,7 +87,7 @@ class EventSystem {
   int _pointerId = 0;
   Vec2 _downPosition;
   bool _dragged = false;
-  Button* _pressed = nullptr;
+  PressTarget* _pressed = nullptr;
   EventSystem* _previous = nullptr;
 };
 
