@@ -8,10 +8,10 @@
 #include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/render_pass.h"
-#include "platform/scene/scene_tree.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
 #include "platform/draw/texture_store.h"
+#include "platform/scene/scene_tree.h"
 
 namespace {
 

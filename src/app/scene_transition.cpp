@@ -2,11 +2,11 @@
 #include "app/scene_transition.h"
 
 #include "app/scene_controller.h"
-#include "platform/scene/animator.h"
+#include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
-#include "platform/core/log.h"
 #include "platform/draw/shape.h"
+#include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
 
 namespace zk {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/host/host.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
+#include "platform/host/host.h"
 
 namespace zk {
 namespace {

@@ -3,10 +3,10 @@
 
 #include "board/board_feedback.h"
 #include "board/piece_block_ui.h"
-#include "platform/scene/animator.h"
-#include "platform/scene/physics.h"
 #include "platform/core/random.h"
 #include "platform/draw/shape.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/physics.h"
 #include "platform/scene/tween.h"
 
 namespace zk {

@@ -1,9 +1,9 @@
 // Round button that fades its images.
 #include "board/attack_button.h"
 
-#include "platform/ui/button.h"
 #include "platform/draw/shape.h"
 #include "platform/scene/tween.h"
+#include "platform/ui/button.h"
 
 namespace zk {
 

@@ -1,8 +1,8 @@
 // Board cell drawing, place animation and cover counter.
 #include "board/grid_cell.h"
 
-#include "platform/scene/physics.h"
 #include "platform/draw/shape.h"
+#include "platform/scene/physics.h"
 #include "platform/scene/tween.h"
 
 namespace zk {

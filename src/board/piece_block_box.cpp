@@ -2,8 +2,8 @@
 #include "board/piece_block_box.h"
 
 #include "board/attack_block.h"
-#include "platform/scene/physics.h"
 #include "platform/draw/shape.h"
+#include "platform/scene/physics.h"
 #include "platform/scene/tween.h"
 
 namespace zk {

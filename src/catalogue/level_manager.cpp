@@ -6,9 +6,9 @@
 
 #include "level/level_aids.h"
 #include "level/level_file.h"
-#include "platform/storage/files.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/storage/files.h"
 #include "services/text_format.h"
 
 namespace zk {

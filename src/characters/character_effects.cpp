@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "platform/scene/animator.h"
+#include "platform/core/random.h"
 #include "platform/draw/particles.h"
 #include "platform/draw/picture.h"
-#include "platform/core/random.h"
+#include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
 #include "scenery/art/character_art.h"
 

@@ -1,10 +1,10 @@
 // Sword and shield items: their states, push and return.
 #include "characters/character_item.h"
 
+#include "platform/core/random.h"
+#include "platform/draw/picture.h"
 #include "platform/scene/animator.h"
 #include "platform/scene/physics.h"
-#include "platform/draw/picture.h"
-#include "platform/core/random.h"
 #include "platform/scene/tween.h"
 
 namespace zk {

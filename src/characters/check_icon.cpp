@@ -3,12 +3,12 @@
 
 #include <utility>
 
-#include "scenery/board_layers.h"
 #include "characters/sword_fx.h"
-#include "platform/scene/animator.h"
 #include "platform/draw/picture.h"
+#include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
 #include "scenery/art/boss_art.h"
+#include "scenery/board_layers.h"
 
 namespace zk {
 

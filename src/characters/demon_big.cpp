@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "platform/scene/animator.h"
 #include "platform/draw/picture.h"
+#include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
 #include "scenery/art/boss_art.h"
 

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "characters/demon_circle.h"
-#include "platform/scene/animator.h"
 #include "platform/core/log.h"
 #include "platform/draw/particles.h"
 #include "platform/draw/picture.h"
+#include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
 #include "scenery/art/boss_art.h"
 

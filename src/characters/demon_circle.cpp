@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/scene/animator.h"
-#include "platform/draw/picture.h"
 #include "platform/core/random.h"
+#include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
+#include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
 #include "scenery/art/boss_art.h"
 

@@ -9,8 +9,8 @@
 
 #include "level/character_type.h"
 #include "platform/core/math.h"
-#include "platform/scene/node.h"
 #include "platform/draw/tessellate.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

@@ -4,8 +4,8 @@
 #include <cassert>
 #include <utility>
 
-#include "daily/daily_calendar.h"
 #include "catalogue/level_manager.h"
+#include "daily/daily_calendar.h"
 #include "platform/core/log.h"
 #include "services/localization_manager.h"
 #include "services/text_format.h"

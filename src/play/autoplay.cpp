@@ -6,11 +6,11 @@
 #include "board/battle_grid.h"
 #include "board/piece_block.h"
 #include "board/player_attack_controller.h"
+#include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
-#include "platform/input/gestures.h"
 #include "platform/host/host.h"
-#include "platform/core/log.h"
+#include "platform/input/gestures.h"
 #include "play/gameplay_controller.h"
 #include "progress/player_info_controller.h"
 

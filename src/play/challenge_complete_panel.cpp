@@ -2,13 +2,13 @@
 #include "play/challenge_complete_panel.h"
 
 #include "app/game_controller.h"
-#include "platform/scene/animator.h"
-#include "platform/ui/button.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
+#include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
+#include "platform/ui/button.h"
 #include "services/localization_manager.h"
 
 namespace zk {

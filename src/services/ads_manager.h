@@ -8,8 +8,8 @@
 
 #include "platform/core/event.h"
 #include "platform/scene/node.h"
-#include "platform/services/rewarded_video.h"
 #include "platform/scene/routine.h"
+#include "platform/services/rewarded_video.h"
 
 namespace zk {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/scene/animator.h"
 #include "platform/draw/canvas.h"
+#include "platform/scene/animator.h"
 #include "services/overlay_style.h"
 
 namespace zk {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/animator.h"
 #include "platform/audio/audio.h"
-#include "platform/draw/canvas.h"
 #include "platform/core/event.h"
+#include "platform/draw/canvas.h"
+#include "platform/scene/animator.h"
 #include "platform/scene/routine.h"
-#include "platform/ui/text_reveal.h"
 #include "platform/scene/tween.h"
+#include "platform/ui/text_reveal.h"
 #include "services/overlay_style.h"
 
 namespace zk {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/scene/animator.h"
 #include "platform/draw/canvas.h"
+#include "platform/scene/animator.h"
 #include "services/overlay_style.h"
 
 namespace zk {

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/core/event.h"
-#include "platform/services/haptics.h"
 #include "platform/scene/node.h"
+#include "platform/services/haptics.h"
 
 namespace zk {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/scene/animator.h"
-#include "platform/draw/canvas.h"
 #include "platform/core/event.h"
+#include "platform/draw/canvas.h"
+#include "platform/scene/animator.h"
 #include "services/overlay_style.h"
 
 namespace zk {

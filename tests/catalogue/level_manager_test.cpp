@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "level/level_file.h"
-#include "platform/storage/files.h"
 #include "platform/core/log.h"
+#include "platform/storage/files.h"
 #include "support/level_text.h"
 #include "support/temp_asset_folder.h"
 

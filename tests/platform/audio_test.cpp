@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/core/log.h"
 #include "platform/audio/synth.h"
+#include "platform/core/log.h"
 
 namespace zk {
 namespace {

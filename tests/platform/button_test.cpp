@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/draw/canvas.h"
-#include "platform/ui/event_system.h"
 #include "platform/scene/scene_tree.h"
+#include "platform/ui/event_system.h"
 
 namespace zk {
 namespace {

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/storage/files.h"
-#include "platform/services/haptics.h"
 #include "platform/core/log.h"
+#include "platform/services/haptics.h"
+#include "platform/storage/files.h"
 
 namespace zk {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/draw/camera.h"
 #include "platform/core/random.h"
+#include "platform/draw/camera.h"
 #include "platform/draw/render_pass.h"
 #include "platform/scene/scene_tree.h"
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/storage/files.h"
 #include "platform/core/log.h"
+#include "platform/storage/files.h"
 
 namespace zk {
 namespace {

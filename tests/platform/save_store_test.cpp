@@ -9,8 +9,8 @@
 #include <fstream>
 #include <map>
 
-#include "platform/storage/files.h"
 #include "platform/core/log.h"
+#include "platform/storage/files.h"
 
 namespace zk {
 namespace {

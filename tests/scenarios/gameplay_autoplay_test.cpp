@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "gameplay_fixture.h"
-#include "platform/host/command_line.h"
 #include "platform/core/log.h"
+#include "platform/host/command_line.h"
 #include "platform/storage/save_store.h"
 #include "play/autoplay.h"
 

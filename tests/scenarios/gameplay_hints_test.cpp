@@ -4,10 +4,10 @@
 
 #include "characters/character.h"
 #include "gameplay_fixture.h"
-#include "platform/scene/animator.h"
 #include "platform/core/log.h"
-#include "platform/services/rewarded_video.h"
 #include "platform/draw/text.h"
+#include "platform/scene/animator.h"
+#include "platform/services/rewarded_video.h"
 #include "play/hint_button.h"
 #include "play/hints_alert.h"
 #include "services/ads_manager.h"

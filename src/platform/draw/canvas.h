@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/scene/node.h"
 #include "platform/core/viewport.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

@@ -1,8 +1,8 @@
 // What a drawable node receives when the render pass asks it to draw itself.
 #pragma once
 
-#include "platform/draw/draw_list.h"
 #include "platform/core/math.h"
+#include "platform/draw/draw_list.h"
 
 namespace zk {
 

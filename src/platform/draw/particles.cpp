@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/random.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/draw_context.h"
 #include "platform/draw/picture.h"
-#include "platform/core/random.h"
 #include "platform/draw/tessellate.h"
 
 namespace zk {

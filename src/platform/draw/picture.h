@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/draw/draw_cache.h"
-#include "platform/scene/node.h"
 #include "platform/draw/tessellate.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

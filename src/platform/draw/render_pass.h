@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/viewport.h"
 #include "platform/draw/draw_context.h"
 #include "platform/draw/draw_list.h"
-#include "platform/scene/node.h"
 #include "platform/draw/texture_store.h"
-#include "platform/core/viewport.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/draw/draw_cache.h"
-#include "platform/scene/node.h"
 #include "platform/draw/tessellate.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

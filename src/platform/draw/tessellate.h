@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/math.h"
 #include "platform/draw/draw_context.h"
 #include "platform/draw/draw_list.h"
-#include "platform/core/math.h"
 
 namespace zk {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/draw/draw_list.h"
 #include "platform/core/math.h"
+#include "platform/draw/draw_list.h"
 #include "platform/scene/node.h"
 
 namespace zk {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/viewport.h"
 #include "platform/draw/draw_list.h"
 #include "platform/input/input_event.h"
-#include "platform/core/viewport.h"
 
 namespace zk {
 

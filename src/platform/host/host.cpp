@@ -1,10 +1,10 @@
 // The host's frame loop and input injection.
 #include "platform/host/host.h"
 
+#include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/services/device.h"
 #include "platform/services/haptics.h"
-#include "platform/core/log.h"
 
 namespace zk {
 namespace {

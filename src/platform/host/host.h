@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
-#include "platform/host/backend.h"
-#include "platform/draw/draw_list.h"
 #include "platform/core/event.h"
-#include "platform/ui/event_system.h"
+#include "platform/core/viewport.h"
+#include "platform/draw/draw_list.h"
+#include "platform/draw/render_pass.h"
+#include "platform/draw/texture_store.h"
+#include "platform/host/backend.h"
 #include "platform/input/gestures.h"
 #include "platform/input/input_event.h"
 #include "platform/scene/physics.h"
-#include "platform/draw/render_pass.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/scene/screens.h"
-#include "platform/draw/texture_store.h"
-#include "platform/core/viewport.h"
+#include "platform/ui/event_system.h"
 
 namespace zk {
 

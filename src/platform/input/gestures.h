@@ -3,9 +3,9 @@
 #pragma once
 
 #include "platform/core/event.h"
-#include "platform/input/input_event.h"
 #include "platform/core/math.h"
 #include "platform/core/viewport.h"
+#include "platform/input/input_event.h"
 
 namespace zk {
 

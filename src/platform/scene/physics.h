@@ -8,8 +8,8 @@
 
 #include "platform/core/event.h"
 #include "platform/core/math.h"
-#include "platform/scene/node.h"
 #include "platform/core/viewport.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

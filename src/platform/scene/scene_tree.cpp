@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/scene/animator.h"
 #include "platform/core/log.h"
+#include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
 
 namespace zk {

@@ -10,8 +10,8 @@
 #include <ctime>
 #include <random>
 
-#include "platform/storage/files.h"
 #include "platform/core/log.h"
+#include "platform/storage/files.h"
 
 namespace zk {
 namespace chr = std::chrono;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/storage/files.h"
 #include "platform/core/log.h"
+#include "platform/storage/files.h"
 
 namespace zk {
 

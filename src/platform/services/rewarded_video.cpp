@@ -5,15 +5,15 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/ui/button.h"
-#include "platform/draw/canvas.h"
-#include "platform/host/host.h"
 #include "platform/core/log.h"
+#include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
-#include "platform/scene/scene_tree.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
+#include "platform/host/host.h"
+#include "platform/scene/scene_tree.h"
 #include "platform/scene/tween.h"
+#include "platform/ui/button.h"
 
 namespace zk {
 namespace {

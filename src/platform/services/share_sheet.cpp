@@ -4,16 +4,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "platform/ui/button.h"
+#include "platform/core/log.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/draw_context.h"
-#include "platform/storage/files.h"
-#include "platform/core/log.h"
-#include "platform/scene/scene_tree.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/tessellate.h"
 #include "platform/draw/text.h"
 #include "platform/draw/texture_store.h"
+#include "platform/scene/scene_tree.h"
+#include "platform/storage/files.h"
+#include "platform/ui/button.h"
 
 namespace zk {
 

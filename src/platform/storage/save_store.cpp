@@ -5,8 +5,8 @@
 
 #include <system_error>
 
-#include "platform/storage/files.h"
 #include "platform/core/log.h"
+#include "platform/storage/files.h"
 
 namespace zk {
 namespace fs = std::filesystem;
