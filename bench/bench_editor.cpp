@@ -16,9 +16,9 @@
 #include "editor/editor_puzzle.h"
 #include "editor/editor_screen.h"
 #include "level/level_file.h"
-#include "platform/camera.h"
-#include "platform/headless_backend.h"
-#include "platform/host.h"
+#include "platform/draw/camera.h"
+#include "platform/host/headless_backend.h"
+#include "platform/host/host.h"
 
 namespace fs = std::filesystem;
 using namespace zk;

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "editor/editor_widgets.h"
-#include "platform/shape.h"
-#include "platform/text.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
 
 namespace zk {
 

@@ -5,23 +5,23 @@
 
 #include "app/game_controller.h"
 #include "app/scene_controller.h"
-#include "app/scene_info.h"
+#include "catalogue/level_manager.h"
 #include "editor/attack_box_editor_ui.h"
 #include "editor/editor_check_panel.h"
 #include "editor/editor_files.h"
 #include "editor/editor_grid.h"
 #include "editor/editor_widgets.h"
 #include "editor/number_picker.h"
-#include "level/level_manager.h"
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/gestures.h"
-#include "platform/host.h"
-#include "platform/input/key_codes.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/shape.h"
-#include "platform/text.h"
+#include "flow/scene_info.h"
+#include "platform/core/log.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
+#include "platform/host/host.h"
+#include "platform/input/gestures.h"
+#include "platform/input/keys.h"
+#include "platform/scene/physics.h"
 #include "play/gameplay_controller.h"
 #include "services/text_format.h"
 
@@ -486,35 +486,35 @@ Routine EditorController::LeaveLater(SceneType type, float delay) {
 
 void EditorController::HandleKey(int32_t k) {
   if (!_isTouchesEnabled || _leaving) return;
-  if (k >= key::Char('1') && k <= key::Char('8')) {
-    SelectSlot(k - key::Char('1'));
-  } else if (k == key::Char('p')) {
+  if (k >= Key::Char('1') && k <= Key::Char('8')) {
+    SelectSlot(k - Key::Char('1'));
+  } else if (k == Key::Char('p')) {
     OnClickDemonPawn();
-  } else if (k == key::Char('b')) {
+  } else if (k == Key::Char('b')) {
     OnClickDemonBishop();
-  } else if (k == key::Char('k')) {
+  } else if (k == Key::Char('k')) {
     OnClickDemonKnight();
-  } else if (k == key::Char('h')) {
+  } else if (k == Key::Char('h')) {
     OnClickHuman();
-  } else if (k == key::Char('o')) {
+  } else if (k == Key::Char('o')) {
     OnClickObstacle();
-  } else if (k == key::Char('x')) {
+  } else if (k == Key::Char('x')) {
     OnClickTrickyPiece();
-  } else if (k == key::Char('s')) {
+  } else if (k == Key::Char('s')) {
     SaveFile();
-  } else if (k == key::Char('n')) {
+  } else if (k == Key::Char('n')) {
     CreateFile();
-  } else if (k == key::Char('t')) {
+  } else if (k == Key::Char('t')) {
     TryLevel();
-  } else if (k == key::Char('a')) {
+  } else if (k == Key::Char('a')) {
     ToggleOtherSolution();
-  } else if (k == key::Left) {
+  } else if (k == Key::Left) {
     columnPicker->OnClickLess();
-  } else if (k == key::Right) {
+  } else if (k == Key::Right) {
     columnPicker->OnClickMore();
-  } else if (k == key::Down) {
+  } else if (k == Key::Down) {
     rowPicker->OnClickLess();
-  } else if (k == key::Up) {
+  } else if (k == Key::Up) {
     rowPicker->OnClickMore();
   }
 }

@@ -11,10 +11,10 @@
 
 #include "editor/editor_puzzle.h"
 #include "level/character_type.h"
-#include "platform/event.h"
-#include "platform/math.h"
-#include "platform/node.h"
-#include "platform/routine.h"
+#include "platform/core/event.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
+#include "platform/scene/routine.h"
 
 namespace zk {
 

@@ -1,7 +1,7 @@
 // Editor file names, the safe append and the world-file form.
 #include "editor/editor_files.h"
 
-#include "platform/files.h"
+#include "platform/storage/files.h"
 #include "services/text_format.h"
 
 namespace zk {

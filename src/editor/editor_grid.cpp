@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/shape.h"
+#include "platform/draw/shape.h"
 
 namespace zk {
 

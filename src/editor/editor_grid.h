@@ -8,8 +8,8 @@
 
 #include "editor/editor_grid_cell.h"
 #include "level/level_file.h"
-#include "platform/math.h"
-#include "platform/node.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "board/board_layers.h"
-#include "platform/physics.h"
-#include "platform/picture.h"
-#include "platform/shape.h"
-#include "platform/text.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
+#include "platform/scene/physics.h"
 #include "scenery/art/character_art.h"
+#include "scenery/board_layers.h"
 
 namespace zk {
 

@@ -2,9 +2,9 @@
 #include "editor/editor_widgets.h"
 
 #include "app/game_controller.h"
-#include "platform/picture.h"
-#include "platform/shape.h"
-#include "platform/text.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
 
 namespace zk {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/button.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
+#include "platform/ui/button.h"
 
 namespace zk {
 

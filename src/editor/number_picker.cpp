@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "editor/editor_widgets.h"
-#include "platform/picture.h"
-#include "platform/text.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/text.h"
 #include "services/text_format.h"
 
 namespace zk {

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/game_boot.h"
-#include "app/scene_info.h"
 #include "editor/attack_box_editor_ui.h"
 #include "editor/editor_check_panel.h"
 #include "editor/editor_controller.h"
@@ -15,10 +14,11 @@
 #include "editor/editor_screen.h"
 #include "editor/editor_widgets.h"
 #include "editor/number_picker.h"
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/host.h"
-#include "platform/text.h"
+#include "flow/scene_info.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/text.h"
+#include "platform/host/host.h"
 #include "play/gameplay_controller.h"
 #include "play/hint_button.h"
 #include "play/register_gameplay.h"

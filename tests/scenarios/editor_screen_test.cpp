@@ -13,8 +13,8 @@
 #include "level/board_rules.h"
 #include "level/level_file.h"
 #include "level/level_solver.h"
-#include "platform/files.h"
-#include "platform/input/key_codes.h"
+#include "platform/input/keys.h"
+#include "platform/storage/files.h"
 #include "play/gameplay_controller.h"
 
 namespace zk {
@@ -260,7 +260,7 @@ TEST(EditorScreen, TitleCountsFilesAndLevelsAndFilesHoldTheirLevels) {
   run.TapNode(*c.saveButton);
   EXPECT_EQ(c.titleLabel->text, "1-2");
   run.Seconds(0.6f);  // the save button's cool-down
-  run.Key(key::Char('s'));
+  run.Key(Key::Char('s'));
   EXPECT_EQ(c.titleLabel->text, "1-3");
   run.Paint(0, {{1, 1}});
   run.TapNode(*c.newFileButton);
@@ -308,26 +308,26 @@ TEST(EditorScreen, KeysChooseToolsSlotsAndSizes) {
   EditorRun run;
   ASSERT_TRUE(run.WaitEditor());
   EditorController& c = run.C();
-  run.Key(key::Char('p'));
+  run.Key(Key::Char('p'));
   EXPECT_EQ(c.CurrentCharacter(), CharacterType::Pawn);
-  run.Key(key::Char('b'));
+  run.Key(Key::Char('b'));
   EXPECT_EQ(c.CurrentCharacter(), CharacterType::Bishop);
-  run.Key(key::Char('b'));
+  run.Key(Key::Char('b'));
   EXPECT_EQ(c.CurrentCharacter(), CharacterType::Empty);
-  run.Key(key::Char('1'));
+  run.Key(Key::Char('1'));
   EXPECT_EQ(c.SelectedSlot(), 0);
   run.Seconds(0.4f);
-  run.Key(key::Char('2'));
+  run.Key(Key::Char('2'));
   EXPECT_EQ(c.SelectedSlot(), 1);
-  run.Key(key::Char('5'));  // not shown yet: nothing
+  run.Key(Key::Char('5'));  // not shown yet: nothing
   EXPECT_EQ(c.SelectedSlot(), 1);
-  run.Key(key::Right);
-  run.Key(key::Up);
-  run.Key(key::Up);
+  run.Key(Key::Right);
+  run.Key(Key::Up);
+  run.Key(Key::Up);
   EXPECT_EQ(c.columnPicker->GetValue(), 4);
   EXPECT_EQ(c.rowPicker->GetValue(), 5);
   EXPECT_EQ(c.editorGrid->GetHeight(), 5);
-  for (int i = 0; i < 10; ++i) run.Key(key::Down);
+  for (int i = 0; i < 10; ++i) run.Key(Key::Down);
   EXPECT_EQ(c.rowPicker->GetValue(), 1);  // the picker stops at its minimum
   // The keys are written on the buttons.
   EXPECT_EQ(c.demonButtons[0]->keyLabel->text, "P");
@@ -410,15 +410,15 @@ TEST(EditorScenario, TheLargestBoardWithEightPieces) {
   ASSERT_TRUE(run.WaitEditor());
   EditorController& c = run.C();
   run.Size(8, 8);
-  run.Key(key::Char('p'));
+  run.Key(Key::Char('p'));
   run.TapCell(1, 0);
   run.TapCell(6, 5);
-  run.Key(key::Char('h'));
+  run.Key(Key::Char('h'));
   run.TapCell(0, 7);
-  run.Key(key::Char('o'));
+  run.Key(Key::Char('o'));
   run.TapCell(7, 0);
   run.TapCell(4, 4);
-  run.Key(key::Char('o'));
+  run.Key(Key::Char('o'));
   auto blocked = [](int x, int y) {
     return (x == 0 && y == 7) || (x == 7 && y == 0) || (x == 4 && y == 4);
   };
