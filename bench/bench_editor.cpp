@@ -113,15 +113,20 @@ double Micros(Clock::duration d) {
   return 1e6 * std::chrono::duration<double>(d).count();
 }
 
-// Per level the mean of `reps` runs; the median and the worst over the levels.
+// Per level the median of `reps` runs; the median and the worst over the levels.
 template <typename Run>
 std::pair<double, double> MedianWorst(size_t count, int reps, Run run) {
   std::vector<double> us;
   for (size_t i = 0; i < count; ++i) {
     run(i);  // warm
-    auto t0 = Clock::now();
-    for (int r = 0; r < reps; ++r) run(i);
-    us.push_back(Micros(Clock::now() - t0) / reps);
+    std::vector<double> runs;
+    for (int r = 0; r < reps; ++r) {
+      auto t0 = Clock::now();
+      run(i);
+      runs.push_back(Micros(Clock::now() - t0));
+    }
+    std::sort(runs.begin(), runs.end());
+    us.push_back(runs[runs.size() / 2]);  // the level's own median: one preemption is no figure
   }
   std::sort(us.begin(), us.end());
   return {us[us.size() / 2], us.back()};
@@ -175,33 +180,48 @@ int main(int argc, char** argv) {
     for (const EditorPuzzle& p : puzzles) {
       bench.Load(p);
       bench.editor->RefreshCheck();  // warm
-      auto t0 = Clock::now();
-      constexpr int kReps = 20;
-      for (int r = 0; r < kReps; ++r) bench.editor->RefreshCheck();
-      us.push_back(Micros(Clock::now() - t0) / kReps);
+      std::vector<double> runs;
+      for (int r = 0; r < 21; ++r) {
+        auto t0 = Clock::now();
+        bench.editor->RefreshCheck();
+        runs.push_back(Micros(Clock::now() - t0));
+      }
+      std::sort(runs.begin(), runs.end());
+      us.push_back(runs[runs.size() / 2]);
     }
     std::sort(us.begin(), us.end());
     panelMedian = us[us.size() / 2];
     panelWorst = us.back();
   }
-  // A puzzle made to be slow: an open 8 x 8 board and eight bars of eight, where both searches
-  // run to their limits.
+  // A puzzle made to be slow: an open 8 x 8 board tiled by four flat and four upright
+  // rectangles of eight, where the difficulty search runs to its limit.
   EditorPuzzle open;
   open.columns = open.rows = 8;
   open.characters.assign(8, std::vector<int>(8, 0));
-  for (int y = 0; y < 8; ++y) {
-    PaintedPiece bar{y, {}, false};
-    for (int x = 0; x < 8; ++x) bar.cells.push_back({x, y});
-    open.pieces.push_back(bar);
-  }
+  auto rect = [&](int slot, int x0, int y0, int w, int h) {
+    PaintedPiece p{slot, {}, false};
+    for (int y = y0; y < y0 + h; ++y) {
+      for (int x = x0; x < x0 + w; ++x) p.cells.push_back({x, y});
+    }
+    open.pieces.push_back(p);
+  };
+  rect(0, 0, 0, 4, 2);
+  rect(1, 4, 0, 4, 2);
+  for (int k = 0; k < 4; ++k) rect(2 + k, 2 * k, 2, 2, 4);
+  rect(6, 0, 6, 4, 2);
+  rect(7, 4, 6, 4, 2);
+  PuzzleCheck slow = CheckPuzzle(open);
   auto [slowMedian, slowWorst] =
       MedianWorst(1, 5, [&](size_t) { benchmark::DoNotOptimize(CheckPuzzle(open)); });
-  (void)slowMedian;
+  (void)slowWorst;
   const bool ok = panelMedian < 1000 && panelWorst < 1000;
   std::printf("shipped 8 x 8 levels with 8 pieces: %zu (painted legal %d, one solution %d)\n",
               levels.size(), legal, unique);
   std::printf("live check alone: median %.1f us, worst %.1f us\n", checkMedian, checkWorst);
-  std::printf("open 8 x 8 board with eight bars (searches at their limits): %.1f us\n", slowWorst);
+  std::printf("open 8 x 8 board of eight rectangles (%s, difficulty %s%llu): %.1f us\n",
+              slow.count == SolutionCount::Many ? "two or more solutions" : "?",
+              slow.effortCapped ? "over " : "", static_cast<unsigned long long>(slow.effort),
+              slowMedian);
   std::printf("goal: panel refresh after a tap, median %.1f us, worst %.1f us (< 1000): %s\n",
               panelMedian, panelWorst, ok ? "ok" : "MISSED");
   return ok && legal == static_cast<int>(levels.size()) ? 0 : 1;

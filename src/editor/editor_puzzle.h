@@ -72,9 +72,11 @@ struct PuzzleCheck {
   std::string fileFault;
 };
 
+// The searches stop here so a check stays within a frame on any puzzle an author paints; the
+// shipped levels need a small part of it (their difficulty is at most about 1 500).
 struct CheckLimits {
-  uint64_t searchNodes = 200'000;  // solution count search
-  uint64_t effortNodes = 200'000;  // difficulty figure
+  uint64_t searchNodes = 50'000;  // solution count search
+  uint64_t effortNodes = 30'000;  // difficulty figure
 };
 
 // Everything the live panel shows, in one call.
