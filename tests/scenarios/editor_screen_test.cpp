@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/scene_controller.h"
 #include "board/battle_grid.h"
 #include "board/piece_block.h"
 #include "board/player_attack_controller.h"
+#include "editor/editor_entry.h"
 #include "editor/editor_files.h"
 #include "editor_fixture.h"
 #include "level/board_rules.h"
@@ -467,6 +469,58 @@ TEST(EditorScenario, TheGameBinaryOpensTheEditorFromTheCommandLine) {
   EXPECT_NE(out.find("Load screen: EditorScene"), std::string::npos) << out;
   EXPECT_EQ(out.find("is not available"), std::string::npos) << out;
   EXPECT_TRUE(fs::exists(shot));
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+// A stand-in for the screen that carries the way in: a canvas with the editor's entry button.
+std::unique_ptr<Node> EntryScreen() {
+  auto root = std::make_unique<Node>("MenuScene");
+  auto* canvas = root->AddChild<Canvas>("Canvas", 10);
+  AddEditorEntry(canvas, {430, 840}, "MenuScene", SceneType::Menu);
+  return root;
+}
+
+TEST(EditorScenario, APlayerReachesTheEditorByItsButtonAndComesBackByTheBackButton) {
+  testing::TempDir data;
+  GameController::openRequest = {static_cast<int>(SceneType::Menu), -1, -1};
+  testing::GameBoot boot(data.path);
+  RegisterEditorScreen(boot.host->Screens());
+  boot.host->Screens().Register("MenuScene", &EntryScreen);
+  auto stepUntil = [&](auto done) {
+    for (int i = 0; i < 900 && !done(); ++i) boot.Step(1);
+    return done();
+  };
+  auto entry = [&]() -> EditorEntryButton* {
+    Node* menu = boot.host->Screens().ScreenRoot("MenuScene");
+    return menu ? dynamic_cast<EditorEntryButton*>(menu->Find("Canvas/EditorEntryButton"))
+                : nullptr;
+  };
+  ASSERT_TRUE(stepUntil([&] { return entry() != nullptr; }));
+  boot.Step(60);
+  if (const char* dir = std::getenv("ZIRKA_SHOTS")) {
+    EXPECT_TRUE(boot.backend->SaveScreenshot(std::string(dir) + "/editor_entry.png"));
+  }
+  const Viewport vp = boot.host->GetViewport();
+  auto tap = [&](const Node& node) {
+    Vec2 p = CanvasLocalToScreen(node, vp).Apply({0, 0});
+    boot.host->InjectPointerDown(p);
+    boot.Step(1);
+    boot.host->InjectPointerUp(p);
+    boot.Step(1);
+  };
+  tap(*entry());
+  ASSERT_TRUE(stepUntil(
+      [] { return EditorController::Current && EditorController::Current->HasStarted(); }));
+  boot.Step(60);
+  tap(*EditorController::Current->backButton);
+  ASSERT_TRUE(stepUntil(
+      [&] { return !boot.host->Screens().IsLoaded("EditorScene") && entry() != nullptr; }));
+  EXPECT_EQ(SceneController::Controller->lastScene(), "MenuScene");
 }
 
 }  // namespace
