@@ -242,18 +242,20 @@ float Loudness(const Samples& samples, float windowSeconds) {
     const double a0 = 1 + alpha;
     return Stage{(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
   }();
-  const std::size_t window = windowSeconds > 0
-                                 ? std::max<std::size_t>(SampleCount(windowSeconds), 1)
-                                 : std::max<std::size_t>(samples.size(), 1);
-  std::vector<double> energy(samples.size());
+  const bool whole = !(windowSeconds > 0) || SampleCount(windowSeconds) >= samples.size();
+  const std::size_t window = std::max<std::size_t>(
+      whole && !(windowSeconds > 0) ? samples.size() : SampleCount(windowSeconds), 1);
+  // The energy of the last `window` samples, kept only when the window is shorter.
+  std::vector<double> recent(whole ? 0 : window);
+  double sum = 0, loudest = 0;
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const double y = highPass.Run(shelf.Run(samples[i]));
-    energy[i] = y * y;
-  }
-  double sum = 0, loudest = 0;
-  for (std::size_t i = 0; i < energy.size(); ++i) {
-    sum += energy[i];
-    if (i >= window) sum -= energy[i - window];
+    sum += y * y;
+    if (!whole) {
+      double& slot = recent[i % window];
+      if (i >= window) sum -= slot;
+      slot = y * y;
+    }
     loudest = std::max(loudest, sum);
   }
   if (!(loudest > 0)) return -std::numeric_limits<float>::infinity();
