@@ -30,7 +30,7 @@ AudioClipRef Finish(std::string name, Samples samples, float level) {
 Samples Ring(const std::vector<std::pair<float, float>>& partials, float duration) {
   Samples out;
   for (auto [frequency, gain] : partials) {
-    synth::MixInto(out, synth::Tone(ToneOf(Wave::Sine, frequency, 0, 0.01f, gain,
+    synth::MixInto(out, synth::Tone(ToneOf(Wave::Sine, frequency, 0, duration, gain,
                                            {0.001f, duration, 0.0f, 0.02f})));
   }
   return out;

@@ -158,10 +158,16 @@ TEST(Mix, EffectsAndVoiceStandAboveTheMusicAndSongsMatch) {
     float aboveBed;  // dB over the music's loudest moments, at least
   };
   const Case cases[] = {
-      {"Drop", GameSounds::Drop(), 3},         {"Damage", GameSounds::Damage(), 3},
-      {"Appear", GameSounds::Appear(), 3},     {"SwordImpact", CompletionSounds::SwordImpact(), 2},
-      {"Check", CompletionSounds::Check(), 3}, {"VoiceBlip", GameSounds::VoiceBlip(0), 3},
-      {"Drag", GameSounds::Drag(), 0},         {"SlotShow", GameSounds::SlotShow(), 0},
+      {"Drop", GameSounds::Drop(), 3},
+      {"Damage", GameSounds::Damage(), 3},
+      {"Appear", GameSounds::Appear(), 3},
+      {"SwordImpact", CompletionSounds::SwordImpact(), 2},
+      {"Check", CompletionSounds::Check(), 3},
+      {"SwordHit", GameSounds::SwordHit(), 0},
+      {"ShieldHit", GameSounds::ShieldHit(), 3},
+      {"VoiceBlip", GameSounds::VoiceBlip(0), 3},
+      {"Drag", GameSounds::Drag(), 0},
+      {"SlotShow", GameSounds::SlotShow(), 0},
   };
   for (const Case& c : cases) {
     EXPECT_GT(synth::Loudness(c.clip->samples, SoundLevels::EffectWindow), bed + c.aboveBed)
