@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "services/game_sounds.h"
 #include "services/songs.h"
 

@@ -15,7 +15,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "services/sound_levels.h"
 
 namespace zk {

@@ -2,7 +2,7 @@
 // mascot's voice clearly above it.
 #pragma once
 
-#include "platform/synth.h"
+#include "platform/audio/synth.h"
 
 namespace zk {
 

@@ -1,5 +1,5 @@
 // Audio sources in null mode, the mixer's samples and device fallback, and the synthesiser.
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "platform/audio/limiter.h"
-#include "platform/log.h"
-#include "platform/synth.h"
+#include "platform/audio/synth.h"
+#include "platform/core/log.h"
 
 namespace zk {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "characters/sword_fx.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "services/game_sounds.h"
 #include "services/songs.h"
 #include "services/sound_levels.h"
