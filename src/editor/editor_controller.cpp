@@ -22,6 +22,7 @@
 #include "platform/input/gestures.h"
 #include "platform/input/keys.h"
 #include "platform/scene/physics.h"
+#include "platform/scene/screens.h"
 #include "play/gameplay_controller.h"
 #include "services/text_format.h"
 
@@ -454,8 +455,12 @@ bool EditorController::TryLevel() {
   resume = Snapshot();
   GameplayController::handedLevel = GameplayController::HandedLevel{
       level, SceneType::Editor, Format("{0}-{1}", _fileCount + 1, _levelCount + 1), 0};
+  if (!Leave(SceneType::Gameplay, tryButton)) {
+    resume.reset();
+    GameplayController::handedLevel.reset();
+    return false;
+  }
   Log("Editor: trying level " + Format("{0}-{1}", _fileCount + 1, _levelCount + 1));
-  Leave(SceneType::Gameplay, tryButton);
   return true;
 }
 
@@ -464,7 +469,17 @@ void EditorController::SelectBack() {
   Leave(returnScene, backButton);
 }
 
-void EditorController::Leave(SceneType type, Node* from) {
+bool EditorController::Leave(SceneType type, Node* from) {
+  // The circle only closes when a screen can take the editor's place.
+  Host* host = Host::Current();
+  if (!host || !host->Screens().IsRegistered(SceneInfo::Name(type))) {
+    Log("Editor: screen " + SceneInfo::Name(type) + " is not available");
+    if (checkPanel) {
+      checkPanel->SetStatus("The " + SceneInfo::TypeName(type) + " screen is not in this build",
+                            kRefusedColor);
+    }
+    return false;
+  }
   _leaving = true;
   _isTouchesEnabled = false;
   GameController* gc = GameController::Controller;
@@ -473,6 +488,7 @@ void EditorController::Leave(SceneType type, Node* from) {
                   : Vec2(vp.windowWidth * 0.5f, vp.windowHeight * 0.5f);
   float delay = gc ? gc->TransitionCanvasFadeIn(Color::Black(), pos, 0) : 0;
   StartRoutine(LeaveLater(type, delay));
+  return true;
 }
 
 Routine EditorController::LeaveLater(SceneType type, float delay) {

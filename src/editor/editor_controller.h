@@ -146,7 +146,9 @@ class EditorController : public Node {
   void ShowOtherSolution(bool show);
   Camera* MainCamera() const;
   Routine LeaveLater(SceneType type, float delay);
-  void Leave(SceneType type, Node* from);
+  // Closes the circle on `from` and replaces the editor; false (nothing happens) when this
+  // build has no such screen.
+  bool Leave(SceneType type, Node* from);
 
   AttackBoxEditorUI* _currentAttackBox = nullptr;
   bool _isTouchesEnabled = false;

@@ -525,3 +525,22 @@ TEST(EditorScenario, APlayerReachesTheEditorByItsButtonAndComesBackByTheBackButt
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST(EditorScreen, BackWithoutTheScreenItLeadsToKeepsTheEditorUp) {
+  testing::EditorRun run;  // no menu screen registered
+  ASSERT_TRUE(run.WaitEditor());
+  run.TapNode(*run.C().backButton);
+  run.Seconds(1.5f);
+  ASSERT_NE(EditorController::Current, nullptr);
+  EXPECT_TRUE(run.host().Screens().IsLoaded("EditorScene"));
+  EXPECT_EQ(run.C().checkPanel->statusLabel->text, "The Menu screen is not in this build");
+  // The editor still takes taps.
+  run.Paint(0, {{0, 0}});
+  EXPECT_TRUE(run.C().editorGrid->GetCell({0, 0})->HasBlock(0));
+}
+
+}  // namespace
+}  // namespace zk
