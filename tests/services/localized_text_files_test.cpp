@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "daily/daily_calendar.h"
+
 namespace zk {
 namespace {
 
@@ -139,6 +141,26 @@ TEST(LocalizedTextFiles, MascotRemarksAreAllDifferent) {
       }
     }
     EXPECT_EQ(count, 60) << lang;
+  }
+}
+
+TEST(LocalizedTextFiles, DailyTitlesStartWithACapitalInBothLanguages) {
+  const CivilDateTime wednesday{2024, 5, 15, 12, 0, 0};
+  struct Case {
+    const char* lang;
+    const char* demon;
+    const char* info;   // the menu's daily button, weekday from the date culture
+    const char* title;  // the challenge's title, weekday from the table
+  };
+  for (const Case& c : {Case{"en", "Greed", "Greed Wednesday", "Greed Wednesday"},
+                        Case{"es", "Avaricia", "Miércoles de Avaricia", "Miércoles de Avaricia"}}) {
+    auto table = LoadTable(c.lang);
+    auto localize = [&table](const std::string& key) {
+      auto it = table.find(key);
+      return it == table.end() ? key : it->second;
+    };
+    EXPECT_EQ(DailyCalendar::GetDailyInfo(wednesday, c.demon, c.lang, localize), c.info);
+    EXPECT_EQ(DailyCalendar::GetDailyChallengeTitle(2, c.demon, localize), c.title);
   }
 }
 
