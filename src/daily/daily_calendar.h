@@ -31,8 +31,8 @@ struct DailyCalendar {
   // Localization key of a weekday name, "{0}_weekday" (day index 0 = Monday).
   static std::string DayNameKey(int dayIndex);
   static std::string GetDayName(int dayIndex, const LocalizeFunction& localize);
-  // "pride_title" filled with the demon's display name and the day's localized name; the
-  // title starts with a capital letter whatever the format puts first.
+  // "pride_title" filled with the demon's display name and the day's localized name. Here and
+  // in GetDailyInfo a format that opens with a filled-in word gives a title with a capital.
   static std::string GetDailyChallengeTitle(int dayIndex, std::string_view demonName,
                                             const LocalizeFunction& localize);
   // "pride_title" filled with the demon's display name and the full weekday name of the date
