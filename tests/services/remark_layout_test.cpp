@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/text.h"
-#include "platform/text_reveal.h"
-#include "platform/viewport.h"
+#include "platform/core/viewport.h"
+#include "platform/draw/text.h"
+#include "platform/ui/text_reveal.h"
 #include "services/notification_canvas.h"
 
 namespace zk {
