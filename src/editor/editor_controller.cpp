@@ -35,11 +35,6 @@ constexpr Color kRefusedColor = Color::FromHex(0xFF8A95);
 // A puzzle whose difficulty search runs past this many placements is "over" it.
 constexpr uint64_t kShippedEffortNodes = 2'000'000;
 
-Viewport CurrentViewport() {
-  if (Host* host = Host::Current()) return host->GetViewport();
-  return {};
-}
-
 }  // namespace
 
 EditorController::EditorController(std::string name) : Node(std::move(name)) {}
@@ -100,7 +95,7 @@ void EditorController::Start() {
   UpdateTitle();
   _isTouchesEnabled = true;
   if (gc) {
-    Viewport vp = CurrentViewport();
+    Viewport vp = Host::CurrentViewport();
     gc->TransitionCanvasFadeOut({vp.windowWidth * 0.5f, vp.windowHeight * 0.5f}, kOpenDelay, 0);
   }
   RefreshCheck();
@@ -108,32 +103,28 @@ void EditorController::Start() {
 
 void EditorController::OnEnable() {
   if (rowPicker) {
-    _rowToken = rowPicker->OnChangeValue.Subscribe([this](int v) { Handle_OnRowChangeValue(v); });
+    _rowChange =
+        rowPicker->OnChangeValue.SubscribeScoped([this](int v) { Handle_OnRowChangeValue(v); });
   }
   if (columnPicker) {
-    _columnToken =
-        columnPicker->OnChangeValue.Subscribe([this](int v) { Handle_OnColumnChangeValue(v); });
+    _columnChange = columnPicker->OnChangeValue.SubscribeScoped(
+        [this](int v) { Handle_OnColumnChangeValue(v); });
   }
-  GestureRecognizer* g = gestureController ? gestureController : GestureRecognizer::Current();
-  if (g) {
-    _tapToken = g->OnTap.Subscribe([this](Vec2 p) { OnTapped(p); });
-    _longToken = g->OnLongPress.Subscribe([this](Vec2 p) { OnLongPressed(p); });
+  if (GestureRecognizer* g = gestureController ? gestureController : GestureRecognizer::Current()) {
+    _tap = g->OnTap.SubscribeScoped([this](Vec2 p) { OnTapped(p); });
+    _longPress = g->OnLongPress.SubscribeScoped([this](Vec2 p) { OnLongPressed(p); });
   }
   if (Host* host = Host::Current()) {
-    _keyToken = host->OnKeyDown.Subscribe([this](int32_t key) { HandleKey(key); });
+    _key = host->OnKeyDown.SubscribeScoped([this](int32_t key) { HandleKey(key); });
   }
 }
 
 void EditorController::OnDisable() {
-  if (rowPicker) rowPicker->OnChangeValue.Unsubscribe(_rowToken);
-  if (columnPicker) columnPicker->OnChangeValue.Unsubscribe(_columnToken);
-  GestureRecognizer* g = gestureController ? gestureController : GestureRecognizer::Current();
-  if (g) {
-    g->OnTap.Unsubscribe(_tapToken);
-    g->OnLongPress.Unsubscribe(_longToken);
-  }
-  if (Host* host = Host::Current()) host->OnKeyDown.Unsubscribe(_keyToken);
-  _rowToken = _columnToken = _tapToken = _longToken = _keyToken = 0;
+  _rowChange.Reset();
+  _columnChange.Reset();
+  _tap.Reset();
+  _longPress.Reset();
+  _key.Reset();
 }
 
 // --- board size
@@ -154,7 +145,7 @@ void EditorController::Handle_OnColumnChangeValue(int value) {
 
 void EditorController::OnTapped(Vec2 input) {
   if (!_isTouchesEnabled || _leaving) return;
-  const Viewport vp = CurrentViewport();
+  const Viewport vp = Host::CurrentViewport();
   for (TriggerArea* area : PhysicsWorld::OverlapWindowPoint(input, vp)) {
     for (AttackBoxEditorUI* box : attackBoxes) {
       if (area == box->boxCollider && box->IsVisible()) {
@@ -483,7 +474,7 @@ bool EditorController::Leave(SceneType type, Node* from) {
   _leaving = true;
   _isTouchesEnabled = false;
   GameController* gc = GameController::Controller;
-  const Viewport vp = CurrentViewport();
+  const Viewport vp = Host::CurrentViewport();
   Vec2 pos = from ? CanvasLocalToScreen(*from, vp).Apply({0, 0})
                   : Vec2(vp.windowWidth * 0.5f, vp.windowHeight * 0.5f);
   float delay = gc ? gc->TransitionCanvasFadeIn(Color::Black(), pos, 0) : 0;

@@ -158,7 +158,7 @@ class EditorController : public Node {
   PuzzleCheck _check;
   bool _showingOther = false;
   bool _leaving = false;
-  EventToken _rowToken = 0, _columnToken = 0, _tapToken = 0, _longToken = 0, _keyToken = 0;
+  Subscription _rowChange, _columnChange, _tap, _longPress, _key;
 };
 
 }  // namespace zk

@@ -54,7 +54,7 @@ void EditorEntryButton::OpenEditor() {
   EditorController::resume.reset();
   float delay = 0;
   if (GameController* gc = GameController::Controller) {
-    Viewport vp = Host::Current() ? Host::Current()->GetViewport() : Viewport{};
+    const Viewport vp = Host::CurrentViewport();
     delay =
         gc->TransitionCanvasFadeIn(Color::Black(), CanvasLocalToScreen(*this, vp).Apply({0, 0}), 0);
   }

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 using testing::EditorRun;
 
 void Shot(EditorRun& run, const char* name) {
-  if (const char* dir = std::getenv("ZIRKA_SHOTS")) {
+  if (const char* dir = std::getenv("ZIRKA_SHOTS_DIR")) {
     EXPECT_TRUE(run.Screenshot(std::string(dir) + "/" + name));
   }
 }
@@ -502,7 +502,7 @@ TEST(EditorScenario, APlayerReachesTheEditorByItsButtonAndComesBackByTheBackButt
   };
   ASSERT_TRUE(stepUntil([&] { return entry() != nullptr; }));
   boot.Step(60);
-  if (const char* dir = std::getenv("ZIRKA_SHOTS")) {
+  if (const char* dir = std::getenv("ZIRKA_SHOTS_DIR")) {
     EXPECT_TRUE(boot.backend->SaveScreenshot(std::string(dir) + "/editor_entry.png"));
   }
   const Viewport vp = boot.host->GetViewport();
