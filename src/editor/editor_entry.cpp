@@ -51,7 +51,6 @@ void EditorEntryButton::OpenEditor() {
   if (_opening) return;
   _opening = true;
   EditorController::returnScene = backTo;
-  EditorController::resume.reset();
   float delay = 0;
   if (GameController* gc = GameController::Controller) {
     const Viewport vp = Host::CurrentViewport();
