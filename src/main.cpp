@@ -19,6 +19,8 @@
 #include "platform/rewarded_video.h"
 #include "platform/sdl_backend.h"
 #include "play/register_gameplay.h"
+#include "tutorial/register_tutorial.h"
+#include "tutorial/tutorial_autoplay.h"
 
 namespace {
 
@@ -92,6 +94,7 @@ int main(int argc, char** argv) {
     // The start-up screen holds the run's persistent objects and is never unloaded.
     zk::StartupScene::Register(host.Screens());
     zk::RegisterGameplayScreen(host.Screens());
+    zk::RegisterTutorialScreens(host.Screens());
     host.Screens().LoadAdditive(zk::StartupScene::Name);
 
     int frames = options.frames;
@@ -99,6 +102,7 @@ int main(int argc, char** argv) {
     if (options.headless && frames == 0 && seconds == 0)
       frames = zk::CommandLine::kDefaultHeadlessFrames;
     zk::InstallAutoplay(host, options, frames, seconds);
+    zk::InstallTutorialAutoplay(host);
     host.Run(frames, seconds);
     // The end of a timed run is a quit like closing the window: the record is saved.
     host.RequestQuit();

@@ -1,0 +1,177 @@
+// The level complete interlude: set-up, strike, kill and the way on.
+#include "screens/level_complete_controller.h"
+
+#include <algorithm>
+
+#include "app/game_controller.h"
+#include "app/scene_controller.h"
+#include "app/scene_info.h"
+#include "characters/demon_big.h"
+#include "characters/sword_fx.h"
+#include "level/level_manager.h"
+#include "platform/animator.h"
+#include "platform/canvas.h"
+#include "platform/host.h"
+#include "platform/log.h"
+#include "platform/particles.h"
+#include "platform/synth.h"
+#include "platform/text.h"
+#include "scenery/infinite_bkg.h"
+#include "scenery/qvx_utils.h"
+#include "services/localization_manager.h"
+#include "services/text_format.h"
+#include "tutorial/zirka_speech_panel.h"
+
+namespace zk {
+
+LevelCompleteController::LevelCompleteController(std::string name) : Node(std::move(name)) {}
+
+LevelCompleteController::~LevelCompleteController() {
+  if (Current == this) Current = nullptr;
+}
+
+void LevelCompleteController::Awake() {
+  Current = this;
+}
+
+void LevelCompleteController::OnDestroy() {
+  if (speechPanel) speechPanel->onTapScreen.Unsubscribe(_tapToken);
+  if (swordFX) swordFX->onStickSword.Unsubscribe(_swordToken);
+  audioSource.Stop();
+  if (Current == this) Current = nullptr;
+}
+
+std::string LevelCompleteController::ProgressText(Color worldColor, const std::string& worldName,
+                                                  int levelIndex, int totalLevels) {
+  const float percent =
+      totalLevels > 0 ? static_cast<float>(levelIndex) / static_cast<float>(totalLevels) * 100.f
+                      : 0.f;
+  return Format("<color=#{0}>{1}</color>: {2:0.#}%", QVX_Utils::ToHex(worldColor),
+                ToUpperText(worldName), percent);
+}
+
+std::string LevelCompleteController::MessageKey(int world, int level) {
+  return Format("zirka_message_{0}_{1}", world, level);
+}
+
+void LevelCompleteController::Start() {
+  GameController* gc = GameController::Controller;
+  if (!gc) return;
+  // Only the map worlds have this screen: an index from elsewhere is brought back into them.
+  worldIndex = std::clamp(gc->worldIndex, 0, LevelManager::TotalWorlds - 1);
+  if (worldIndex != gc->worldIndex) {
+    Log("World " + std::to_string(gc->worldIndex) + " has no level complete screen; showing world " +
+        std::to_string(worldIndex));
+    gc->worldIndex = worldIndex;
+  }
+  if (infiniteBkg) infiniteBkg->Setup(worldIndex);
+  isFinalLevel = gc->levelIndex >= FinalLevel;
+
+  if (speechPanel) {
+    speechPanel->Setup(gc->levelIndex, worldIndex);
+    speechPanel->HideBackground();
+    speechPanel->HideContinueButton();
+    _tapToken = speechPanel->onTapScreen.Subscribe([this] { OnClickContinue(); });
+  }
+  const Color main = gc->demonColors[static_cast<size_t>(worldIndex)];
+  for (DemonBig* d : {currentDemon, currentCrackedDemon}) {
+    if (!d) continue;
+    d->SetupColor(main, gc->darkColor);
+    d->SetActive(true);
+  }
+  const int total = LevelManager::Manager && worldIndex < LevelManager::Manager->LoadedWorlds()
+                        ? LevelManager::Manager->GetTotalLevels(worldIndex)
+                        : FinalLevel;
+  if (progressLabel) {
+    progressLabel->text =
+        ProgressText(main, Localize(gc->demonNames[static_cast<size_t>(worldIndex)] + "_name"),
+                     gc->levelIndex, total);
+  }
+  float delay = gc->TransitionCanvasFadeOut(DemonScreenPosition(), kOpenDelay, 0);
+  if (delay <= 0) delay = 0.85f;
+  StartRoutine(StartAnimation(delay));
+}
+
+Routine LevelCompleteController::StartAnimation(float delay) {
+  co_await WaitForSeconds(delay);
+  if (!swordFX) co_return;
+  _swordToken = swordFX->onStickSword.Subscribe([this] { OnStickSword(); });
+  swordFX->Show();
+}
+
+void LevelCompleteController::OnStickSword() {
+  GameController* gc = GameController::Controller;
+  if (_struck || !gc) return;
+  _struck = true;
+  if (speechPanel) speechPanel->Speech(Localize(MessageKey(worldIndex, gc->levelIndex)));
+  if (crackedMask) crackedMask->SetActive(true);
+  if (crackedLines) crackedLines->SetActive(true);
+  if (isFinalLevel) {
+    audioSource.SetClip(KillSound());
+    audioSource.Play();
+    if (demonContentAnim) demonContentAnim->Play(KillState);
+    if (crackedDemonContentAnim) crackedDemonContentAnim->Play(KillState);
+    StartRoutine(StartDemonKillFX(kKillFXDelay));
+  }
+  if (currentDemon) currentDemon->PlayDamageAnim();
+  if (currentCrackedDemon) currentCrackedDemon->PlayDamageAnim();
+  if (speechPanel) speechPanel->ShowContinueButton();
+}
+
+Routine LevelCompleteController::StartDemonKillFX(float delay) {
+  GameController* gc = GameController::Controller;
+  if (demonKillFX && gc) {
+    ColorGradient g;
+    g.colorKeys = {{0.f, gc->demonColors[static_cast<size_t>(worldIndex)]}, {1.f, Color::White()}};
+    g.alphaKeys = {{0.f, 1.f}};
+    demonKillFX->colorOverLifetime = g;
+  }
+  co_await WaitForSeconds(delay);
+  if (crackedMask) crackedMask->SetActive(false);
+  if (crackedLines) crackedLines->SetActive(false);
+  _killFXStarted = true;
+  if (demonKillFX) {
+    demonKillFX->SetActive(true);
+    demonKillFX->Play();
+  }
+}
+
+void LevelCompleteController::OnClickContinue() {
+  GameController* gc = GameController::Controller;
+  // Only the first tap leads on: the next screen is opened once.
+  if (_leaving || !gc) return;
+  _leaving = true;
+  const float delay = gc->TransitionCanvasFadeIn(Color::Black(), DemonScreenPosition(), kFocusSize);
+  StartRoutine(ReplaceScene(isFinalLevel ? SceneType::World : SceneType::Gameplay, delay));
+}
+
+Routine LevelCompleteController::ReplaceScene(SceneType sceneType, float delay) {
+  co_await WaitForSeconds(delay);
+  if (SceneController::Controller)
+    SceneController::Controller->ReplaceScene(sceneType, SceneName, 0);
+}
+
+Vec2 LevelCompleteController::DemonScreenPosition() const {
+  Host* host = Host::Current();
+  if (!currentDemon || !host) return {0, 0};
+  return CanvasLocalToScreen(*currentDemon, host->GetViewport()).Apply({0, 0});
+}
+
+AudioClipRef LevelCompleteController::KillSound() {
+  static const AudioClipRef clip = [] {
+    using namespace synth;
+    Samples s = Tone(ToneOf(Wave::Sine, 110, 38, 0.5f, 0.9f, {0.002f, 0.4f, 0.3f, 0.3f}));
+    MixInto(s, Noise(NoiseOf(0.45f, 0.7f, {0.001f, 0.3f, 0.2f, 0.2f}, Filter::LowPass, 3000, 300,
+                             0.9f, 31)));
+    MixInto(s,
+            Noise(NoiseOf(0.2f, 0.35f, {0.001f, 0.05f, 0.3f, 0.1f}, Filter::HighPass, 2500, 0,
+                          0.7f, 37)),
+            0.05f);
+    Normalize(s, 0.8f);
+    FadeOut(s, 0.01f);
+    return MakeClip("DemonKill", std::move(s));
+  }();
+  return clip;
+}
+
+}  // namespace zk
