@@ -14,8 +14,10 @@
 #include "platform/host.h"
 #include "platform/log.h"
 #include "platform/particles.h"
+#include "platform/shape.h"
 #include "platform/synth.h"
 #include "platform/text.h"
+#include "platform/tween.h"
 #include "scenery/infinite_bkg.h"
 #include "scenery/qvx_utils.h"
 #include "services/localization_manager.h"
@@ -133,6 +135,18 @@ Routine LevelCompleteController::StartDemonKillFX(float delay) {
   if (demonKillFX) {
     demonKillFX->SetActive(true);
     demonKillFX->Play();
+  }
+  if (killFlash) {
+    killFlash->SetActive(true);
+    tween::ScaleTo(killFlash, 2.4f, kFlashTime)->SetFrom(Vec3{0.3f, 0.3f, 1});
+    if (auto* ring = dynamic_cast<Shape*>(killFlash)) {
+      tween::FadeTo(ring, &Shape::color, 0.f, kFlashTime)->SetFrom(0.9f);
+    }
+  }
+  if (swordFX) {
+    Vec3 p = swordFX->localPosition;
+    tween::MoveYTo(swordFX, p.y - kSwordDropDistance, kSwordDropTime)->SetEase(Ease::InQuad);
+    tween::RotateTo(swordFX, kSwordDropTurn, kSwordDropTime)->SetEase(Ease::InQuad);
   }
 }
 

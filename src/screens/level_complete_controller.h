@@ -33,6 +33,9 @@ class LevelCompleteController : public Node, public AudioSourceOwner {
   static constexpr float kOpenDelay = 0.5f;
   static constexpr float kKillFXDelay = 0.7f;  // from the strike to the burst
   static constexpr float kFocusSize = 200;     // the closing circle's focus on the demon
+  // With nothing left to hold it, the sword tumbles out of the screen after the burst.
+  static constexpr float kSwordDropTime = 0.9f, kSwordDropDistance = 1600, kSwordDropTurn = -35;
+  static constexpr float kFlashTime = 0.5f;
 
   static inline LevelCompleteController* Current = nullptr;
 
@@ -51,6 +54,7 @@ class LevelCompleteController : public Node, public AudioSourceOwner {
   Animator* demonContentAnim = nullptr;
   Animator* crackedDemonContentAnim = nullptr;
   ParticleSystem* demonKillFX = nullptr;
+  Node* killFlash = nullptr;  // a ring of light that opens with the burst
   AudioSource audioSource;  // the kill sound
 
   // --- state

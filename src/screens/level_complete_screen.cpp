@@ -12,6 +12,7 @@
 #include "platform/host.h"
 #include "platform/particles.h"
 #include "platform/picture.h"
+#include "platform/shape.h"
 #include "platform/text.h"
 #include "platform/tween.h"
 #include "scenery/infinite_bkg.h"
@@ -29,18 +30,18 @@ constexpr int kBackgroundOrder = -1000;
 std::shared_ptr<const Picture> CrackLinesPicture(Color dark) {
   auto p = std::make_shared<Picture>();
   const std::vector<std::vector<Vec2>> cracks = {
-      {{0, 170}, {-34, 120}, {-18, 70}, {-62, 20}, {-48, -30}, {-96, -80}},
-      {{0, 170}, {40, 128}, {26, 84}, {74, 40}, {64, -6}},
-      {{-18, 70}, {22, 40}, {12, 0}},
-      {{-62, 20}, {-118, 34}, {-150, 6}},
-      {{74, 40}, {128, 56}, {160, 24}},
+      {{0, 170}, {-30, 150}, {-46, 164}, {-82, 140}},
+      {{0, 170}, {34, 148}, {52, 160}, {90, 132}},
+      {{0, 170}, {-10, 132}, {6, 112}},
+      {{-46, 164}, {-60, 196}},
+      {{52, 160}, {70, 190}},
   };
   for (const auto& c : cracks) {
     std::vector<Vec2> shine;
     for (Vec2 v : c) shine.push_back(v + Vec2{3, -3});
-    p->AddPolyline(shine, 9, Color(1, 1, 1, 0.35f));
+    p->AddPolyline(shine, 6, Color(1, 1, 1, 0.3f));
   }
-  for (const auto& c : cracks) p->AddPolyline(c, 8, dark);
+  for (const auto& c : cracks) p->AddPolyline(c, 5, dark);
   return p;
 }
 
@@ -65,7 +66,7 @@ void AddKillState(Animator& animator, Node& content, DemonBig& demon) {
 
 ParticleSystem* AddKillBurst(Node& parent, Color main, Color second) {
   auto* burst = parent.AddChild<ParticleSystem>("DemonKillFX");
-  burst->burstCount = 90;
+  burst->burstCount = 140;
   burst->duration = 0.1f;
   burst->lifetimeMin = 0.7f;
   burst->lifetimeMax = 1.4f;
@@ -129,6 +130,11 @@ std::unique_ptr<Node> LevelCompleteScreen::Build() {
   auto* burst = AddKillBurst(*canvas, main, Color::White());
   burst->localPosition = {0, kDemonY + 60, 0};
 
+  auto* flash = canvas->AddChild<Shape>("KillFlash", ShapeDesc::RingShape(520, 26),
+                                        Color(1, 1, 1, 0.9f));
+  flash->localPosition = burst->localPosition;
+  flash->SetActive(false);
+
   auto* panel = canvas->AddChild<ZirkaSpeechPanel>();
   panel->localPosition = {0, -canvasHeight * 0.5f + kPanelAboveBottom, 0};
 
@@ -145,6 +151,7 @@ std::unique_ptr<Node> LevelCompleteScreen::Build() {
   c->demonContentAnim = demonAnim;
   c->crackedDemonContentAnim = crackedAnim;
   c->demonKillFX = burst;
+  c->killFlash = flash;
   return root;
 }
 

@@ -14,12 +14,12 @@ class LevelCompleteController;
 
 struct LevelCompleteScreen {
   // Canvas layout (reference pixels, origin at the canvas centre).
-  static constexpr float kDemonY = 230;
+  static constexpr float kDemonY = 170;
   static constexpr float kDemonHeight = 760;
   static constexpr float kSwordEntryY = kDemonY + 170;  // the blade enters the demon's head
   static constexpr float kProgressBelowTop = 150;
   static constexpr float kProgressSize = 64;
-  static constexpr float kPanelAboveBottom = 330;
+  static constexpr float kPanelAboveBottom = 350;
   static constexpr float kKillLength = 1.0f;  // the demon's shake and pop
 
   // Built for the game controller's current world (world 0 without a controller).

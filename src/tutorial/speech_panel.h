@@ -27,10 +27,9 @@ class SpeechPanel : public Node, public AudioSourceOwner {
   static constexpr Vec2 kBoxSize{1000, 400};
   static constexpr float kTextLeft = -270;  // left edge of the text, from the box centre
   static constexpr float kTextTop = 150;
+  static constexpr float kTextBottom = -128;  // the continue hint below
   static constexpr float kTextWidth = 700;
   static constexpr float kFontSize = 46;
-  // Lines the text box holds above the continue hint.
-  static constexpr int kMaxLines = 5;
   static constexpr float kMascotScale = 0.78f;
   static constexpr float ContinueDelay = 1.5f;
   static constexpr float SquashHeight = 0.95f;

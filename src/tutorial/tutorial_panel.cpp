@@ -48,6 +48,11 @@ void TutorialPanel::Awake() {
   bkgAnimator->AddTransition(Animator::kAnyState, "Hide", BkgHideState);
 }
 
+void TutorialPanel::Start() {
+  // The backdrop covers the whole canvas wherever the box stands.
+  backdropSlot->localPosition = {-localPosition.x, -localPosition.y, 0};
+}
+
 void TutorialPanel::Setup(int level, int world) {
   GameController* gc = GameController::Controller;
   if (gc && world >= 0 && world < GameController::NumWorlds)

@@ -60,6 +60,7 @@ class TutorialPanel : public SpeechPanel {
   void Reset();
 
   void Awake() override;
+  void Start() override;
   void Update(float dt) override;
 
  private:
