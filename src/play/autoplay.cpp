@@ -63,8 +63,7 @@ bool Autoplay::DragFor(const GameplayController& c, int k, Vec2& from, Vec2& to)
 bool Autoplay::DragFor(const PlayerAttackController* input, const BattleGrid* grid,
                        const Level& level, int k, Vec2& from, Vec2& to) {
   Host* host = Host::Current();
-  if (!input || !grid || !host || k < 0 || k >= static_cast<int>(level.hints.size()))
-    return false;
+  if (!input || !grid || !host || k < 0 || k >= static_cast<int>(level.hints.size())) return false;
   const auto& slots = input->AttackBoxes();
   if (k >= static_cast<int>(slots.size())) return false;
   Camera* cam = input->camera ? input->camera : Camera::Main();

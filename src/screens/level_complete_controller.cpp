@@ -5,19 +5,19 @@
 
 #include "app/game_controller.h"
 #include "app/scene_controller.h"
-#include "app/scene_info.h"
+#include "catalogue/level_manager.h"
 #include "characters/demon_big.h"
 #include "characters/sword_fx.h"
-#include "level/level_manager.h"
-#include "platform/animator.h"
-#include "platform/canvas.h"
-#include "platform/host.h"
-#include "platform/log.h"
-#include "platform/particles.h"
-#include "platform/shape.h"
-#include "platform/synth.h"
-#include "platform/text.h"
-#include "platform/tween.h"
+#include "flow/scene_info.h"
+#include "platform/audio/synth.h"
+#include "platform/core/log.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/particles.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
+#include "platform/host/host.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/tween.h"
 #include "scenery/infinite_bkg.h"
 #include "scenery/qvx_utils.h"
 #include "services/localization_manager.h"
@@ -62,8 +62,8 @@ void LevelCompleteController::Start() {
   // Only the map worlds have this screen: an index from elsewhere is brought back into them.
   worldIndex = std::clamp(gc->worldIndex, 0, LevelManager::TotalWorlds - 1);
   if (worldIndex != gc->worldIndex) {
-    Log("World " + std::to_string(gc->worldIndex) + " has no level complete screen; showing world " +
-        std::to_string(worldIndex));
+    Log("World " + std::to_string(gc->worldIndex) +
+        " has no level complete screen; showing world " + std::to_string(worldIndex));
     gc->worldIndex = worldIndex;
   }
   if (infiniteBkg) infiniteBkg->Setup(worldIndex);
@@ -178,8 +178,8 @@ AudioClipRef LevelCompleteController::KillSound() {
     MixInto(s, Noise(NoiseOf(0.45f, 0.7f, {0.001f, 0.3f, 0.2f, 0.2f}, Filter::LowPass, 3000, 300,
                              0.9f, 31)));
     MixInto(s,
-            Noise(NoiseOf(0.2f, 0.35f, {0.001f, 0.05f, 0.3f, 0.1f}, Filter::HighPass, 2500, 0,
-                          0.7f, 37)),
+            Noise(NoiseOf(0.2f, 0.35f, {0.001f, 0.05f, 0.3f, 0.1f}, Filter::HighPass, 2500, 0, 0.7f,
+                          37)),
             0.05f);
     Normalize(s, 0.8f);
     FadeOut(s, 0.01f);

@@ -4,17 +4,17 @@
 #include <algorithm>
 
 #include "app/game_controller.h"
+#include "catalogue/level_manager.h"
 #include "characters/demon_big.h"
 #include "characters/sword_fx.h"
-#include "level/level_manager.h"
-#include "platform/animator.h"
-#include "platform/canvas.h"
-#include "platform/host.h"
-#include "platform/particles.h"
-#include "platform/picture.h"
-#include "platform/shape.h"
-#include "platform/text.h"
-#include "platform/tween.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/particles.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
+#include "platform/host/host.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/tween.h"
 #include "scenery/infinite_bkg.h"
 #include "screens/level_complete_controller.h"
 #include "tutorial/zirka_speech_panel.h"
@@ -50,18 +50,16 @@ void AddKillState(Animator& animator, Node& content, DemonBig& demon) {
   Node* c = &content;
   DemonBig* d = &demon;
   constexpr float kPop = LevelCompleteController::kKillFXDelay;
-  animator.AddState(LevelCompleteController::KillState, LevelCompleteScreen::kKillLength,
-                    [c, d] {
-                      tween::ShakePosition(c, kPop, 16, 40, 90, false, false);
-                      tween::ScaleTo(c, Vec3{1.06f, 1.06f, 1}, kPop)->SetEase(Ease::InQuad);
-                      tween::DelayedCall(c, kPop - 0.05f, [c, d] {
-                        tween::ScaleTo(c, Vec3{1.3f, 1.3f, 1}, 0.15f);
-                        tween::To<float>(
-                            d, [] { return 1.f; }, [d](float a) { d->ManageAlpha(a); }, 0.f,
-                            0.15f)
-                            ->SetFrom(1.f);
-                      });
-                    });
+  animator.AddState(LevelCompleteController::KillState, LevelCompleteScreen::kKillLength, [c, d] {
+    tween::ShakePosition(c, kPop, 16, 40, 90, false, false);
+    tween::ScaleTo(c, Vec3{1.06f, 1.06f, 1}, kPop)->SetEase(Ease::InQuad);
+    tween::DelayedCall(c, kPop - 0.05f, [c, d] {
+      tween::ScaleTo(c, Vec3{1.3f, 1.3f, 1}, 0.15f);
+      tween::To<float>(
+          d, [] { return 1.f; }, [d](float a) { d->ManageAlpha(a); }, 0.f, 0.15f)
+          ->SetFrom(1.f);
+    });
+  });
 }
 
 ParticleSystem* AddKillBurst(Node& parent, Color main, Color second) {
@@ -91,8 +89,7 @@ ParticleSystem* AddKillBurst(Node& parent, Color main, Color second) {
 std::unique_ptr<Node> LevelCompleteScreen::Build() {
   auto root = std::make_unique<Node>(LevelCompleteController::SceneName);
   GameController* gc = GameController::Controller;
-  const int world =
-      gc ? std::clamp(gc->worldIndex, 0, LevelManager::TotalWorlds - 1) : 0;
+  const int world = gc ? std::clamp(gc->worldIndex, 0, LevelManager::TotalWorlds - 1) : 0;
   const Color main = gc ? gc->demonColors[static_cast<size_t>(world)] : Color::White();
   const Color dark = gc ? gc->darkColor : Color(0, 0.07f, 0.17f, 1);
   const float canvasHeight =
@@ -130,8 +127,8 @@ std::unique_ptr<Node> LevelCompleteScreen::Build() {
   auto* burst = AddKillBurst(*canvas, main, Color::White());
   burst->localPosition = {0, kDemonY + 60, 0};
 
-  auto* flash = canvas->AddChild<Shape>("KillFlash", ShapeDesc::RingShape(520, 26),
-                                        Color(1, 1, 1, 0.9f));
+  auto* flash =
+      canvas->AddChild<Shape>("KillFlash", ShapeDesc::RingShape(520, 26), Color(1, 1, 1, 0.9f));
   flash->localPosition = burst->localPosition;
   flash->SetActive(false);
 

@@ -1,7 +1,7 @@
 // Factory registration of the tutorial and level complete screens.
 #include "tutorial/register_tutorial.h"
 
-#include "platform/screens.h"
+#include "platform/scene/screens.h"
 #include "screens/level_complete_controller.h"
 #include "screens/level_complete_screen.h"
 #include "tutorial/tutorial_gameplay_controller.h"

@@ -3,11 +3,11 @@
 
 #include <utility>
 
-#include "platform/animator.h"
-#include "platform/canvas.h"
-#include "platform/random.h"
-#include "platform/shape.h"
-#include "platform/text.h"
+#include "platform/core/random.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
+#include "platform/scene/animator.h"
 #include "services/localization_manager.h"
 #include "services/sword_tuto.h"
 #include "tutorial/zirka_voice.h"
@@ -17,7 +17,8 @@ namespace zk {
 namespace {
 constexpr float kBoxRadius = 56;
 constexpr float kHintFontSize = 34;
-constexpr Vec2 kHintPosition{SpeechPanel::kBoxSize.x * 0.5f - 70, -SpeechPanel::kBoxSize.y * 0.5f + 42};
+constexpr Vec2 kHintPosition{SpeechPanel::kBoxSize.x * 0.5f - 70,
+                             -SpeechPanel::kBoxSize.y * 0.5f + 42};
 constexpr Color kHintColor{1, 1, 1, 0.75f};
 constexpr float kHintPulseSeconds = 0.7f;
 // The box sits this far below the top of the canvas (clear of the top bar).
@@ -71,12 +72,13 @@ void SpeechPanel::Awake() {
   // The continue hint: a little pulsing "tap to continue" with an arrow.
   continueLabel = content->AddChild<Node>("ContinueLabel");
   continueLabel->localPosition = {kHintPosition.x, kHintPosition.y, 0};
-  auto* hintText = continueLabel->AddChild<Label>("Text", Localize("tap_to_continue"), kHintFontSize);
+  auto* hintText =
+      continueLabel->AddChild<Label>("Text", Localize("tap_to_continue"), kHintFontSize);
   hintText->align = TextAlign::Right;
   hintText->color = kHintColor;
   hintText->localPosition = {-34, 0, 0};
-  continueLabel->AddChild<Shape>(
-      "Arrow", ShapeDesc::PolygonShape({{-9, 13}, {11, 0}, {-9, -13}}), kHintColor);
+  continueLabel->AddChild<Shape>("Arrow", ShapeDesc::PolygonShape({{-9, 13}, {11, 0}, {-9, -13}}),
+                                 kHintColor);
   continueLabel->SetActive(false);
 
   animator = AddChild<Animator>("Animator");

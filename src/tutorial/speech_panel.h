@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/node.h"
-#include "platform/routine.h"
-#include "platform/text_reveal.h"
-#include "platform/tween.h"
+#include "platform/audio/audio.h"
+#include "platform/scene/node.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/tween.h"
+#include "platform/ui/text_reveal.h"
 #include "services/overlay_style.h"
 #include "services/sfx_on_off_controller.h"
 

@@ -5,8 +5,8 @@
 
 #include "app/game_controller.h"
 #include "board/player_attack_controller.h"
-#include "platform/canvas.h"
-#include "platform/host.h"
+#include "platform/draw/canvas.h"
+#include "platform/host/host.h"
 #include "play/autoplay.h"
 #include "screens/level_complete_controller.h"
 #include "services/alert_canvas.h"
@@ -61,8 +61,8 @@ class TutorialMoves : public AutoplayScreen {
         if (level.hints[k] < 0 || !c->attackController->IsAttackBoxFull(static_cast<int>(k)))
           continue;
         Vec2 from, to;
-        if (!Autoplay::DragFor(c->attackController, c->battleGrid, level, static_cast<int>(k),
-                               from, to))
+        if (!Autoplay::DragFor(c->attackController, c->battleGrid, level, static_cast<int>(k), from,
+                               to))
           return {};
         return DragAndWait(bot, from, to);
       }

@@ -5,22 +5,22 @@
 
 #include "app/game_controller.h"
 #include "app/scene_controller.h"
-#include "app/scene_info.h"
 #include "board/battle_grid.h"
 #include "board/piece_block.h"
 #include "board/player_attack_controller.h"
+#include "catalogue/level_manager.h"
 #include "characters/character.h"
 #include "characters/check_icon.h"
 #include "characters/crack_line.h"
 #include "characters/sword_fx.h"
-#include "level/level_manager.h"
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/host.h"
-#include "platform/log.h"
-#include "platform/picture.h"
-#include "platform/shape.h"
-#include "platform/text.h"
+#include "flow/scene_info.h"
+#include "platform/core/log.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
+#include "platform/host/host.h"
 #include "progress/player_info_controller.h"
 #include "scenery/infinite_bkg.h"
 #include "scenery/weather.h"
@@ -40,8 +40,7 @@ Viewport CurrentViewport() {
 
 }  // namespace
 
-TutorialGameplayController::TutorialGameplayController(std::string name)
-    : Node(std::move(name)) {}
+TutorialGameplayController::TutorialGameplayController(std::string name) : Node(std::move(name)) {}
 
 TutorialGameplayController::~TutorialGameplayController() {
   if (Current == this) Current = nullptr;
@@ -70,8 +69,7 @@ void TutorialGameplayController::OnEnable() {
     _dragToken = attackController->OnDragPiece.Subscribe(
         [this](const Positions& m, PieceBlock* p) { Handle_OnDragPiece(m, p); });
     _tapToken = attackController->OnTapAttackBox.Subscribe([this] { Handle_OnTapAttackBox(); });
-    _dropOutToken =
-        attackController->OnDropOutPiece.Subscribe([this] { Handle_OnDropOutPiece(); });
+    _dropOutToken = attackController->OnDropOutPiece.Subscribe([this] { Handle_OnDropOutPiece(); });
   }
   if (completeIcon) {
     _checkToken = completeIcon->WillFinish.Subscribe([this] { Handle_CompleteIconWillFinish(); });
@@ -144,7 +142,8 @@ void TutorialGameplayController::StartLevel() {
   TutorialManager* tutorials = TutorialManager::Manager;
   if (gc->levelIndex == 0 && tutorials && world < tutorials->GetTotalLevels()) {
     _level = tutorials->GetLevel(world);
-  } else if (LevelManager* levels = LevelManager::Manager; levels && world < levels->LoadedWorlds()) {
+  } else if (LevelManager* levels = LevelManager::Manager;
+             levels && world < levels->LoadedWorlds()) {
     int count = levels->GetLevelsPerWorld(world);
     int index = std::clamp(gc->levelIndex, 0, std::max(0, count - 1));
     if (index != gc->levelIndex) {
@@ -356,8 +355,8 @@ void TutorialGameplayController::SelectBack() {
   if (_finishing || !gc) return;
   _finishing = true;
   if (attackController) attackController->EnableTouch(false);
-  Vec2 pos = backButton ? CanvasLocalToScreen(*backButton, CurrentViewport()).Apply({0, 0})
-                        : Vec2{0, 0};
+  Vec2 pos =
+      backButton ? CanvasLocalToScreen(*backButton, CurrentViewport()).Apply({0, 0}) : Vec2{0, 0};
   const float delay = gc->TransitionCanvasFadeIn(Color::Black(), pos, 0);
   StartRoutine(ReplaceScene(SceneType::Menu, delay));
 }

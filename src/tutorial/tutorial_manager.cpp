@@ -4,8 +4,8 @@
 #include <cassert>
 
 #include "level/level_file.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/storage/files.h"
 
 namespace zk {
 
@@ -74,8 +74,9 @@ void TutorialManager::Setup() {
       Log(result.error + "; the tutorials play the worlds' first levels");
     }
   } else {
-    Log(std::string(PathName) + ": the file is missing or unreadable; the tutorials play the "
-                                "worlds' first levels");
+    Log(std::string(PathName) +
+        ": the file is missing or unreadable; the tutorials play the "
+        "worlds' first levels");
   }
   LogDebug("Finish loading Tutorial Levels");
   isReady = true;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "level/level.h"
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "tutorial/dialogue_data.h"
 
 namespace zk {

@@ -2,12 +2,12 @@
 #include "tutorial/tutorial_panel.h"
 
 #include "app/game_controller.h"
-#include "platform/animator.h"
-#include "platform/button.h"
-#include "platform/log.h"
-#include "platform/shape.h"
-#include "platform/text.h"
-#include "platform/tween.h"
+#include "platform/core/log.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/tween.h"
+#include "platform/ui/button.h"
 #include "services/localization_manager.h"
 #include "services/sword_tuto.h"
 #include "tutorial/tutorial_manager.h"
@@ -37,9 +37,8 @@ void TutorialPanel::Awake() {
     button->SetActive(true);
     tween::FadeTo(dim, &Shape::color, BkgAlpha, BkgFade);
   });
-  bkgAnimator->AddState(BkgHideState, BkgFade, [dim] {
-    tween::FadeTo(dim, &Shape::color, 0.f, BkgFade);
-  });
+  bkgAnimator->AddState(BkgHideState, BkgFade,
+                        [dim] { tween::FadeTo(dim, &Shape::color, 0.f, BkgFade); });
   // Hidden, the backdrop stops taking taps at once (the player plays through it).
   bkgAnimator->OnStateEntered.Subscribe([button](const std::string& state) {
     if (state == BkgHideState) button->SetActive(false);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/event.h"
+#include "platform/core/event.h"
 #include "tutorial/dialogue_data.h"
 #include "tutorial/speech_panel.h"
 
@@ -34,8 +34,8 @@ class TutorialPanel : public SpeechPanel {
   Shape* backdropDim = nullptr;
 
   DialogueData dialogue;
-  int step = 0;   // the current line
-  int index = 0;  // times closed by EndTuto
+  int step = 0;                // the current line
+  int index = 0;               // times closed by EndTuto
   bool _showDialogue = false;  // a request, served in the next update
   bool isPlayingDialogue = false;
   bool nextDialogue = true;

@@ -2,9 +2,9 @@
 #include "tutorial/zirka_speech_panel.h"
 
 #include "app/game_controller.h"
-#include "platform/animator.h"
-#include "platform/host.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/host/host.h"
+#include "platform/scene/animator.h"
 #include "services/sword_tuto.h"
 
 namespace zk {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/event.h"
+#include "platform/core/event.h"
 #include "tutorial/speech_panel.h"
 
 namespace zk {

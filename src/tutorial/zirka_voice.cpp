@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/synth.h"
+#include "platform/audio/synth.h"
 
 namespace zk {
 namespace {
@@ -99,10 +99,9 @@ const std::vector<AudioClipRef>& ZirkaVoice::Voices() {
     std::vector<AudioClipRef> out;
     uint32_t seed = 41;
     for (const Recipe& r : recipes) {
-      out.push_back(Finish("ZirkaVoice" + std::to_string(out.size()),
-                           Syllable(r.f0, r.f0End, r.length, r.vowel.f1, r.vowel.f2, r.consonant,
-                                    seed++),
-                           0.5f));
+      out.push_back(Finish(
+          "ZirkaVoice" + std::to_string(out.size()),
+          Syllable(r.f0, r.f0End, r.length, r.vowel.f1, r.vowel.f2, r.consonant, seed++), 0.5f));
     }
     return out;
   }();
@@ -119,9 +118,9 @@ const std::vector<AudioClipRef>& ZirkaVoice::Punctuations() {
     out.push_back(
         Finish("ZirkaMm", Syllable(360, 290, 0.12f, kO.f1, kO.f2, Consonant::M, 72), 0.4f));
     // "uh": short and low.
-    out.push_back(
-        Finish("ZirkaUh", Syllable(320, 300, 0.07f, kA.f1 * 0.8f, kA.f2 * 0.8f, Consonant::None, 73),
-               0.4f));
+    out.push_back(Finish("ZirkaUh",
+                         Syllable(320, 300, 0.07f, kA.f1 * 0.8f, kA.f2 * 0.8f, Consonant::None, 73),
+                         0.4f));
     return out;
   }();
   return clips;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 namespace zk {
 

@@ -10,14 +10,14 @@
 
 #include "app/game_boot.h"
 #include "app/scene_controller.h"
-#include "app/scene_info.h"
 #include "board/attack_box_ui.h"
 #include "board/battle_grid.h"
 #include "board/piece_block.h"
 #include "board/player_attack_controller.h"
-#include "platform/camera.h"
-#include "platform/gestures.h"
-#include "platform/canvas.h"
+#include "flow/scene_info.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/canvas.h"
+#include "platform/input/gestures.h"
 #include "play/autoplay.h"
 #include "play/register_gameplay.h"
 #include "progress/player_info_controller.h"
@@ -33,8 +33,8 @@ namespace zk::testing {
 inline void PrepareReturningPlayer(const std::filesystem::path& dir,
                                    const std::map<int, int>& solved = {}) {
   GameBoot boot(dir);
-  for (int i = 0; i < 600 && !(PlayerInfoController::Controller &&
-                               PlayerInfoController::Controller->isReady);
+  for (int i = 0;
+       i < 600 && !(PlayerInfoController::Controller && PlayerInfoController::Controller->isReady);
        ++i)
     boot.Step(1);
   PlayerInfoController& p = *PlayerInfoController::Controller;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/log.h"
-#include "platform/save_store.h"
+#include "platform/core/log.h"
+#include "platform/storage/save_store.h"
 #include "play/gameplay_controller.h"
 #include "tutorial_fixture.h"
 

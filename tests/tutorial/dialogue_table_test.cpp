@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/level_manager.h"
 #include "level/level.h"
 #include "level/level_file.h"
-#include "level/level_manager.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/text.h"
-#include "platform/text_reveal.h"
+#include "platform/core/log.h"
+#include "platform/draw/text.h"
+#include "platform/storage/files.h"
+#include "platform/ui/text_reveal.h"
 #include "tutorial/speech_panel.h"
 #include "tutorial/tutorial_manager.h"
 
@@ -30,7 +30,8 @@ class ShippedTutorial : public ::testing::Test {
 // Every '<' opens a tag the game understands: emotion tags, and the label's colour and bold
 // tags, which must close in order.
 std::string TagFault(const std::string& text) {
-  static const std::regex kTag(R"(<(emotion=(Regular|Happy|Angry)|color=#[0-9A-Fa-f]{6}|/color|b|/b)>)");
+  static const std::regex kTag(
+      R"(<(emotion=(Regular|Happy|Angry)|color=#[0-9A-Fa-f]{6}|/color|b|/b)>)");
   std::vector<std::string> open;
   for (size_t i = text.find('<'); i != std::string::npos; i = text.find('<', i + 1)) {
     size_t close = text.find('>', i);
@@ -158,8 +159,8 @@ TEST_F(ShippedTutorial, BoardsTeachWhatTheirDialogueSays) {
   EXPECT_TRUE(has(manager.GetLevel(2), CharacterType::Bishop));
   EXPECT_TRUE(has(manager.GetLevel(3), CharacterType::Knight));
   EXPECT_TRUE(manager.GetLevel(4).HasExtraBlock());
-  for (CharacterType t : {CharacterType::Human, CharacterType::Obstacle, CharacterType::Pawn,
-                          CharacterType::Bishop})
+  for (CharacterType t :
+       {CharacterType::Human, CharacterType::Obstacle, CharacterType::Pawn, CharacterType::Bishop})
     EXPECT_TRUE(has(manager.GetLevel(5), t));
 }
 
@@ -193,7 +194,8 @@ TEST(DialogueFile, BrokenFilesAreRefusedWholeWithTheirFault) {
   std::vector<DialogueData> out;
   std::string error;
   ASSERT_TRUE(ParseDialogueFile(
-      "ok.json", R"({"worlds": [{"conversationBlock": [{"text": "a"}, {"text": "b", "hasSkip": false}]}]})",
+      "ok.json",
+      R"({"worlds": [{"conversationBlock": [{"text": "a"}, {"text": "b", "hasSkip": false}]}]})",
       out, &error))
       << error;
   EXPECT_TRUE(out[0].conversationBlock[0].hasSkip) << "hasSkip is true unless said";

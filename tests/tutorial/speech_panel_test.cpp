@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "platform/audio.h"
-#include "platform/canvas.h"
-#include "platform/headless_backend.h"
-#include "platform/host.h"
+#include "platform/audio/audio.h"
+#include "platform/draw/canvas.h"
+#include "platform/host/headless_backend.h"
+#include "platform/host/host.h"
 #include "services/sword_tuto.h"
 #include "tutorial/tutorial_panel.h"
 #include "tutorial/zirka_speech_panel.h"
