@@ -21,6 +21,7 @@
 #include "scenery/infinite_bkg.h"
 #include "scenery/qvx_utils.h"
 #include "services/localization_manager.h"
+#include "services/sound_levels.h"
 #include "services/text_format.h"
 #include "tutorial/zirka_speech_panel.h"
 
@@ -181,7 +182,7 @@ AudioClipRef LevelCompleteController::KillSound() {
             Noise(NoiseOf(0.2f, 0.35f, {0.001f, 0.05f, 0.3f, 0.1f}, Filter::HighPass, 2500, 0, 0.7f,
                           37)),
             0.05f);
-    Normalize(s, 0.8f);
+    SoundLevels::LevelEffect(s, SoundLevels::Accent);
     FadeOut(s, 0.01f);
     return MakeClip("DemonKill", std::move(s));
   }();

@@ -39,6 +39,9 @@ float SpeechPanel::BoxCenterY(float canvasHeight) {
 void SpeechPanel::Awake() {
   if (voices.empty()) voices = ZirkaVoice::Voices();
   if (punctuations.empty()) punctuations = ZirkaVoice::Punctuations();
+  // The music steps back while the mascot speaks.
+  voiceSource.SetBus(AudioBus::Voice);
+  punctuationSource.SetBus(AudioBus::Voice);
 
   backdropSlot = AddChild<Node>("BackdropSlot");
   group = AddChild<CanvasGroup>("Group");

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/audio/synth.h"
+#include "services/sound_levels.h"
 
 namespace zk {
 namespace {
@@ -68,8 +69,9 @@ Samples Syllable(float f0, float f0End, float length, float f1, float f2, Conson
   return out;
 }
 
-AudioClipRef Finish(std::string name, Samples samples, float peak) {
-  synth::Normalize(samples, peak);
+// Every syllable at the voice's level; `gain` (dB) sets one a little below it.
+AudioClipRef Finish(std::string name, Samples samples, float gain) {
+  SoundLevels::LevelEffect(samples, SoundLevels::Voice + gain);
   synth::FadeOut(samples, 0.006f);
   return MakeClip(std::move(name), std::move(samples));
 }
@@ -101,7 +103,7 @@ const std::vector<AudioClipRef>& ZirkaVoice::Voices() {
     for (const Recipe& r : recipes) {
       out.push_back(Finish(
           "ZirkaVoice" + std::to_string(out.size()),
-          Syllable(r.f0, r.f0End, r.length, r.vowel.f1, r.vowel.f2, r.consonant, seed++), 0.5f));
+          Syllable(r.f0, r.f0End, r.length, r.vowel.f1, r.vowel.f2, r.consonant, seed++), 0));
     }
     return out;
   }();
@@ -113,14 +115,14 @@ const std::vector<AudioClipRef>& ZirkaVoice::Punctuations() {
     std::vector<AudioClipRef> out;
     // "hm?": a closed hum that rises.
     out.push_back(
-        Finish("ZirkaHm", Syllable(330, 470, 0.11f, kU.f1, kU.f2, Consonant::M, 71), 0.42f));
+        Finish("ZirkaHm", Syllable(330, 470, 0.11f, kU.f1, kU.f2, Consonant::M, 71), -1));
     // "mm": content, falling.
     out.push_back(
-        Finish("ZirkaMm", Syllable(360, 290, 0.12f, kO.f1, kO.f2, Consonant::M, 72), 0.4f));
+        Finish("ZirkaMm", Syllable(360, 290, 0.12f, kO.f1, kO.f2, Consonant::M, 72), -1));
     // "uh": short and low.
     out.push_back(Finish("ZirkaUh",
                          Syllable(320, 300, 0.07f, kA.f1 * 0.8f, kA.f2 * 0.8f, Consonant::None, 73),
-                         0.4f));
+                         -2));
     return out;
   }();
   return clips;

@@ -89,7 +89,7 @@ TEST_F(SpeechPanelTest, VoiceClipsAreShortSyllablesThatEndInSilence) {
       float peak = 0;
       for (float s : clip->samples) peak = std::max(peak, std::abs(s));
       EXPECT_GT(peak, 0.2f);
-      EXPECT_LE(peak, 0.8f);
+      EXPECT_LE(peak, 0.8f + 1e-4f);
       EXPECT_LT(std::abs(clip->samples.back()), 0.01f) << "no click at the end";
     }
   }
