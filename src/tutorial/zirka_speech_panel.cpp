@@ -3,6 +3,7 @@
 
 #include "app/game_controller.h"
 #include "platform/core/log.h"
+#include "platform/draw/text.h"
 #include "platform/host/host.h"
 #include "platform/scene/animator.h"
 #include "services/sword_tuto.h"
@@ -29,7 +30,7 @@ void ZirkaSpeechPanel::Speech(std::string message) {
 Routine ZirkaSpeechPanel::SpeechRoutine(std::string message) {
   Show();
   co_await WaitForSeconds(SpeechDelay);
-  Log("Zirka says: " + message);
+  Log("Zirka says: " + StripRichText(RevealScript::Parse(message).display));
   animatedText->ReadTextByWord(message);
   onStartDialogue.Raise();
 }

@@ -10,6 +10,7 @@
 #include "platform/draw/particles.h"
 #include "platform/scene/animator.h"
 #include "platform/storage/save_store.h"
+#include "platform/ui/text_reveal.h"
 #include "scenery/qvx_utils.h"
 #include "screens/level_complete_controller.h"
 #include "services/localization_manager.h"
@@ -51,7 +52,8 @@ TEST(LevelCompleteFlow, AfterLevelFortyOfGluttonyTheMascotSpeaksAndATapPlaysOn) 
   EXPECT_TRUE(LC()->crackedMask->ActiveSelf());
   EXPECT_FALSE(LC()->isFinalLevel);
   run.Seconds(4);
-  EXPECT_EQ(LC()->speechPanel->animatedText->text, Localize("zirka_message_1_40"));
+  EXPECT_EQ(LC()->speechPanel->animatedText->text,
+            RevealScript::Parse(Localize("zirka_message_1_40")).display);
   EXPECT_NE(Localize("zirka_message_1_40"), "zirka_message_1_40");
   EXPECT_FALSE(LC()->IsKillFXStarted()) << "only the world's last level kills the demon";
 

@@ -3,6 +3,8 @@
 // and boards that show what their dialogue teaches.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -15,6 +17,8 @@
 #include "platform/draw/text.h"
 #include "platform/storage/files.h"
 #include "platform/ui/text_reveal.h"
+#include "screens/level_complete_controller.h"
+#include "services/localization_manager.h"
 #include "tutorial/speech_panel.h"
 #include "tutorial/tutorial_manager.h"
 
@@ -97,22 +101,36 @@ TEST_F(ShippedTutorial, SpanishIsWrittenNotCopied) {
 // game allows (180 x 320) up: the label's own rasterising size and wrap width.
 TEST_F(ShippedTutorial, NoLineOverflowsThePanel) {
   TutorialManager manager;
+  // Everything the mascot says in a speech panel: the tutorials and the level complete
+  // screen's messages.
+  std::vector<std::pair<std::string, std::string>> said;  // language, text
+  for (const std::string lang : {"en", "es"}) {
+    for (const auto& dialogue : manager.GetDialogueDatas(lang))
+      for (const auto& line : dialogue.conversationBlock) said.push_back({lang, line.text});
+    std::map<std::string, std::optional<std::string>> table;
+    const std::string file = LocalizationManager::FileName(lang);
+    ASSERT_TRUE(
+        LocalizationManager::ParseTable(file, *AssetFolder::ReadText(file), table, nullptr));
+    for (int w = 0; w < 6; ++w) {
+      for (int level = 40; level <= 200; level += 40) {
+        auto it = table.find(LevelCompleteController::MessageKey(w, level));
+        ASSERT_TRUE(it != table.end() && it->second) << lang << " " << w << " " << level;
+        said.push_back({lang, *it->second});
+      }
+    }
+  }
   const float boxHeight = SpeechPanel::kTextTop - SpeechPanel::kTextBottom;
   for (int windowWidth : {180, 270, 540, 1080}) {
     const float scale = windowWidth / kReferenceWidth;
     const int px = QuantizeFontPixels(SpeechPanel::kFontSize * scale);
     const float pxPerUnit = px / SpeechPanel::kFontSize;
     const int wrap = static_cast<int>(std::lround(SpeechPanel::kTextWidth * pxPerUnit));
-    for (const std::string lang : {"en", "es"}) {
-      for (const auto& dialogue : manager.GetDialogueDatas(lang)) {
-        for (const auto& line : dialogue.conversationBlock) {
-          const std::string shown = RevealScript::Parse(line.text).display;
-          Vec2 size = MeasureTextPixels(shown, px, false, wrap);
-          EXPECT_LE(size.y / pxPerUnit, boxHeight)
-              << windowWidth << " px wide, " << lang << ": " << shown;
-          EXPECT_LE(size.x, wrap + 1) << "a word wider than the box: " << shown;
-        }
-      }
+    for (const auto& [lang, text] : said) {
+      const std::string shown = RevealScript::Parse(text).display;
+      Vec2 size = MeasureTextPixels(shown, px, false, wrap);
+      EXPECT_LE(size.y / pxPerUnit, boxHeight)
+          << windowWidth << " px wide, " << lang << ": " << shown;
+      EXPECT_LE(size.x, wrap + 1) << "a word wider than the box: " << shown;
     }
   }
 }
