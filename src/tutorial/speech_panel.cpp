@@ -7,6 +7,8 @@
 #include "platform/draw/canvas.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
+#include "platform/host/host.h"
+#include "platform/input/keys.h"
 #include "platform/scene/animator.h"
 #include "services/localization_manager.h"
 #include "services/sword_tuto.h"
@@ -105,6 +107,19 @@ void SpeechPanel::AddBoxStates(const std::string& showState, const std::string& 
         ->SetEase(Ease::InQuad);
     tween::MoveYTo(c, kBoxDrop * 0.6f, kHideLength)->SetEase(Ease::InQuad);
   });
+}
+
+void SpeechPanel::OnEnable() {
+  _host = Host::Current();
+  if (!_host) return;
+  _keyToken = _host->OnKeyDown.Subscribe([this](int32_t key) {
+    if (key == Key::Return || key == Key::Space) ContinueKey();
+  });
+}
+
+void SpeechPanel::OnDisable() {
+  if (_host && Host::Current() == _host) _host->OnKeyDown.Unsubscribe(_keyToken);
+  _host = nullptr;
 }
 
 void SpeechPanel::OnDestroy() {

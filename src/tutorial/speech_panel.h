@@ -19,6 +19,7 @@ namespace zk {
 
 class Animator;
 class CanvasGroup;
+class Host;
 class SwordTuto;
 
 class SpeechPanel : public Node, public AudioSourceOwner {
@@ -81,6 +82,8 @@ class SpeechPanel : public Node, public AudioSourceOwner {
     out.push_back(&punctuationSource);
   }
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   // Show and hide states for the box on `animator`: it fades in as it drops into place, and
@@ -94,6 +97,8 @@ class SpeechPanel : public Node, public AudioSourceOwner {
  protected:
   // The text component's end event.
   virtual void FinishDialogue() = 0;
+  // Return or Space: what a tap on the panel's backdrop does, for players at a keyboard.
+  virtual void ContinueKey() = 0;
   void ShowContinueNow();
 
  private:
@@ -106,6 +111,8 @@ class SpeechPanel : public Node, public AudioSourceOwner {
   TweenPtr _hintPulse;
   RoutineHandle _continueRoutine = 0;
   int _squashes = 0;
+  Host* _host = nullptr;
+  EventToken _keyToken = 0;
   EventToken _revealToken = 0, _wordToken = 0, _emotionToken = 0, _finishToken = 0;
 };
 

@@ -96,6 +96,10 @@ void TutorialPanel::ClickBackground() {
   onTapScreen.Raise();
 }
 
+void TutorialPanel::ContinueKey() {
+  if (!isBkgHidden && backdrop && backdrop->ActiveSelf()) ClickBackground();
+}
+
 void TutorialPanel::Continue() {
   _showDialogue = true;
 }

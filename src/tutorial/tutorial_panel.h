@@ -53,6 +53,8 @@ class TutorialPanel : public SpeechPanel {
   void ClickBackground();
   void Continue();
   void FinishDialogue() override;
+  // A key press counts as a tap on the backdrop while it is shown.
+  void ContinueKey() override;
   // The current line is the last one.
   bool IsLastStep() const;
   void EndTuto();

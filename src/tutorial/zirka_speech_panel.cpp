@@ -74,6 +74,10 @@ void ZirkaSpeechPanel::FinishDialogue() {
   onFinishDialogue.Raise();
 }
 
+void ZirkaSpeechPanel::ContinueKey() {
+  if (!isBkgHidden) onTapScreen.Raise();
+}
+
 void ZirkaSpeechPanel::EndTuto() {
   ClearText();
   Hide();

@@ -38,6 +38,8 @@ class ZirkaSpeechPanel : public SpeechPanel {
   void ClickBackground();
   void Continue() {}
   void FinishDialogue() override;
+  // A key press counts as a tap while the backdrop is marked shown.
+  void ContinueKey() override;
   void EndTuto();
   void Reset();
 

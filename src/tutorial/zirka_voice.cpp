@@ -114,15 +114,12 @@ const std::vector<AudioClipRef>& ZirkaVoice::Punctuations() {
   static const std::vector<AudioClipRef> clips = [] {
     std::vector<AudioClipRef> out;
     // "hm?": a closed hum that rises.
-    out.push_back(
-        Finish("ZirkaHm", Syllable(330, 470, 0.11f, kU.f1, kU.f2, Consonant::M, 71), -1));
+    out.push_back(Finish("ZirkaHm", Syllable(330, 470, 0.11f, kU.f1, kU.f2, Consonant::M, 71), -1));
     // "mm": content, falling.
-    out.push_back(
-        Finish("ZirkaMm", Syllable(360, 290, 0.12f, kO.f1, kO.f2, Consonant::M, 72), -1));
+    out.push_back(Finish("ZirkaMm", Syllable(360, 290, 0.12f, kO.f1, kO.f2, Consonant::M, 72), -1));
     // "uh": short and low.
-    out.push_back(Finish("ZirkaUh",
-                         Syllable(320, 300, 0.07f, kA.f1 * 0.8f, kA.f2 * 0.8f, Consonant::None, 73),
-                         -2));
+    out.push_back(Finish(
+        "ZirkaUh", Syllable(320, 300, 0.07f, kA.f1 * 0.8f, kA.f2 * 0.8f, Consonant::None, 73), -2));
     return out;
   }();
   return clips;

@@ -8,6 +8,7 @@
 #include "platform/draw/canvas.h"
 #include "platform/host/headless_backend.h"
 #include "platform/host/host.h"
+#include "platform/input/keys.h"
 #include "services/sword_tuto.h"
 #include "tutorial/tutorial_panel.h"
 #include "tutorial/zirka_speech_panel.h"
@@ -173,6 +174,7 @@ TEST_F(SpeechPanelTest, LevelCompletePanelTakesTapsOnlyOnceItsHintIsUp) {
   speech->Speech("Forty! Well done.");
   host.TapCanvas({0, 0});
   host.TapCanvas({300, -500});
+  host.InjectKey(Key::Return);
   Seconds(0.5f);
   EXPECT_EQ(taps, 0);
   speech->ShowContinueButton();
@@ -184,6 +186,29 @@ TEST_F(SpeechPanelTest, LevelCompletePanelTakesTapsOnlyOnceItsHintIsUp) {
   EXPECT_EQ(taps, 2) << "the press counts, not the release";
   host.InjectPointerUp({10, 10});
   host.StepFrames(3);
+  EXPECT_EQ(taps, 2);
+  host.InjectKey(Key::Space);  // at a keyboard
+  host.StepFrames(1);
+  EXPECT_EQ(taps, 3);
+}
+
+TEST_F(SpeechPanelTest, BackdropTakesTapsAndKeysOnlyWhileShown) {
+  int taps = 0;
+  panel->onTapScreen.Subscribe([&taps] { ++taps; });
+  host.TapCanvas({0, -600});
+  host.InjectKey(Key::Return);
+  host.StepFrames(2);
+  EXPECT_EQ(taps, 0) << "hidden: touches go through to the board";
+  panel->ShowBackground();
+  host.StepFrames(1);
+  host.TapCanvas({0, -600});
+  EXPECT_EQ(taps, 1);
+  host.InjectKey(Key::Return);
+  host.StepFrames(1);
+  EXPECT_EQ(taps, 2);
+  panel->HideBackground();
+  host.StepFrames(1);
+  host.TapCanvas({0, -600});
   EXPECT_EQ(taps, 2);
 }
 
