@@ -37,16 +37,28 @@ AlertCanvas* FindAlert(Node& node) {
   return nullptr;
 }
 
+// The tutorial counts once the screen after it has taken over (or, if none comes, after a
+// while), so a run that ends with it ends on the next screen.
+constexpr float kLandTimeout = 3;
+
 class TutorialMoves : public AutoplayScreen {
  public:
   bool IsActive() const override {
     TutorialGameplayController* c = TutorialGameplayController::Current;
-    return c && !c->IsFinishing();
+    return _pending || (c && !c->IsFinishing());
   }
 
   Routine Act(Autoplay& bot) override {
     TutorialGameplayController* c = TutorialGameplayController::Current;
     Host* host = Host::Current();
+    if (_pending) {
+      if (!c || _waited >= kLandTimeout) {
+        _pending = false;
+        bot.CountSolved(_world, _level);
+        return {};
+      }
+      return WaitAFrame();
+    }
     if (!c || !host || !c->tutorialPanel) return {};
     const Viewport vp = host->GetViewport();
     // The privacy prompt of the first start: accept it.
@@ -69,17 +81,24 @@ class TutorialMoves : public AutoplayScreen {
       return {};
     }
     // A line said and its continue hint up: tap the backdrop. The tap on the last step ends
-    // the tutorial and records the level, so the level counts now.
+    // the tutorial and records the level.
     TutorialPanel* panel = c->tutorialPanel;
     if (panel->isBkgHidden || !panel->IsContinueShown()) return {};
     if (c->IsSolved() && panel->IsLastStep() && GameController::Controller) {
-      bot.CountSolved(GameController::Controller->worldIndex,
-                      GameController::Controller->levelIndex);
+      _pending = true;
+      _waited = 0;
+      _world = GameController::Controller->worldIndex;
+      _level = GameController::Controller->levelIndex;
     }
     return TapAndWait(bot, ScreenCenter(), kAfterTap);
   }
 
  private:
+  Routine WaitAFrame() {
+    co_await NextFrame();
+    _waited += SceneTree::Current() ? SceneTree::Current()->DeltaTime() : 1 / 60.f;
+  }
+
   Routine TapAndWait(Autoplay& bot, Vec2 at, float wait) { return TapThenWait(&bot, at, wait); }
   Routine DragAndWait(Autoplay& bot, Vec2 from, Vec2 to) { return DragThenWait(&bot, from, to); }
   Routine TapThenWait(Autoplay* bot, Vec2 at, float wait) {
@@ -90,6 +109,10 @@ class TutorialMoves : public AutoplayScreen {
     co_await bot->Drag(from, to);
     co_await WaitForSeconds(Autoplay::kStepWait);
   }
+
+  bool _pending = false;
+  int _world = 0, _level = 0;
+  float _waited = 0;
 };
 
 class LevelCompleteMoves : public AutoplayScreen {
