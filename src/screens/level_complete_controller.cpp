@@ -38,8 +38,8 @@ void LevelCompleteController::Awake() {
 }
 
 void LevelCompleteController::OnDestroy() {
-  if (speechPanel) speechPanel->onTapScreen.Unsubscribe(_tapToken);
-  if (swordFX) swordFX->onStickSword.Unsubscribe(_swordToken);
+  _tapSub.Reset();
+  _swordSub.Reset();
   audioSource.Stop();
   if (Current == this) Current = nullptr;
 }
@@ -74,7 +74,7 @@ void LevelCompleteController::Start() {
     speechPanel->Setup(gc->levelIndex, worldIndex);
     speechPanel->HideBackground();
     speechPanel->HideContinueButton();
-    _tapToken = speechPanel->onTapScreen.Subscribe([this] { OnClickContinue(); });
+    _tapSub = speechPanel->onTapScreen.SubscribeScoped([this] { OnClickContinue(); });
   }
   const Color main = gc->demonColors[static_cast<size_t>(worldIndex)];
   for (DemonBig* d : {currentDemon, currentCrackedDemon}) {
@@ -98,7 +98,7 @@ void LevelCompleteController::Start() {
 Routine LevelCompleteController::StartAnimation(float delay) {
   co_await WaitForSeconds(delay);
   if (!swordFX) co_return;
-  _swordToken = swordFX->onStickSword.Subscribe([this] { OnStickSword(); });
+  _swordSub = swordFX->onStickSword.SubscribeScoped([this] { OnStickSword(); });
   swordFX->Show();
 }
 

@@ -91,7 +91,7 @@ class LevelCompleteController : public Node, public AudioSourceOwner {
   bool _struck = false;
   bool _leaving = false;
   bool _killFXStarted = false;
-  EventToken _tapToken = 0, _swordToken = 0;
+  Subscription _tapSub, _swordSub;
 };
 
 }  // namespace zk

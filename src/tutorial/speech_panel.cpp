@@ -68,11 +68,13 @@ void SpeechPanel::Awake() {
   animatedText->vAlign = TextVAlign::Top;
   animatedText->localPosition = {kTextLeft + kTextWidth * 0.5f, kTextTop, 0};
   animatedText->Clear();
-  _revealToken = animatedText->onTextReveal.Subscribe([this](char32_t c) { ReproduceSound(c); });
-  _wordToken =
-      animatedText->onWordReveal.Subscribe([this](const std::string& w) { ReproduceWordSound(w); });
-  _emotionToken = animatedText->onEmotionChange.Subscribe([this](Emotion e) { EmotionChanger(e); });
-  _finishToken = animatedText->onDialogueFinish.Subscribe([this] { FinishDialogue(); });
+  _revealSub =
+      animatedText->onTextReveal.SubscribeScoped([this](char32_t c) { ReproduceSound(c); });
+  _wordSub = animatedText->onWordReveal.SubscribeScoped(
+      [this](const std::string& w) { ReproduceWordSound(w); });
+  _emotionSub =
+      animatedText->onEmotionChange.SubscribeScoped([this](Emotion e) { EmotionChanger(e); });
+  _finishSub = animatedText->onDialogueFinish.SubscribeScoped([this] { FinishDialogue(); });
 
   // The continue hint: a little pulsing "tap to continue" with an arrow.
   continueLabel = content->AddChild<Node>("ContinueLabel");
@@ -110,16 +112,15 @@ void SpeechPanel::AddBoxStates(const std::string& showState, const std::string& 
 }
 
 void SpeechPanel::OnEnable() {
-  _host = Host::Current();
-  if (!_host) return;
-  _keyToken = _host->OnKeyDown.Subscribe([this](int32_t key) {
+  Host* host = Host::Current();
+  if (!host) return;
+  _keySub = host->OnKeyDown.SubscribeScoped([this](int32_t key) {
     if (key == Key::Return || key == Key::Space) ContinueKey();
   });
 }
 
 void SpeechPanel::OnDisable() {
-  if (_host && Host::Current() == _host) _host->OnKeyDown.Unsubscribe(_keyToken);
-  _host = nullptr;
+  _keySub.Reset();
 }
 
 void SpeechPanel::OnDestroy() {

@@ -19,7 +19,6 @@ namespace zk {
 
 class Animator;
 class CanvasGroup;
-class Host;
 class SwordTuto;
 
 class SpeechPanel : public Node, public AudioSourceOwner {
@@ -111,9 +110,8 @@ class SpeechPanel : public Node, public AudioSourceOwner {
   TweenPtr _hintPulse;
   RoutineHandle _continueRoutine = 0;
   int _squashes = 0;
-  Host* _host = nullptr;
-  EventToken _keyToken = 0;
-  EventToken _revealToken = 0, _wordToken = 0, _emotionToken = 0, _finishToken = 0;
+  Subscription _keySub;
+  Subscription _revealSub, _wordSub, _emotionSub, _finishSub;
 };
 
 }  // namespace zk

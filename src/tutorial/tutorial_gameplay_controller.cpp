@@ -64,36 +64,36 @@ Camera* TutorialGameplayController::MainCamera() const {
 
 void TutorialGameplayController::OnEnable() {
   if (attackController) {
-    _dropToken = attackController->OnDropPiece.Subscribe(
+    _dropSub = attackController->OnDropPiece.SubscribeScoped(
         [this](const Positions& m, PieceBlock* p) { Handle_OnDropPiece(m, p); });
-    _dragToken = attackController->OnDragPiece.Subscribe(
+    _dragSub = attackController->OnDragPiece.SubscribeScoped(
         [this](const Positions& m, PieceBlock* p) { Handle_OnDragPiece(m, p); });
-    _tapToken = attackController->OnTapAttackBox.Subscribe([this] { Handle_OnTapAttackBox(); });
-    _dropOutToken = attackController->OnDropOutPiece.Subscribe([this] { Handle_OnDropOutPiece(); });
+    _tapSub = attackController->OnTapAttackBox.SubscribeScoped([this] { Handle_OnTapAttackBox(); });
+    _dropOutSub =
+        attackController->OnDropOutPiece.SubscribeScoped([this] { Handle_OnDropOutPiece(); });
   }
   if (completeIcon) {
-    _checkToken = completeIcon->WillFinish.Subscribe([this] { Handle_CompleteIconWillFinish(); });
+    _checkSub =
+        completeIcon->WillFinish.SubscribeScoped([this] { Handle_CompleteIconWillFinish(); });
   }
   // The sword and panel listeners stay for the screen's life.
   if (!_swordSubscribed) {
     _swordSubscribed = true;
-    if (swordFX) _swordToken = swordFX->onStickSword.Subscribe([this] { DidStickSword(); });
+    if (swordFX) _swordSub = swordFX->onStickSword.SubscribeScoped([this] { DidStickSword(); });
     if (tutorialPanel) {
-      _finishToken = tutorialPanel->onFinishDialogue.Subscribe([this] { DidFinishDialogue(); });
-      _startToken = tutorialPanel->onStartDialogue.Subscribe([this] { DidStartDialogue(); });
-      _tapScreenToken = tutorialPanel->onTapScreen.Subscribe([this] { DidTapScreen(); });
+      _finishSub = tutorialPanel->onFinishDialogue.SubscribeScoped([this] { DidFinishDialogue(); });
+      _startSub = tutorialPanel->onStartDialogue.SubscribeScoped([this] { DidStartDialogue(); });
+      _tapScreenSub = tutorialPanel->onTapScreen.SubscribeScoped([this] { DidTapScreen(); });
     }
   }
 }
 
 void TutorialGameplayController::OnDisable() {
-  if (attackController) {
-    attackController->OnDropPiece.Unsubscribe(_dropToken);
-    attackController->OnDragPiece.Unsubscribe(_dragToken);
-    attackController->OnTapAttackBox.Unsubscribe(_tapToken);
-    attackController->OnDropOutPiece.Unsubscribe(_dropOutToken);
-  }
-  if (completeIcon) completeIcon->WillFinish.Unsubscribe(_checkToken);
+  _dropSub.Reset();
+  _dragSub.Reset();
+  _tapSub.Reset();
+  _dropOutSub.Reset();
+  _checkSub.Reset();
 }
 
 void TutorialGameplayController::Start() {

@@ -33,15 +33,12 @@ class Weather;
 enum class SceneType : int;
 
 class TutorialGameplayController : public Node {
-  static inline uint64_t _instanceCount = 0;
-
  public:
   using Positions = std::vector<BoardPos>;
 
   static constexpr const char* SceneName = "TutorialScene";
   // The tutorial screen now running (the last one started); nullptr when none.
   static inline TutorialGameplayController* Current = nullptr;
-  const uint64_t instanceId = ++_instanceCount;
 
   static constexpr float kShakeTime = 0.2f, kShakeStrength = 0.1f, kShakeRandomness = 90;
   static constexpr int kShakeVibrato = 3;
@@ -125,9 +122,8 @@ class TutorialGameplayController : public Node {
   bool _closingLinePending = false;
   bool _swordSubscribed = false;
   TweenPtr _shake;
-  EventToken _dropToken = 0, _dragToken = 0, _tapToken = 0, _dropOutToken = 0;
-  EventToken _checkToken = 0, _swordToken = 0;
-  EventToken _startToken = 0, _finishToken = 0, _tapScreenToken = 0;
+  Subscription _dropSub, _dragSub, _tapSub, _dropOutSub, _checkSub;
+  Subscription _swordSub, _startSub, _finishSub, _tapScreenSub;
 };
 
 }  // namespace zk
