@@ -19,6 +19,8 @@
 #include "platform/services/rewarded_video.h"
 #include "platform/storage/files.h"
 #include "play/register_gameplay.h"
+#include "tutorial/register_tutorial.h"
+#include "tutorial/tutorial_autoplay.h"
 
 namespace {
 
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
     zk::StartupScene::Register(host.Screens());
     zk::RegisterGameplayScreen(host.Screens());
     zk::RegisterEditorScreen(host.Screens());
+    zk::RegisterTutorialScreens(host.Screens());
     host.Screens().LoadAdditive(zk::StartupScene::Name);
 
     int frames = options.frames;
@@ -100,6 +103,7 @@ int main(int argc, char** argv) {
     if (options.headless && frames == 0 && seconds == 0)
       frames = zk::CommandLine::kDefaultHeadlessFrames;
     zk::InstallAutoplay(host, options, frames, seconds);
+    zk::InstallTutorialAutoplay(host);
     host.Run(frames, seconds);
     // The end of a timed run is a quit like closing the window: the record is saved.
     host.RequestQuit();
