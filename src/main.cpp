@@ -19,6 +19,7 @@
 #include "platform/rewarded_video.h"
 #include "platform/sdl_backend.h"
 #include "play/register_gameplay.h"
+#include "screens/register_screens.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     // The start-up screen holds the run's persistent objects and is never unloaded.
     zk::StartupScene::Register(host.Screens());
     zk::RegisterGameplayScreen(host.Screens());
+    zk::RegisterMenuScreens(host.Screens());
     host.Screens().LoadAdditive(zk::StartupScene::Name);
 
     int frames = options.frames;
