@@ -3,6 +3,7 @@
 
 #include "platform/screens.h"
 #include "screens/daily_controller.h"
+#include "screens/map_controller.h"
 #include "screens/menu_controller.h"
 #include "screens/world_controller.h"
 
@@ -12,6 +13,7 @@ void RegisterMenuScreens(ScreenManager& screens) {
   screens.Register(MenuController::SceneName, &MenuScreen::Build);
   screens.Register(WorldController::SceneName, &WorldScreen::Build);
   screens.Register(DailyController::SceneName, &DailyScreen::Build);
+  screens.Register(MapController::SceneName, &MapScreen::Build);
 }
 
 }  // namespace zk

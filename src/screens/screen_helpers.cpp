@@ -49,11 +49,15 @@ std::string WorldTitle(int world) {
   return ToUpperText(Localize(ToLowerText(gc->demonNames[static_cast<size_t>(world)]) + "_name"));
 }
 
-void PlayClick(AudioSource* source) {
-  if (!source) return;
+void PlayClip(AudioSource* source, const AudioClipRef& clip) {
+  if (!source || !clip) return;
   PlayerInfoController* player = PlayerInfoController::Controller;
   if (player && !player->HasSFX()) return;
-  source->PlayOneShot(GameSounds::ButtonClick());
+  source->PlayOneShot(clip);
+}
+
+void PlayClick(AudioSource* source) {
+  PlayClip(source, GameSounds::ButtonClick());
 }
 
 RoundButton MakeRoundButton(Node& parent, const std::string& name, Vec2 position,

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "app/scene_info.h"
+#include "platform/audio.h"
 #include "platform/math.h"
 #include "platform/routine.h"
 #include "platform/viewport.h"
 
 namespace zk {
 
-class AudioSource;
 class Button;
 class Node;
 class Picture;
@@ -38,6 +38,8 @@ std::string WorldTitle(int world);
 
 // The click of a menu control on `source` (null = none), when sound effects are on.
 void PlayClick(AudioSource* source);
+// `clip` once on `source` when sound effects are on.
+void PlayClip(AudioSource* source, const AudioClipRef& clip);
 
 // A round button in the look of the play screen's back button: a soft ring, a dark face and
 // a white icon, `size` reference pixels across.
