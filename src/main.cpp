@@ -20,6 +20,7 @@
 #include "platform/sdl_backend.h"
 #include "play/register_gameplay.h"
 #include "screens/register_screens.h"
+#include "screens/screen_autoplay.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     if (options.headless && frames == 0 && seconds == 0)
       frames = zk::CommandLine::kDefaultHeadlessFrames;
     zk::InstallAutoplay(host, options, frames, seconds);
+    zk::AddScreenGuides(host);
     host.Run(frames, seconds);
     // The end of a timed run is a quit like closing the window: the record is saved.
     host.RequestQuit();

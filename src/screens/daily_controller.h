@@ -41,6 +41,9 @@ class DailyController : public Node {
   void StartDayChallenge(int dayIndex);
   void SelectBack();
 
+  // A way out was taken: the screen waits for its replacement.
+  bool IsLeaving() const { return _leaving; }
+
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;

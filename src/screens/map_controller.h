@@ -72,6 +72,9 @@ class MapController : public Node {
   void ManageDemonAlpha();
   void SelectBack();
 
+  // A way out was taken: the screen waits for its replacement.
+  bool IsLeaving() const { return _leaving; }
+
   void Start() override;
   void Update(float dt) override;
   void OnEnable() override;

@@ -70,6 +70,9 @@ class MenuController : public Node {
   // The entry transition finished (the menu takes the world index back to -1 then).
   bool HasEntered() const { return _entered; }
 
+  // A way out was taken: the screen waits for its replacement.
+  bool IsLeaving() const { return _leaving; }
+
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -54,6 +54,9 @@ class WorldController : public Node {
   // The scroll offset the snap picked (for tests and the bench).
   float SnapOffset() const { return _snapOffset; }
 
+  // A way out was taken: the screen waits for its replacement.
+  bool IsLeaving() const { return _leaving; }
+
   void Start() override;
 
  private:
