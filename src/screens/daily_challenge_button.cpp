@@ -65,7 +65,9 @@ DailyChallengeButton::DailyChallengeButton(int index, std::string name)
   accessoryImage->localPosition = {kRightX, 0, 0};
   lockContent = button->AddChild<Node>("LockContent");
   lockImage = lockContent->AddChild<Sprite>("Lock", screen_art::Padlock());
-  lockImage->localPosition = {kRightX, 4, 0};
+  // A badge on the demon's head: the accessory keeps its place.
+  lockImage->localPosition = {kHeadX + 42, -34, 0};
+  lockImage->localScale = {0.75f, 0.75f, 1};
   lockContent->SetActive(false);
   doneContent = button->AddChild<Node>("DoneContent");
   auto* check = doneContent->AddChild<Sprite>("Check", screen_art::Check());
@@ -110,9 +112,8 @@ void DailyChallengeButton::Fill(const std::string& title, const std::string& sub
 }
 
 void DailyChallengeButton::ShowLock(bool locked) {
-  if (_empty || _done) return;
+  if (_empty) return;
   lockContent->SetActive(locked);
-  accessoryContent->SetActive(!locked);
 }
 
 void DailyChallengeButton::Empty() {

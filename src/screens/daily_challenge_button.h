@@ -46,7 +46,7 @@ class DailyChallengeButton : public Node {
   // the accessory.
   void Fill(const std::string& title, const std::string& subtitle, const std::string& dayName,
             float score, bool isFinish);
-  // The padlock in place of the accessory (a challenge its world has not opened yet).
+  // A padlock badge on the head (a challenge its world has not opened yet).
   void ShowLock(bool locked);
   // A future day: disabled, only the weekday shows.
   void Empty();
