@@ -1,9 +1,9 @@
 // Map page content that unfolds and folds.
 #include "screens/animated_scroll_content.h"
 
-#include "platform/animator.h"
-#include "platform/canvas.h"
-#include "platform/tween.h"
+#include "platform/scene/animator.h"
+#include "platform/draw/canvas.h"
+#include "platform/scene/tween.h"
 #include "screens/screen_helpers.h"
 #include "services/game_sounds.h"
 

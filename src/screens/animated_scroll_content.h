@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/node.h"
-#include "platform/routine.h"
+#include "platform/audio/audio.h"
+#include "platform/scene/node.h"
+#include "platform/scene/routine.h"
 
 namespace zk {
 

@@ -1,8 +1,8 @@
 // The map's page dots.
 #include "screens/dot_pagination.h"
 
-#include "platform/button.h"
-#include "platform/shape.h"
+#include "platform/ui/button.h"
+#include "platform/draw/shape.h"
 
 namespace zk {
 

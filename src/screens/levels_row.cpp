@@ -1,7 +1,7 @@
 // A row of the World screen's level path.
 #include "screens/levels_row.h"
 
-#include "platform/shape.h"
+#include "platform/draw/shape.h"
 #include "screens/level_cell.h"
 
 namespace zk {

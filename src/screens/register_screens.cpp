@@ -1,7 +1,7 @@
 // The menu screens' factories.
 #include "screens/register_screens.h"
 
-#include "platform/screens.h"
+#include "platform/scene/screens.h"
 #include "screens/daily_controller.h"
 #include "screens/map_controller.h"
 #include "screens/menu_controller.h"

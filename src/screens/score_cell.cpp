@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/shape.h"
-#include "platform/text.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
 
 namespace zk {
 

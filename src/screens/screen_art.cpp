@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/picture.h"
+#include "platform/draw/picture.h"
 
 namespace zk::screen_art {
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "app/scene_info.h"
-#include "platform/audio.h"
-#include "platform/math.h"
-#include "platform/routine.h"
-#include "platform/viewport.h"
+#include "flow/scene_info.h"
+#include "platform/audio/audio.h"
+#include "platform/core/math.h"
+#include "platform/scene/routine.h"
+#include "platform/core/viewport.h"
 
 namespace zk {
 

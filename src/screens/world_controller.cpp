@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "app/game_controller.h"
-#include "app/scene_info.h"
+#include "flow/scene_info.h"
 #include "characters/demon_big.h"
-#include "level/level_manager.h"
-#include "platform/button.h"
-#include "platform/log.h"
-#include "platform/text.h"
+#include "catalogue/level_manager.h"
+#include "platform/ui/button.h"
+#include "platform/core/log.h"
+#include "platform/draw/text.h"
 #include "platform/ui/scroll_view.h"
 #include "progress/player_info_controller.h"
 #include "scenery/infinite_bkg.h"

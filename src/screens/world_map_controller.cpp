@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "platform/picture.h"
-#include "platform/shape.h"
-#include "platform/tween.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
+#include "platform/scene/tween.h"
 #include "platform/ui/scroll_view.h"
 #include "scenery/qvx_utils.h"
 #include "screens/animated_scroll_content.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "daily/daily_manager.h"
-#include "platform/button.h"
-#include "platform/text.h"
+#include "platform/ui/button.h"
+#include "platform/draw/text.h"
 #include "screens/daily_challenge_button.h"
 #include "screens/daily_controller.h"
 #include "screens/event_button.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "characters/demon_big.h"
-#include "platform/picture.h"
-#include "platform/shape.h"
-#include "platform/text.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
 #include "platform/ui/paged_view.h"
 #include "screens/animated_scroll_content.h"
 #include "screens/dot_pagination.h"

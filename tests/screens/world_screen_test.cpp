@@ -2,8 +2,8 @@
 // back button leads.
 #include <gtest/gtest.h>
 
-#include "platform/button.h"
-#include "platform/text.h"
+#include "platform/ui/button.h"
+#include "platform/draw/text.h"
 #include "platform/ui/scroll_view.h"
 #include "screens/level_cell.h"
 #include "screens/levels_row.h"

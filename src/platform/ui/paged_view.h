@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/event.h"
+#include "platform/core/event.h"
 #include "platform/ui/scroll_view.h"
 
 namespace zk {

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/button.h"
-#include "platform/event_system.h"
-#include "platform/gestures.h"
-#include "platform/host.h"
-#include "platform/scene_tree.h"
-#include "platform/shape.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/input/gestures.h"
+#include "platform/host/host.h"
+#include "platform/scene/scene_tree.h"
+#include "platform/draw/shape.h"
 
 namespace zk {
 
@@ -110,7 +110,7 @@ bool ScrollView::Contains(Vec2 windowPos) const {
 ScrollView* ScrollView::DragTarget(Vec2 start, Vec2 current) {
   EventSystem* es = EventSystem::Current();
   if (es && !es->IsEnabled()) return nullptr;
-  Button* top = es ? es->ButtonAt(start) : nullptr;
+  PressTarget* top = es ? es->ButtonAt(start) : nullptr;
   Vec2 d = current - start;
   const bool vertical = std::fabs(d.y) >= std::fabs(d.x);
   ScrollView* best = nullptr;
