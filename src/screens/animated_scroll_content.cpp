@@ -1,8 +1,8 @@
 // Map page content that unfolds and folds.
 #include "screens/animated_scroll_content.h"
 
-#include "platform/scene/animator.h"
 #include "platform/draw/canvas.h"
+#include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
 #include "screens/screen_helpers.h"
 #include "services/game_sounds.h"

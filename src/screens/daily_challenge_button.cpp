@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "platform/ui/button.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
+#include "platform/ui/button.h"
 #include "scenery/art/boss_art.h"
 #include "screens/screen_art.h"
 #include "services/text_format.h"

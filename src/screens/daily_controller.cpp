@@ -5,14 +5,14 @@
 #include <algorithm>
 
 #include "app/game_controller.h"
-#include "flow/scene_info.h"
 #include "characters/demon_big.h"
 #include "daily/daily_manager.h"
-#include "platform/ui/button.h"
-#include "platform/draw/canvas.h"
-#include "platform/services/device.h"
+#include "flow/scene_info.h"
 #include "platform/core/log.h"
+#include "platform/draw/canvas.h"
 #include "platform/draw/text.h"
+#include "platform/services/device.h"
+#include "platform/ui/button.h"
 #include "progress/player_info_controller.h"
 #include "scenery/infinite_bkg.h"
 #include "screens/daily_challenge_button.h"
@@ -41,7 +41,10 @@ void DailyController::Start() {
     titleLabel->text = Localize("challenge_name");
     titleLabel->color = todayColor;
   }
-  if (infiniteBkg) infiniteBkg->Setup(GameController::DailyWorldIndex);
+  if (infiniteBkg && gc) {
+    const Palette palette = gc->GetPalette();
+    infiniteBkg->Setup(GameController::DailyWorldIndex, &palette);
+  }
   if (playerScoreCell) {
     playerScoreCell->SetColors(gc->darkColor, todayColor);
     PlayerInfoController* player = PlayerInfoController::Controller;

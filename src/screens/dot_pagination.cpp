@@ -1,8 +1,8 @@
 // The map's page dots.
 #include "screens/dot_pagination.h"
 
-#include "platform/ui/button.h"
 #include "platform/draw/shape.h"
+#include "platform/ui/button.h"
 
 namespace zk {
 

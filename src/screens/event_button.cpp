@@ -1,10 +1,10 @@
 // The menu's daily challenge button.
 #include "screens/event_button.h"
 
-#include "platform/ui/button.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
+#include "platform/ui/button.h"
 #include "screens/screen_art.h"
 #include "services/text_format.h"
 

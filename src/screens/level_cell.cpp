@@ -1,10 +1,10 @@
 // The World screen's level cells.
 #include "screens/level_cell.h"
 
-#include "platform/ui/button.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
+#include "platform/ui/button.h"
 #include "screens/screen_art.h"
 #include "screens/screen_helpers.h"
 #include "services/text_format.h"

@@ -1,12 +1,12 @@
 // The map pages' level icons.
 #include "screens/level_icon.h"
 
-#include "platform/scene/animator.h"
-#include "platform/ui/button.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
+#include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
+#include "platform/ui/button.h"
 #include "screens/screen_art.h"
 #include "screens/screen_helpers.h"
 #include "services/text_format.h"

@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "app/game_controller.h"
-#include "flow/scene_info.h"
 #include "characters/demon_big.h"
-#include "platform/ui/button.h"
+#include "flow/scene_info.h"
 #include "platform/core/log.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
 #include "platform/scene/tween.h"
+#include "platform/ui/button.h"
 #include "platform/ui/paged_view.h"
 #include "progress/player_info_controller.h"
 #include "scenery/bkg_content.h"

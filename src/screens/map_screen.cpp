@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "app/game_controller.h"
-#include "characters/demon_big.h"
 #include "catalogue/level_manager.h"
-#include "platform/ui/button.h"
+#include "characters/demon_big.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
+#include "platform/ui/button.h"
 #include "platform/ui/paged_view.h"
 #include "progress/player_info_controller.h"
 #include "scenery/art/boss_art.h"

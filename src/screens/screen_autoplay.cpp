@@ -9,9 +9,9 @@
 #include "app/scene_controller.h"
 #include "app/transition_screen.h"
 #include "catalogue/level_manager.h"
-#include "platform/ui/button.h"
-#include "platform/host/host.h"
 #include "platform/core/log.h"
+#include "platform/host/host.h"
+#include "platform/ui/button.h"
 #include "platform/ui/scroll_view.h"
 #include "play/autoplay.h"
 #include "progress/player_info_controller.h"
@@ -73,7 +73,8 @@ std::optional<Vec2> WorldGuide(RepeatGuard& guard) {
     Log("Autoplay: world " + std::to_string(c->World()) + " done, back to the menu");
     return guard.Allow(root, screens::ScreenPositionOf(*c->backButton));
   }
-  LevelCell* cell = c->_levelsRows[row]->levelCells[static_cast<size_t>(solved % LevelsRow::kCells)];
+  LevelCell* cell =
+      c->_levelsRows[row]->levelCells[static_cast<size_t>(solved % LevelsRow::kCells)];
   Vec2 at = screens::ScreenPositionOf(*cell);
   if (c->scrollRect && !c->scrollRect->Contains(at)) {
     c->scrollRect->ScrollTo(c->SnapOffset(), false);
@@ -103,12 +104,12 @@ void AddScreenGuides(Autoplay& bot) {
   auto worldGuard = std::make_shared<RepeatGuard>();
   auto menuGuard = std::make_shared<RepeatGuard>();
   bot.screenGuides.push_back([worldGuard](const Autoplay&) { return WorldGuide(*worldGuard); });
-  bot.screenGuides.push_back(
-      [menuGuard](const Autoplay& b) { return MenuGuide(b, *menuGuard); });
+  bot.screenGuides.push_back([menuGuard](const Autoplay& b) { return MenuGuide(b, *menuGuard); });
 }
 
 void AddScreenGuides(Host& host) {
-  if (auto* bot = dynamic_cast<Autoplay*>(host.Tree().Root().Find("Autoplay"))) AddScreenGuides(*bot);
+  if (auto* bot = dynamic_cast<Autoplay*>(host.Tree().Root().Find("Autoplay")))
+    AddScreenGuides(*bot);
 }
 
 }  // namespace zk

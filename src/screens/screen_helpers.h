@@ -8,8 +8,8 @@
 #include "flow/scene_info.h"
 #include "platform/audio/audio.h"
 #include "platform/core/math.h"
-#include "platform/scene/routine.h"
 #include "platform/core/viewport.h"
+#include "platform/scene/routine.h"
 
 namespace zk {
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "app/game_controller.h"
-#include "flow/scene_info.h"
-#include "characters/demon_big.h"
 #include "catalogue/level_manager.h"
-#include "platform/ui/button.h"
+#include "characters/demon_big.h"
+#include "flow/scene_info.h"
 #include "platform/core/log.h"
 #include "platform/draw/text.h"
+#include "platform/ui/button.h"
 #include "platform/ui/scroll_view.h"
 #include "progress/player_info_controller.h"
 #include "scenery/infinite_bkg.h"
@@ -69,7 +69,10 @@ void WorldController::SetupDemon(int worldIndex) {
     titleLabel->text = screens::WorldTitle(worldIndex);
     titleLabel->color = gc->demonColors[static_cast<size_t>(worldIndex)];
   }
-  if (infiniteBkg) infiniteBkg->Setup(worldIndex);
+  if (infiniteBkg && gc) {
+    const Palette palette = gc->GetPalette();
+    infiniteBkg->Setup(worldIndex, &palette);
+  }
 }
 
 void WorldController::CreateLevelsRow(int startIndex, int worldIndex, bool isLastRow,

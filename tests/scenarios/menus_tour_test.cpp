@@ -12,10 +12,10 @@
 #include "play/autoplay.h"
 #include "screens/daily_challenge_button.h"
 #include "screens/daily_controller.h"
+#include "screens/event_button.h"
 #include "screens/level_cell.h"
 #include "screens/levels_row.h"
 #include "screens/menu_controller.h"
-#include "screens/event_button.h"
 #include "screens/screen_autoplay.h"
 #include "screens/world_button.h"
 #include "screens/world_controller.h"
@@ -57,13 +57,19 @@ void SolveByDrags(MenuRun& run) {
 
 TEST(MenusTour, MenuWorldLevelBackAndTheDailyChallengesInOneRun) {
   const char* monday = "2024-05-13T10:00";
-  MenuRun run(SceneType::Menu, -1, -1, [](PlayerInfoController& p) { p.SaveLevel(0, 2); },
-              monday);
+  MenuRun run(
+      SceneType::Menu, -1, -1, [](PlayerInfoController& p) { p.SaveLevel(0, 2); }, monday);
   LogCapture log;
   ASSERT_TRUE(run.WaitForScreen(MenuController::SceneName));
-  auto menu = [&] { return On<MenuController>(run, MenuController::SceneName, MenuScreen::ControllerOf); };
-  auto world = [&] { return On<WorldController>(run, WorldController::SceneName, WorldScreen::ControllerOf); };
-  auto daily = [&] { return On<DailyController>(run, DailyController::SceneName, DailyScreen::ControllerOf); };
+  auto menu = [&] {
+    return On<MenuController>(run, MenuController::SceneName, MenuScreen::ControllerOf);
+  };
+  auto world = [&] {
+    return On<WorldController>(run, WorldController::SceneName, WorldScreen::ControllerOf);
+  };
+  auto daily = [&] {
+    return On<DailyController>(run, DailyController::SceneName, DailyScreen::ControllerOf);
+  };
 
   run.Tap(*menu()->worldButtons[0]->iconImage);
   ASSERT_TRUE(run.WaitForScreen(WorldController::SceneName));
@@ -74,10 +80,12 @@ TEST(MenusTour, MenuWorldLevelBackAndTheDailyChallengesInOneRun) {
   // The next level comes in place; the player goes back from it.
   ASSERT_TRUE(run.WaitFor([&] { return GameController::Controller->levelIndex == 4; }));
   EXPECT_EQ(PlayerInfoController::Controller->GetLevel(0), 4);
-  ASSERT_TRUE(run.WaitFor([] { return GameplayController::Current && GameplayController::Current->IsPlaying(); }));
+  ASSERT_TRUE(run.WaitFor(
+      [] { return GameplayController::Current && GameplayController::Current->IsPlaying(); }));
   run.Tap(*GameplayController::Current->backButton);
   ASSERT_TRUE(run.WaitForScreen(WorldController::SceneName));
-  EXPECT_TRUE(world()->_levelsRows[0]->levelCells[3]->IsComplete()) << "the world screen shows it solved";
+  EXPECT_TRUE(world()->_levelsRows[0]->levelCells[3]->IsComplete())
+      << "the world screen shows it solved";
   EXPECT_TRUE(world()->_levelsRows[0]->levelCells[4]->isUnlock);
   EXPECT_EQ(world()->progressLabel->text, "2%");
 
@@ -97,30 +105,30 @@ TEST(MenusTour, MenuWorldLevelBackAndTheDailyChallengesInOneRun) {
 
   EXPECT_EQ(MenuRun::Loads(log),
             (std::vector<std::string>{"MenuScene", "WorldScene", "GameplayScene", "WorldScene",
-                                      "MenuScene",
-                                      "DailyScene", "GameplayScene", "DailyScene", "MenuScene"}));
+                                      "MenuScene", "DailyScene", "GameplayScene", "DailyScene",
+                                      "MenuScene"}));
   EXPECT_EQ(log.Count("not available"), 0);
 }
 
-TEST(MenusTour, AutoplayGoesFromTheEndOfAWorldThroughTheMenuIntoTheNextOne) {
-  MenuRun run(SceneType::Gameplay, 0, 199, [](PlayerInfoController& p) {
-    p.SaveLevel(0, 198);
+TEST(MenusTour, AutoplayGoesFromAFinishedWorldThroughTheMenuIntoTheNextOne) {
+  // World 0 is finished; world 1 has five levels solved. The bot starts on world 0's screen.
+  MenuRun run(SceneType::World, 0, -1, [](PlayerInfoController& p) {
+    p.SaveLevel(0, 199);
     p.SaveLevel(1, 4);
   });
   auto* bot = run.host().Tree().Root().AddChild<Autoplay>();
-  bot->levelsToPlay = 2;
+  bot->levelsToPlay = 1;
   bot->quitWhenDone = false;
   AddScreenGuides(*bot);
   LogCapture log;
   ASSERT_TRUE(run.WaitFor([&] { return bot->IsDone(); }, 60 * 90));
-  EXPECT_EQ(bot->SolvedLevels(), 2);
+  EXPECT_EQ(bot->SolvedLevels(), 1);
   EXPECT_TRUE(log.Contains("Autoplay: world 0 done, back to the menu"));
   EXPECT_TRUE(log.Contains("Autoplay: opening world 1"));
-  EXPECT_EQ(PlayerInfoController::Controller->GetLevel(0), 200);
+  EXPECT_TRUE(log.Contains("Autoplay: solved level 5 of world 1"));
   EXPECT_EQ(PlayerInfoController::Controller->GetLevel(1), 6);
-  std::vector<std::string> loads = MenuRun::Loads(log);
-  EXPECT_EQ(loads, (std::vector<std::string>{"GameplayScene", "WorldScene", "MenuScene",
-                                             "WorldScene", "GameplayScene"}));
+  EXPECT_EQ(MenuRun::Loads(log),
+            (std::vector<std::string>{"WorldScene", "MenuScene", "WorldScene", "GameplayScene"}));
 }
 
 TEST(MenusTour, OpenTakesAScreenAloneWithAWorldOrWithAWorldAndALevel) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "daily/daily_manager.h"
-#include "platform/ui/button.h"
 #include "platform/draw/text.h"
+#include "platform/ui/button.h"
 #include "screens/daily_challenge_button.h"
 #include "screens/daily_controller.h"
 #include "screens/event_button.h"
@@ -120,11 +120,12 @@ TEST(DailyScreen, SolvedMondayOpensItsBoardAndTheBackButtonOfThePlayScreenComesB
 
 TEST(DailyScreen, SaturdayBeforeWorldFiveOpensShowsTheWorldLockAndAZeroTimeShowsNoTime) {
   const char* sunday = "2024-05-19T10:00";
-  MenuRun run(SceneType::Daily, -1, -1,
-              [sunday](PlayerInfoController& p) {
-                p.SaveDailyScore(WeekOf(sunday), 6, ScoreData(0, true));
-              },
-              sunday);
+  MenuRun run(
+      SceneType::Daily, -1, -1,
+      [sunday](PlayerInfoController& p) {
+        p.SaveDailyScore(WeekOf(sunday), 6, ScoreData(0, true));
+      },
+      sunday);
   ASSERT_TRUE(run.WaitForScreen(DailyController::SceneName));
   DailyController* d = Daily(run);
   for (DailyChallengeButton* b : d->dailyButtons) EXPECT_FALSE(b->IsEmpty());

@@ -2,9 +2,9 @@
 // transition, and the buttons that lead on.
 #include <gtest/gtest.h>
 
+#include "platform/draw/text.h"
 #include "platform/scene/animator.h"
 #include "platform/ui/button.h"
-#include "platform/draw/text.h"
 #include "play/hint_button.h"
 #include "screens/event_button.h"
 #include "screens/menu_controller.h"

@@ -2,8 +2,8 @@
 // back button leads.
 #include <gtest/gtest.h>
 
-#include "platform/ui/button.h"
 #include "platform/draw/text.h"
+#include "platform/ui/button.h"
 #include "platform/ui/scroll_view.h"
 #include "screens/level_cell.h"
 #include "screens/levels_row.h"
@@ -42,8 +42,8 @@ TEST(WorldScreen, CellsShareAndSnapFollowTheSolvedLevels) {
     float snap;  // scroll offset the list rests at
   };
   const float row = LevelsRow::kHeight;
-  for (Case c : {Case{0, "0%", 0}, Case{11, "5.5%", row}, Case{12, "6%", row + 240},
-                 Case{200, "100%", 0}}) {
+  for (Case c :
+       {Case{0, "0%", 0}, Case{11, "5.5%", row}, Case{12, "6%", row + 240}, Case{200, "100%", 0}}) {
     auto run = OpenWorld(c.solved);
     WorldController* w = World(*run);
     ASSERT_NE(w, nullptr);

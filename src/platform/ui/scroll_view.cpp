@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/draw/shape.h"
+#include "platform/host/host.h"
+#include "platform/input/gestures.h"
+#include "platform/scene/scene_tree.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
-#include "platform/input/gestures.h"
-#include "platform/host/host.h"
-#include "platform/scene/scene_tree.h"
-#include "platform/draw/shape.h"
 
 namespace zk {
 

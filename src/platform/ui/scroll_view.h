@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/draw/canvas.h"
 #include "platform/core/event.h"
 #include "platform/core/math.h"
+#include "platform/draw/canvas.h"
 #include "platform/ui/scroll_motion.h"
 
 namespace zk {
