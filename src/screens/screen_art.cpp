@@ -50,9 +50,10 @@ PictureRef Padlock() {
 PictureRef Gear() {
   static PictureRef pic;
   return Cached(pic, [](Picture& p) {
-    for (int i = 0; i < 8; ++i) p.AddRect({0, 0}, {16, 70}, 4, kW, i * 22.5f);
-    p.AddDisc({0, 0}, 54, kW);
-    p.AddDisc({0, 0}, 22, Color(0, 0, 0, 0.55f));
+    // Four bars across make eight teeth with gaps between them.
+    for (int i = 0; i < 4; ++i) p.AddRect({0, 0}, {17, 76}, 4, kW, i * 45.f);
+    p.AddDisc({0, 0}, 56, kW);
+    p.AddDisc({0, 0}, 24, Color(0, 0, 0, 0.6f));
   });
 }
 

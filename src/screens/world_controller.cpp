@@ -99,7 +99,8 @@ void WorldController::SnapTo(LevelsRow* target, float decimalPart) {
   while (i < scrollRect->ItemCount() && scrollRect->Item(i) != target) ++i;
   if (i == scrollRect->ItemCount()) return;
   float extra = decimalPart >= 0.5f ? LevelsRow::kHalfDistance : 0.f;
-  _snapOffset = scrollRect->ItemTop(i) - scrollRect->paddingTop + extra;
+  _snapOffset =
+      std::max(0.f, scrollRect->ItemTop(i) - scrollRect->paddingTop - kSnapMargin + extra);
   scrollRect->ScrollTo(_snapOffset, false);
 }
 

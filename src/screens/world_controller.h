@@ -25,6 +25,9 @@ class WorldController : public Node {
   static constexpr const char* SceneName = "WorldScene";
   // The circle opens this far below the title.
   static constexpr float kOpenBelowTitle = 400;
+  // A snapped row rests this far below the list's top, so half a row of what came before
+  // stays in sight above the first unsolved level.
+  static constexpr float kSnapMargin = 240;
 
   explicit WorldController(std::string name = "WorldController");
   ~WorldController() override;
@@ -48,8 +51,9 @@ class WorldController : public Node {
   void SetupDemon(int worldIndex);
   void Handle_OnClickLevel(LevelCell* cell, int index);
   void SelectBack();
-  // Scrolls so that `target` (a row) starts at the top of the list, 240 further when the
-  // first unsolved level lies in the row's second half (decimalPart >= 0.5).
+  // Scrolls so that `target` (a row) rests kSnapMargin below the top of the list, 240
+  // further on when the first unsolved level lies in the row's second half
+  // (decimalPart >= 0.5).
   void SnapTo(LevelsRow* target, float decimalPart);
   // The scroll offset the snap picked (for tests and the bench).
   float SnapOffset() const { return _snapOffset; }

@@ -41,9 +41,10 @@ TEST(WorldScreen, CellsShareAndSnapFollowTheSolvedLevels) {
     const char* share;
     float snap;  // scroll offset the list rests at
   };
-  const float row = LevelsRow::kHeight;
-  for (Case c :
-       {Case{0, "0%", 0}, Case{11, "5.5%", row}, Case{12, "6%", row + 240}, Case{200, "100%", 0}}) {
+  // Row 1 rests half a row below the list's top; its second half 240 further on.
+  const float row1 = LevelsRow::kHeight - WorldController::kSnapMargin;
+  for (Case c : {Case{0, "0%", 0}, Case{11, "5.5%", row1}, Case{12, "6%", row1 + 240},
+                 Case{200, "100%", 0}}) {
     auto run = OpenWorld(c.solved);
     WorldController* w = World(*run);
     ASSERT_NE(w, nullptr);
