@@ -98,14 +98,17 @@ BENCHMARK(BM_WorldScrollUpdateAndTessellate)->Unit(benchmark::kMicrosecond)->Min
 // the snap), then dropped again outside the timing.
 void BM_WorldScreenBuild(benchmark::State& state) {
   OnWorldScreen(state, [&state](zk::Host& host, zk::WorldController&) {
+    size_t rows = 0;
     for (auto _ : state) {
       zk::Node* root = host.Tree().Root().Attach(zk::WorldScreen::Build());
       host.Tree().Step(1.f / 60.f);
       state.PauseTiming();
+      rows = zk::WorldScreen::ControllerOf(*root)->_levelsRows.size();
       root->Destroy();
       host.Tree().Step(1.f / 60.f);
       state.ResumeTiming();
     }
+    state.counters["rows"] = static_cast<double>(rows);
   });
 }
 BENCHMARK(BM_WorldScreenBuild)->Unit(benchmark::kMillisecond)->MinTime(1.0);
