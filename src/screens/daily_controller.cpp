@@ -83,23 +83,20 @@ void DailyController::SetupButtons() {
 
 void DailyController::OnEnable() {
   if (GameController* gc = GameController::Controller) {
-    _loginToken = gc->DidUserLogin.Subscribe([this](const std::string& user) {
+    _loginSub = gc->DidUserLogin.SubscribeScoped([this](const std::string& user) {
       if (playerScoreCell) playerScoreCell->SetUsername(user);
     });
   }
   for (size_t d = 0; d < dailyButtons.size(); ++d) {
     if (dailyButtons[d])
-      _dayTokens[d] = dailyButtons[d]->OnClick.Subscribe([this](int day) { Handle_OnClick(day); });
+      _daySubs[d] =
+          dailyButtons[d]->OnClick.SubscribeScoped([this](int day) { Handle_OnClick(day); });
   }
 }
 
 void DailyController::OnDisable() {
-  if (GameController* gc = GameController::Controller) gc->DidUserLogin.Unsubscribe(_loginToken);
-  _loginToken = 0;
-  for (size_t d = 0; d < dailyButtons.size(); ++d) {
-    if (dailyButtons[d]) dailyButtons[d]->OnClick.Unsubscribe(_dayTokens[d]);
-    _dayTokens[d] = 0;
-  }
+  _loginSub.Reset();
+  for (Subscription& s : _daySubs) s.Reset();
 }
 
 void DailyController::Handle_OnClick(int dayIndex) {

@@ -55,8 +55,8 @@ class DailyController : public Node {
   std::string _weekKey;
   int _today = 0;
   bool _leaving = false;
-  EventToken _loginToken = 0;
-  std::array<EventToken, 7> _dayTokens{};
+  Subscription _loginSub;
+  std::array<Subscription, 7> _daySubs;
 };
 
 struct DailyScreen {

@@ -45,30 +45,27 @@ MapController::MapController(std::string name) : Node(std::move(name)) {}
 
 void MapController::OnEnable() {
   if (scrollSnap)
-    _pagerToken = scrollSnap->OnPageChanged.Subscribe([this](int page) {
+    _pagerSub = scrollSnap->OnPageChanged.SubscribeScoped([this](int page) {
       if (pagination) pagination->SetPage(page);
     });
   if (pagination)
-    _dotsToken = pagination->OnValueChanged.Subscribe([this](int index) {
+    _dotsSub = pagination->OnValueChanged.SubscribeScoped([this](int index) {
       if (_quietPages) return;
       // A tapped dot moves the view; a page the view reached only updates the page.
       if (scrollSnap && scrollSnap->CurrentPage() != index) scrollSnap->GoToPage(index);
       Handle_OnPageChanged(index);
     });
-  _levelTokens.clear();
+  _levelSubs.clear();
   for (WorldMapcontroller* w : worlds) {
-    _levelTokens.push_back(w->OnClickLevel.Subscribe(
+    _levelSubs.push_back(w->OnClickLevel.SubscribeScoped(
         [this](LevelIcon* icon, int index) { Handle_OnClickLevel(icon, index); }));
   }
 }
 
 void MapController::OnDisable() {
-  if (scrollSnap) scrollSnap->OnPageChanged.Unsubscribe(_pagerToken);
-  if (pagination) pagination->OnValueChanged.Unsubscribe(_dotsToken);
-  for (size_t i = 0; i < worlds.size() && i < _levelTokens.size(); ++i)
-    worlds[i]->OnClickLevel.Unsubscribe(_levelTokens[i]);
-  _levelTokens.clear();
-  _pagerToken = _dotsToken = 0;
+  _pagerSub.Reset();
+  _dotsSub.Reset();
+  _levelSubs.clear();
 }
 
 void MapController::Start() {

@@ -89,8 +89,8 @@ class MapController : public Node {
   RoutineHandle _reveal = 0;
   bool _quietPages = false;
   bool _leaving = false;
-  EventToken _pagerToken = 0, _dotsToken = 0;
-  std::vector<EventToken> _levelTokens;
+  Subscription _pagerSub, _dotsSub;
+  std::vector<Subscription> _levelSubs;
 };
 
 struct MapScreen {

@@ -45,24 +45,21 @@ void MenuController::Start() {
 }
 
 void MenuController::OnEnable() {
-  _cloudToken =
-      PlayerInfoController::OnLoadCloudData.Subscribe([this] { Handle_OnLoadCloudData(); });
-  _worldTokens.clear();
+  _cloudSub =
+      PlayerInfoController::OnLoadCloudData.SubscribeScoped([this] { Handle_OnLoadCloudData(); });
+  _worldSubs.clear();
   for (WorldButton* b : worldButtons) {
-    _worldTokens.push_back(b->OnClick.Subscribe(
+    _worldSubs.push_back(b->OnClick.SubscribeScoped(
         [this](WorldButton* button, int index) { Handle_OnClickWorld(button, index); }));
   }
-  if (dailyButton) _dailyToken = dailyButton->OnClick.Subscribe([this] { SelectDailyButton(); });
+  if (dailyButton)
+    _dailySub = dailyButton->OnClick.SubscribeScoped([this] { SelectDailyButton(); });
 }
 
 void MenuController::OnDisable() {
-  PlayerInfoController::OnLoadCloudData.Unsubscribe(_cloudToken);
-  _cloudToken = 0;
-  for (size_t i = 0; i < worldButtons.size() && i < _worldTokens.size(); ++i)
-    worldButtons[i]->OnClick.Unsubscribe(_worldTokens[i]);
-  _worldTokens.clear();
-  if (dailyButton) dailyButton->OnClick.Unsubscribe(_dailyToken);
-  _dailyToken = 0;
+  _cloudSub.Reset();
+  _worldSubs.clear();
+  _dailySub.Reset();
 }
 
 void MenuController::OnDestroy() {
@@ -232,8 +229,8 @@ void MenuController::ShowVideoHints() {
   }
   StopListeningVideo();
   _listeningVideo = true;
-  _videoFailToken = ads->OnVideoRewardedFail.Subscribe([this] { Handle_RewardVideoFail(); });
-  _videoFinishToken = ads->OnVideoRewardedFinish.Subscribe(
+  _videoFailSub = ads->OnVideoRewardedFail.SubscribeScoped([this] { Handle_RewardVideoFail(); });
+  _videoFinishSub = ads->OnVideoRewardedFinish.SubscribeScoped(
       [this](bool reward) { Handle_RewardVideoFinish(reward); });
   ads->ShowRewardedVideo();
 }
@@ -241,10 +238,8 @@ void MenuController::ShowVideoHints() {
 void MenuController::StopListeningVideo() {
   if (!_listeningVideo) return;
   _listeningVideo = false;
-  if (AdsManager* ads = AdsManager::Manager) {
-    ads->OnVideoRewardedFail.Unsubscribe(_videoFailToken);
-    ads->OnVideoRewardedFinish.Unsubscribe(_videoFinishToken);
-  }
+  _videoFailSub.Reset();
+  _videoFinishSub.Reset();
 }
 
 void MenuController::Handle_RewardVideoFinish(bool hasReward) {

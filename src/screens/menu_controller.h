@@ -83,10 +83,8 @@ class MenuController : public Node {
   void StopListeningVideo();
   void DetachHintsAlert();
 
-  std::vector<EventToken> _worldTokens;
-  EventToken _cloudToken = 0;
-  EventToken _dailyToken = 0;
-  EventToken _videoFailToken = 0, _videoFinishToken = 0;
+  std::vector<Subscription> _worldSubs;
+  Subscription _cloudSub, _dailySub, _videoFailSub, _videoFinishSub;
   bool _listeningVideo = false;
   bool _leaving = false;
   bool _entered = false;

@@ -60,45 +60,33 @@ ScrollView::ScrollView(std::string name, Vec2 size, Axis axis)
 }
 
 ScrollView::~ScrollView() {
-  Unsubscribe();
   std::erase(LiveViews(), this);
 }
 
 void ScrollView::OnEnable() {
   if (std::find(LiveViews().begin(), LiveViews().end(), this) == LiveViews().end())
     LiveViews().push_back(this);
-  Unsubscribe();
   Host* host = Host::Current();
-  _gestures = host ? &host->Gestures() : GestureRecognizer::Current();
-  if (!_gestures) return;
-  _startToken = _gestures->OnDragStart.Subscribe(
+  GestureRecognizer* gestures = host ? &host->Gestures() : GestureRecognizer::Current();
+  if (!gestures) return;
+  _startSub = gestures->OnDragStart.SubscribeScoped(
       [this](Vec2 start, Vec2 current) { HandleDragStart(start, current); });
-  _moveToken = _gestures->OnDragMove.Subscribe([this](Vec2 p) { HandleDragMove(p); });
-  _releaseToken = _gestures->OnRelease.Subscribe([this](Vec2 p) { HandleRelease(p); });
-  _wheelToken =
-      _gestures->OnWheel.Subscribe([this](Vec2 p, Vec2 notches) { HandleWheel(p, notches); });
+  _moveSub = gestures->OnDragMove.SubscribeScoped([this](Vec2 p) { HandleDragMove(p); });
+  _releaseSub = gestures->OnRelease.SubscribeScoped([this](Vec2 p) { HandleRelease(p); });
+  _wheelSub =
+      gestures->OnWheel.SubscribeScoped([this](Vec2 p, Vec2 notches) { HandleWheel(p, notches); });
   ApplyOffset();
   AfterScroll();
 }
 
 void ScrollView::OnDisable() {
-  Unsubscribe();
+  _startSub.Reset();
+  _moveSub.Reset();
+  _releaseSub.Reset();
+  _wheelSub.Reset();
   std::erase(LiveViews(), this);
   if (_motion.IsDragging()) _motion.EndDrag();
   _thumbDrag = false;
-}
-
-void ScrollView::Unsubscribe() {
-  // The recognizer may have gone with its host before this node (tree teardown).
-  if (_gestures && (GestureRecognizer::Current() == _gestures ||
-                    (Host::Current() && &Host::Current()->Gestures() == _gestures))) {
-    _gestures->OnDragStart.Unsubscribe(_startToken);
-    _gestures->OnDragMove.Unsubscribe(_moveToken);
-    _gestures->OnRelease.Unsubscribe(_releaseToken);
-    _gestures->OnWheel.Unsubscribe(_wheelToken);
-  }
-  _gestures = nullptr;
-  _startToken = _moveToken = _releaseToken = _wheelToken = 0;
 }
 
 bool ScrollView::Contains(Vec2 windowPos) const {

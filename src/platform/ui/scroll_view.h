@@ -85,14 +85,12 @@ class ScrollView : public RectMask {
   void HandleDragMove(Vec2 position);
   void HandleRelease(Vec2 position);
   void HandleWheel(Vec2 position, Vec2 notches);
-  void Unsubscribe();
   void UpdateScrollBar(float dt);
   bool OnScrollBar(Vec2 windowPos) const;
   float ThumbLength() const;
 
   ScrollMotion _motion;
-  class GestureRecognizer* _gestures = nullptr;
-  EventToken _startToken = 0, _moveToken = 0, _releaseToken = 0, _wheelToken = 0;
+  Subscription _startSub, _moveSub, _releaseSub, _wheelSub;
   Vec2 _lastPointer;
   bool _thumbDrag = false;
   float _lastOffset = -1e9f;
