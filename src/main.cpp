@@ -6,6 +6,7 @@
 
 #include "app/game_controller.h"
 #include "app/startup_scene.h"
+#include "editor/editor_screen.h"
 #include "flow/scene_info.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     zk::StartupScene::Register(host.Screens());
     zk::RegisterGameplayScreen(host.Screens());
     zk::RegisterMenuScreens(host.Screens());
+    zk::RegisterEditorScreen(host.Screens());
     host.Screens().LoadAdditive(zk::StartupScene::Name);
 
     int frames = options.frames;
