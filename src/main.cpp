@@ -21,6 +21,8 @@
 #include "play/register_gameplay.h"
 #include "tutorial/register_tutorial.h"
 #include "tutorial/tutorial_autoplay.h"
+#include "screens/register_screens.h"
+#include "screens/screen_autoplay.h"
 
 namespace {
 
@@ -94,6 +96,7 @@ int main(int argc, char** argv) {
     // The start-up screen holds the run's persistent objects and is never unloaded.
     zk::StartupScene::Register(host.Screens());
     zk::RegisterGameplayScreen(host.Screens());
+    zk::RegisterMenuScreens(host.Screens());
     zk::RegisterEditorScreen(host.Screens());
     zk::RegisterTutorialScreens(host.Screens());
     host.Screens().LoadAdditive(zk::StartupScene::Name);
@@ -104,6 +107,7 @@ int main(int argc, char** argv) {
       frames = zk::CommandLine::kDefaultHeadlessFrames;
     zk::InstallAutoplay(host, options, frames, seconds);
     zk::InstallTutorialAutoplay(host);
+    zk::AddScreenGuides(host);
     host.Run(frames, seconds);
     // The end of a timed run is a quit like closing the window: the record is saved.
     host.RequestQuit();

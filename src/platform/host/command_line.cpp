@@ -121,7 +121,8 @@ const std::vector<CommandLineFlag>& CommandLine::Flags() {
          return std::string();
        }},
       {"--open", "SCREEN[:world[:level]]",
-       "open this screen after start-up instead of the first one (Gameplay:2:5, Tutorial:3)",
+       "open this screen after start-up instead of the first one (Menu, World:2, Map:0, Daily, "
+       "Gameplay:2:5, Tutorial:3, LevelComplete:1:39)",
        [](Options& o, std::string_view v) -> std::string {
          size_t colon = v.find(':');
          std::string_view screen = v.substr(0, colon);
