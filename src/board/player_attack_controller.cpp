@@ -13,6 +13,7 @@
 #include "platform/draw/canvas.h"
 #include "platform/draw/shape.h"
 #include "platform/host/host.h"
+#include "platform/input/back_key.h"
 #include "platform/input/gestures.h"
 #include "platform/scene/physics.h"
 
@@ -46,6 +47,7 @@ PlayerAttackController::PlayerAttackController(std::string name) : Node(std::mov
 PlayerAttackController::~PlayerAttackController() = default;
 
 void PlayerAttackController::OnEnable() {
+  _backKeyToken = BackKeyTakers::Add([this] { return PutBackHeldPiece(); });
   _gestures = GestureRecognizer::Current();
   if (!_gestures) return;
   _tapToken = _gestures->OnTap.Subscribe([this](Vec2 p) { HandleTap(p); });
@@ -56,12 +58,24 @@ void PlayerAttackController::OnEnable() {
 }
 
 void PlayerAttackController::OnDisable() {
+  BackKeyTakers::Remove(_backKeyToken);
+  _backKeyToken = 0;
   if (!_gestures) return;
   _gestures->OnTap.Unsubscribe(_tapToken);
   _gestures->OnDragStart.Unsubscribe(_dragStartToken);
   _gestures->OnDragMove.Unsubscribe(_dragMoveToken);
   _gestures->OnRelease.Unsubscribe(_releaseToken);
   _gestures = nullptr;
+}
+
+bool PlayerAttackController::PutBackHeldPiece() {
+  PieceBlock* held = currentPieceBlock;
+  if (!held || held->IsDestroyed()) return false;
+  // With no board place the release sends it back to its slot.
+  held->SetOriginGridPosition(PieceBlock::kNoOrigin);
+  held->SetIsInsideGrid(false);
+  HandleRelease({-1, -1});
+  return true;
 }
 
 // --- tray

@@ -330,7 +330,8 @@ void Demon::ForceShow() {
 Routine Demon::ShowAnim(float delay) {
   std::shared_ptr<bool> alive = _alive;
   co_await WaitForSeconds(delay);
-  if (!*alive) co_return;
+  // A demon struck dead before its turn (a hint during the level's set-up) stays gone.
+  if (!*alive || IsDead()) co_return;
   ShowAnim();
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/input/back_key.h"
+
 namespace zk {
 namespace {
 
@@ -26,6 +28,12 @@ bool Present(const AlertCanvas::Text& t) {
 AlertCanvas::AlertCanvas(std::string name) : Canvas(std::move(name), overlay::PanelSortOrder) {}
 
 void AlertCanvas::Awake() {
+  // Escape goes to the alert on top while it is up.
+  _backKeyToken = BackKeyTakers::Add([this] {
+    if (_isHiding) return false;
+    Back();
+    return true;
+  });
   _group = AddChild<CanvasGroup>("Group");
   overlay::Backdrop backdrop = overlay::AddBackdrop(*_group);
   bkgButton = backdrop.button;
@@ -120,6 +128,7 @@ void AlertCanvas::SetAction(overlay::FramedButton& button, EventToken& token, Ac
 void AlertCanvas::Show(Text title, Text message, const std::string& dismissTitle, Action action) {
   SetTexts(title, message, false);
   dismissButton.label->text = dismissTitle;
+  _backAction = action;
   SetAction(dismissButton, _dismissToken, std::move(action));
   animator->Play(ShowState);
 }
@@ -135,6 +144,7 @@ void AlertCanvas::Show(Text title, Text message, const std::string& leftTitle,
   rightButton.label->text = rightTitle;
   SetAction(leftButton, _leftToken, std::move(onLeftAction));
   SetAction(rightButton, _rightToken, std::move(onRightAction));
+  _backAction = nullptr;  // both answers mean something: the player picks one
   animator->Play(ShowState);
 }
 
@@ -146,6 +156,7 @@ void AlertCanvas::Show(Text title, Text message, const std::string& leftTitle,
         if (onRightAction) onRightAction();
         Hide();
       });
+  _backAction = [this] { Hide(); };  // the left button only closes
 }
 
 void AlertCanvas::ShowWithDismissRight(Text title, Text message, const std::string& leftTitle,
@@ -156,6 +167,18 @@ void AlertCanvas::ShowWithDismissRight(Text title, Text message, const std::stri
          if (onRightAction) onRightAction();
          Hide();
        });
+}
+
+void AlertCanvas::Back() {
+  if (_backAction) {
+    Action action = _backAction;  // the action may show the alert again
+    action();
+  }
+}
+
+void AlertCanvas::OnDestroy() {
+  BackKeyTakers::Remove(_backKeyToken);
+  _backKeyToken = 0;
 }
 
 void AlertCanvas::Hide() {

@@ -54,8 +54,13 @@ class AlertCanvas : public Canvas {
 
   bool IsHiding() const { return _isHiding; }
 
+  // What Escape does while the alert is up: the one button's action, or the hiding left
+  // button; an alert whose every button acts takes the key and waits for a tap.
+  void Back();
+
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
  private:
   void SetTexts(const Text& title, const Text& message, bool twoButtons);
@@ -66,6 +71,8 @@ class AlertCanvas : public Canvas {
   CanvasGroup* _group = nullptr;
   EventToken _dismissToken = 0, _leftToken = 0, _rightToken = 0;
   bool _isHiding = false;
+  Action _backAction;
+  EventToken _backKeyToken = 0;
 };
 
 }  // namespace zk

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/input/back_key.h"
 #include "services/alert_canvas.h"
 #include "services/localization_manager.h"
 
@@ -19,6 +20,11 @@ RateAlertCanvas::RateAlertCanvas(std::string name)
     : Canvas(std::move(name), overlay::PanelSortOrder) {}
 
 void RateAlertCanvas::Awake() {
+  _backKeyToken = BackKeyTakers::Add([this] {
+    if (_isHiding) return false;
+    remindButton.button->OnClick.Raise();
+    return true;
+  });
   _group = AddChild<CanvasGroup>("Group");
   bkgButton = overlay::AddBackdrop(*_group).button;
   Node* panel = _group->AddChild<Node>("Panel");
@@ -87,6 +93,11 @@ void RateAlertCanvas::Show(Action rateAction, Action remindAction, Action dismis
   wire(remindButton, std::move(remindAction));
   wire(dismissButton, std::move(dismissAction));
   animator->Play(AlertCanvas::ShowState);
+}
+
+void RateAlertCanvas::OnDestroy() {
+  BackKeyTakers::Remove(_backKeyToken);
+  _backKeyToken = 0;
 }
 
 void RateAlertCanvas::Hide() {
