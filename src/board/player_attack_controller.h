@@ -134,11 +134,11 @@ class PlayerAttackController : public Node {
   std::vector<AttackBoxUI*> _attackBoxes;
   std::vector<PieceBlock*> _pieceBlocks;
   bool _isTouchesEnabled = false;
-  EventToken _backKeyToken = 0;  // Escape puts a held piece back
+  Subscription _backKey;  // Escape puts a held piece back
   // The current piece was lifted from the board and has not moved since.
   bool _liftedWithoutMove = false;
   GestureRecognizer* _gestures = nullptr;
-  EventToken _tapToken = 0, _dragStartToken = 0, _dragMoveToken = 0, _releaseToken = 0;
+  Subscription _tap, _dragStart, _dragMove, _release;
 };
 
 }  // namespace zk

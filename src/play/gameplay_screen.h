@@ -19,9 +19,9 @@ struct GameplayScreen {
   // The tallest boards (8 rows) stand a little higher under a smaller boss, so that the
   // boss's symbol circle stays above the board's frame and the two-row tray below it.
   static constexpr int kTallBoardRows = 8;
-  static constexpr float kTallBoardY = -0.06f;
-  static constexpr Vec3 kTallBossPosition{0, 3.32f, 0};
-  static constexpr float kTallBossScale = 0.86f;
+  static constexpr float kTallBoardY = 0.07f;
+  static constexpr Vec3 kTallBossPosition{0, 3.39f, 0};
+  static constexpr float kTallBossScale = 0.8f;
   // Interface layout (reference pixels of the 1080 x 1920 canvas, origin at its centre).
   static constexpr Vec2 kBackPosition{-430, 850};
   static constexpr Vec2 kHintPosition{430, 850};

@@ -17,7 +17,7 @@ constexpr float kTitleSize = 68;
 HintsAlert::HintsAlert(std::string name) : Canvas(std::move(name), overlay::PanelSortOrder) {}
 
 void HintsAlert::Awake() {
-  _backKeyToken = BackKeyTakers::Add([this] {
+  _backKey = BackKeyTakers::Add([this] {
     if (_isHiding) return false;
     Hide();
     return true;
@@ -69,8 +69,7 @@ void HintsAlert::Hide() {
 }
 
 void HintsAlert::OnDestroy() {
-  BackKeyTakers::Remove(_backKeyToken);
-  _backKeyToken = 0;
+  _backKey.Reset();
   auto removed = std::move(onRemoved);
   onRemoved = nullptr;
   if (removed) removed();

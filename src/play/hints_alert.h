@@ -48,7 +48,7 @@ class HintsAlert : public Canvas {
   overlay::PanelArt _panel;
   CanvasGroup* _group = nullptr;
   bool _isHiding = false;
-  EventToken _backKeyToken = 0;  // Escape closes the panel
+  Subscription _backKey;  // Escape closes the panel
 };
 
 }  // namespace zk

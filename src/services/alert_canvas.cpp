@@ -29,7 +29,7 @@ AlertCanvas::AlertCanvas(std::string name) : Canvas(std::move(name), overlay::Pa
 
 void AlertCanvas::Awake() {
   // Escape goes to the alert on top while it is up.
-  _backKeyToken = BackKeyTakers::Add([this] {
+  _backKey = BackKeyTakers::Add([this] {
     if (_isHiding) return false;
     Back();
     return true;
@@ -120,16 +120,15 @@ void AlertCanvas::Layout(bool twoButtons) {
   }
 }
 
-void AlertCanvas::SetAction(overlay::FramedButton& button, EventToken& token, Action action) {
-  button.button->OnClick.Unsubscribe(token);
-  token = button.button->OnClick.Subscribe(std::move(action));
+void AlertCanvas::SetAction(overlay::FramedButton& button, Subscription& click, Action action) {
+  click = button.button->OnClick.SubscribeScoped(std::move(action));
 }
 
 void AlertCanvas::Show(Text title, Text message, const std::string& dismissTitle, Action action) {
   SetTexts(title, message, false);
   dismissButton.label->text = dismissTitle;
   _backAction = action;
-  SetAction(dismissButton, _dismissToken, std::move(action));
+  SetAction(dismissButton, _dismissClick, std::move(action));
   animator->Play(ShowState);
 }
 
@@ -142,8 +141,8 @@ void AlertCanvas::Show(Text title, Text message, const std::string& leftTitle,
   SetTexts(title, message, true);
   leftButton.label->text = leftTitle;
   rightButton.label->text = rightTitle;
-  SetAction(leftButton, _leftToken, std::move(onLeftAction));
-  SetAction(rightButton, _rightToken, std::move(onRightAction));
+  SetAction(leftButton, _leftClick, std::move(onLeftAction));
+  SetAction(rightButton, _rightClick, std::move(onRightAction));
   _backAction = nullptr;  // both answers mean something: the player picks one
   animator->Play(ShowState);
 }
@@ -174,11 +173,6 @@ void AlertCanvas::Back() {
     Action action = _backAction;  // the action may show the alert again
     action();
   }
-}
-
-void AlertCanvas::OnDestroy() {
-  BackKeyTakers::Remove(_backKeyToken);
-  _backKeyToken = 0;
 }
 
 void AlertCanvas::Hide() {

@@ -60,19 +60,18 @@ class AlertCanvas : public Canvas {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void SetTexts(const Text& title, const Text& message, bool twoButtons);
-  void SetAction(overlay::FramedButton& button, EventToken& token, Action action);
+  void SetAction(overlay::FramedButton& button, Subscription& click, Action action);
   void Layout(bool twoButtons);
 
   overlay::PanelArt _panel;
   CanvasGroup* _group = nullptr;
-  EventToken _dismissToken = 0, _leftToken = 0, _rightToken = 0;
+  Subscription _dismissClick, _leftClick, _rightClick;
   bool _isHiding = false;
   Action _backAction;
-  EventToken _backKeyToken = 0;
+  Subscription _backKey;  // Escape goes to the alert on top
 };
 
 }  // namespace zk

@@ -20,7 +20,7 @@ RateAlertCanvas::RateAlertCanvas(std::string name)
     : Canvas(std::move(name), overlay::PanelSortOrder) {}
 
 void RateAlertCanvas::Awake() {
-  _backKeyToken = BackKeyTakers::Add([this] {
+  _backKey = BackKeyTakers::Add([this] {
     if (_isHiding) return false;
     remindButton.button->OnClick.Raise();
     return true;
@@ -93,11 +93,6 @@ void RateAlertCanvas::Show(Action rateAction, Action remindAction, Action dismis
   wire(remindButton, std::move(remindAction));
   wire(dismissButton, std::move(dismissAction));
   animator->Play(AlertCanvas::ShowState);
-}
-
-void RateAlertCanvas::OnDestroy() {
-  BackKeyTakers::Remove(_backKeyToken);
-  _backKeyToken = 0;
 }
 
 void RateAlertCanvas::Hide() {

@@ -36,13 +36,12 @@ class RateAlertCanvas : public Canvas {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   overlay::PanelArt _panel;
   CanvasGroup* _group = nullptr;
   bool _isHiding = false;
-  EventToken _backKeyToken = 0;  // Escape answers "later"
+  Subscription _backKey;  // Escape answers "later"
 };
 
 }  // namespace zk

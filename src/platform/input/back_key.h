@@ -15,12 +15,10 @@ class BackKeyTakers {
   // Answers true when it used the key (put a piece back, closed its panel).
   using Taker = std::function<bool()>;
 
-  static EventToken Add(Taker taker);
-  // Unknown or already removed tokens are ignored.
-  static void Remove(EventToken token);
+  // The taker is asked for as long as the returned subscription lives.
+  static Subscription Add(Taker taker);
   // Offers the key to the takers, newest first; true when one took it.
   static bool Offer();
-  static bool Empty();
 };
 
 }  // namespace zk

@@ -30,11 +30,6 @@ constexpr Color kGold = Color::FromHex(0xFFCC4D);
 constexpr Color kInk = Color::FromHex(0x14081F);
 constexpr Color kChip = Color::FromHex(0x2A1A40);
 
-Viewport CurrentViewport() {
-  if (Host* host = Host::Current()) return host->GetViewport();
-  return {};
-}
-
 // The demon of the ad break: a round red imp with horns, fangs and big eyes.
 std::shared_ptr<Picture> DemonPicture() {
   auto p = std::make_shared<Picture>();
@@ -138,12 +133,12 @@ class AdBreakOverlay : public Canvas {
 
   void Awake() override {
     // Escape closes the ad break as its close button does.
-    _backKeyToken = BackKeyTakers::Add([this] {
+    _backKey = BackKeyTakers::Add([this] {
       if (_closed) return false;
       RequestClose();
       return true;
     });
-    const Viewport vp = CurrentViewport();
+    const Viewport vp = Host::CurrentViewport();
     const float w = vp.CanvasWidth(), h = vp.CanvasHeight();
 
     // The backdrop takes every touch that misses the close button.
@@ -249,7 +244,7 @@ class AdBreakOverlay : public Canvas {
   }
 
   void OnDestroy() override {
-    BackKeyTakers::Remove(_backKeyToken);
+    _backKey.Reset();
     if (auto core = _core.lock(); core && core->overlay == this) core->overlay = nullptr;
     // Taken down from outside (its parent went away): the ad still ends for its listeners.
     if (!_closed) {
@@ -262,7 +257,7 @@ class AdBreakOverlay : public Canvas {
   Button* closeButton = nullptr;
 
  private:
-  EventToken _backKeyToken = 0;
+  Subscription _backKey;
   std::string CountdownText() const {
     int s = static_cast<int>(std::ceil(_remaining - 1e-4f));
     return "Reward in " + std::to_string(std::max(s, 0)) + "\u2026";

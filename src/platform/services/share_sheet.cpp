@@ -116,13 +116,12 @@ bool SystemShareSheet::Share(const ShareRequest& request) {
   }
   Close();
   // Escape closes the sheet while it is up (one taker serves every sheet).
-  static const EventToken backKeyToken = BackKeyTakers::Add([] {
+  static const Subscription backKey = BackKeyTakers::Add([] {
     Node* panel = FindPanel();
     if (!panel) return false;
     panel->Destroy();
     return true;
   });
-  (void)backKeyToken;
   auto* canvas = tree->Root().AddChild<Canvas>(PanelName, SortOrder);
   auto* dim = canvas->AddChild<Button>("Backdrop", Vec2(4000, 6000));
   dim->pressedScale = 1;
