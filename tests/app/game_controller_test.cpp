@@ -188,12 +188,12 @@ TEST(CanvasScreenHelperTest, WideWindowsMatchTheScreenHeight) {
     int w, h;
     bool matchHeight;
   } cases[] = {
-      {540, 960, false},   // 9:16
-      {1080, 2160, false}, // 1:2, taller
-      {600, 960, false},   // 0.625: wider than 9:16, not yet 3:2
-      {640, 960, true},    // 2:3
-      {1050, 1400, true},  // 3:4
-      {1920, 1080, true},  // landscape
+      {540, 960, false},    // 9:16
+      {1080, 2160, false},  // 1:2, taller
+      {600, 960, false},    // 0.625: wider than 9:16, not yet 3:2
+      {640, 960, true},     // 2:3
+      {1050, 1400, true},   // 3:4
+      {1920, 1080, true},   // landscape
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
