@@ -11,9 +11,12 @@
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/host/host.h"
+#include "platform/input/back_key.h"
 #include "platform/input/keys.h"
 #include "platform/services/device.h"
 #include "platform/services/remote_config.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
 #include "progress/player_info_controller.h"
 #include "services/localization_manager.h"
 #include "services/music_manager.h"
@@ -168,6 +171,38 @@ int GameController::ChooseFirstScreen(bool firstTime) {
   return static_cast<int>(SceneType::Menu);
 }
 
+void GameController::HandleEscape(bool keyboardShown) {
+  if (keyboardShown) return;
+  if (BackKeyTakers::Offer()) return;
+  HandleBackKey(keyboardShown);
+}
+
+namespace {
+
+Button* FindScreenBack(Node& node) {
+  if (auto* b = dynamic_cast<Button*>(&node); b && b->isScreenBack && b->IsLive()) return b;
+  for (const auto& child : node.Children()) {
+    if (Button* b = FindScreenBack(*child)) return b;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool GameController::PressScreenBackButton() {
+  Host* host = Host::Current();
+  EventSystem* events = EventSystem::Current();
+  SceneController* sc = SceneController::Controller;
+  if (!host || !events || !events->IsEnabled() || !sc || sc->scenesStuck.empty()) return false;
+  Node* screen = host->Screens().ScreenRoot(sc->lastScene());
+  Button* back = screen ? FindScreenBack(*screen) : nullptr;
+  if (!back || !back->interactable) return false;
+  // Only when a tap on it would reach it: an alert or panel on top keeps it.
+  Vec2 at = CanvasNodeToWindowMatrix(*back, host->GetViewport()).Apply({0, 0});
+  if (events->ButtonAt(at) != back) return false;
+  return back->Click(events->Time());
+}
+
 bool GameController::HandleBackKey(bool keyboardShown) {
   if (keyboardShown) return false;
   if (Host* host = Host::Current()) host->RequestQuit();
@@ -209,7 +244,9 @@ void GameController::Start() {
   _host = Host::Current();
   if (_host) {
     _backKey = _host->OnKeyDown.SubscribeScoped([this](int32_t key) {
-      if (key == Key::Back) HandleBackKey(Device::Shared().IsScreenKeyboardShown());
+      if (key == Key::Back) HandleEscape(Device::Shared().IsScreenKeyboardShown());
+      if (key == Key::Backspace && !Device::Shared().IsScreenKeyboardShown())
+        PressScreenBackButton();
     });
   }
   if (SceneController* sc = SceneController::Controller) {

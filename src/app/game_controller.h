@@ -163,6 +163,13 @@ class GameController : public Node {
 
   // --- back key: quits unless the on-screen keyboard is up. Returns true when it quit.
   bool HandleBackKey(bool keyboardShown);
+  // Escape, the device back key: a held piece goes back or the open alert or overlay closes
+  // when there is one (BackKeyTakers); otherwise HandleBackKey. It never changes screens.
+  void HandleEscape(bool keyboardShown);
+  // Backspace: presses the back button of the screen on show (a Button marked
+  // isScreenBack), as a tap would: not while input is off or a panel covers the button.
+  // True when it pressed one.
+  bool PressScreenBackButton();
 
   void Start() override;
   void OnDestroy() override;

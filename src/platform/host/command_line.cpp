@@ -92,11 +92,14 @@ const std::vector<CommandLineFlag>& CommandLine::Flags() {
          o.lang = std::string(v);
          return "";
        }},
-      {"--date", "YYYY-MM-DDTHH:MM", "pretend the local date and time start here",
+      {"--date", "YYYY-MM-DD[THH:MM]",
+       "pretend the local date and time start here (a date alone starts at 00:00)",
        [](Options& o, std::string_view v) -> std::string {
-         if (v.size() != 16 || !DateTime::Parse(v))
-           return "must be a real date like 2024-03-18T09:30";
-         o.date = std::string(v);
+         std::string date(v);
+         if (date.size() == 10) date += "T00:00";
+         if (date.size() != 16 || !DateTime::Parse(date))
+           return "must be a real date like 2024-03-18 or 2024-03-18T09:30";
+         o.date = date;
          return "";
        }},
       {"--seed", "N", "seed of the shared random source",
