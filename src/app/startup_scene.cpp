@@ -18,6 +18,7 @@
 #include "services/game_sounds.h"
 #include "services/localization_manager.h"
 #include "services/music_manager.h"
+#include "services/sound_effects_gate.h"
 #include "services/vibration_manager.h"
 
 namespace zk {
@@ -48,6 +49,7 @@ std::unique_ptr<Node> StartupScene::Build() {
   root->AddChild<AppLifecycle>();
   root->AddChild<LocalizationManager>();
   root->AddChild<PlayerInfoController>();
+  root->AddChild<SoundEffectsGate>();
   root->AddChild<LevelManager>();
   root->AddChild<DailyManager>();
   root->AddChild<VibrationManager>();

@@ -97,11 +97,17 @@ AudioClipRef AudioSource::Clip() const {
   return _main.hold;
 }
 
+bool AudioSource::MayStartLocked() const {
+  if (!_enabled) return false;
+  return !_mixer || _mixer->_channelOpen[static_cast<size_t>(_channel)];
+}
+
 void AudioSource::Play() {
   auto lock = Lock();
-  if (!_enabled || !_main.clip) return;
+  if (!MayStartLocked() || !_main.clip) return;
   _main.position = 0;
   _main.active = !_main.clip->samples.empty();
+  if (_main.active && _mixer) _mixer->CountLocked(_channel, *_main.clip);
   _paused = false;
   _appliedGain = _mute ? 0 : _volume;
 }
@@ -109,7 +115,8 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(AudioClipRef clip, float volumeScale) {
   if (!clip) return;
   auto lock = Lock();
-  if (!_enabled || clip->samples.empty()) return;
+  if (!MayStartLocked() || clip->samples.empty()) return;
+  if (_mixer) _mixer->CountLocked(_channel, *clip);
   // A free slot, else the voice that has played longest.
   Voice* slot = nullptr;
   for (Voice& v : _oneShots) {
@@ -138,10 +145,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::Stop() {
   auto lock = Lock();
-  _main.active = false;
-  _main.position = 0;
-  _paused = false;
-  for (Voice& v : _oneShots) v.active = false;
+  SilenceLocked();
 }
 
 void AudioSource::SetVolume(float volume) {
@@ -185,6 +189,27 @@ void AudioSource::SetEnabled(bool enabled) {
 bool AudioSource::Enabled() const {
   auto lock = Lock();
   return _enabled;
+}
+
+void AudioSource::SetChannel(AudioChannel channel) {
+  {
+    auto lock = Lock();
+    _channel = channel;
+    if (!_mixer || _mixer->_channelOpen[static_cast<size_t>(channel)]) return;
+  }
+  Stop();
+}
+
+AudioChannel AudioSource::Channel() const {
+  auto lock = Lock();
+  return _channel;
+}
+
+void AudioSource::SilenceLocked() {
+  _main.active = false;
+  _main.position = 0;
+  _paused = false;
+  for (Voice& v : _oneShots) v.active = false;
 }
 
 bool AudioSource::IsPlaying() const {
@@ -315,6 +340,33 @@ void AudioMixer::SetMasterVolume(float volume) {
 float AudioMixer::MasterVolume() const {
   std::lock_guard lock(_mutex);
   return _masterVolume;
+}
+
+void AudioMixer::SetChannelOpen(AudioChannel channel, bool open) {
+  std::lock_guard lock(_mutex);
+  const auto index = static_cast<size_t>(channel);
+  if (_channelOpen[index] == open) return;
+  _channelOpen[index] = open;
+  if (open) return;
+  for (AudioSource* s : _sources) {
+    if (s->_channel == channel) s->SilenceLocked();
+  }
+}
+
+bool AudioMixer::ChannelOpen(AudioChannel channel) const {
+  std::lock_guard lock(_mutex);
+  return _channelOpen[static_cast<size_t>(channel)];
+}
+
+AudioMixer::PlayCount AudioMixer::Played(AudioChannel channel) const {
+  std::lock_guard lock(_mutex);
+  return _played[static_cast<size_t>(channel)];
+}
+
+void AudioMixer::CountLocked(AudioChannel channel, const AudioClip& clip) {
+  PlayCount& count = _played[static_cast<size_t>(channel)];
+  ++count.started;
+  count.lastClip = clip.name;
 }
 
 void AudioMixer::Render(float* out, int frames, int channels) {

@@ -26,6 +26,10 @@ AudioClipRef MakeClip(std::string name, std::vector<float> samples);
 
 class AudioMixer;
 
+// What a source plays: sound effects (the default) or music. The mixer can silence a whole
+// channel, which is how the game's sound-effects switch reaches every effect player at once.
+enum class AudioChannel : int { Effects = 0, Music = 1 };
+
 // One player: a main clip (Play, Pause, UnPause, Stop, loop, time) plus a few one-shot clips
 // that overlap it. Volumes run from 0 to 1. A disabled source is silent and ignores Play.
 class AudioSource {
@@ -58,6 +62,8 @@ class AudioSource {
   bool Mute() const;
   void SetEnabled(bool enabled);  // disabling stops everything
   bool Enabled() const;
+  void SetChannel(AudioChannel channel);
+  AudioChannel Channel() const;
 
   // The main clip is playing (not paused, not finished).
   bool IsPlaying() const;
@@ -77,6 +83,9 @@ class AudioSource {
     bool active = false;
   };
   std::unique_lock<std::mutex> Lock() const;
+  // With the lock held: the source is enabled and its channel open.
+  bool MayStartLocked() const;
+  void SilenceLocked();
 
   AudioMixer* _mixer = nullptr;
   Voice _main;
@@ -87,6 +96,7 @@ class AudioSource {
   bool _mute = false;
   bool _enabled = true;
   bool _paused = false;
+  AudioChannel _channel = AudioChannel::Effects;
 };
 
 class AudioMixer {
@@ -114,6 +124,18 @@ class AudioMixer {
   void SetMasterVolume(float volume);  // clamped to 0..1
   float MasterVolume() const;
 
+  // A silenced channel stops what its sources play and ignores their Play and PlayOneShot
+  // until it is opened again. Both channels start open.
+  void SetChannelOpen(AudioChannel channel, bool open);
+  bool ChannelOpen(AudioChannel channel) const;
+  // Clips started on a channel since the mixer was made (Play and PlayOneShot calls that
+  // made a sound), and the name of the last one: what a test asks of the null mode.
+  struct PlayCount {
+    uint64_t started = 0;
+    std::string lastClip;
+  };
+  PlayCount Played(AudioChannel channel) const;
+
   // Mixes `frames` frames of `channels` interleaved floats into `out` (overwritten), moving
   // the sources on: the callback's own work, callable directly to inspect samples.
   void Render(float* out, int frames, int channels);
@@ -122,6 +144,7 @@ class AudioMixer {
   friend class AudioSource;
   static void Callback(void* self, uint8_t* stream, int length);
   void Attach(AudioSource* source);
+  void CountLocked(AudioChannel channel, const AudioClip& clip);
   void Detach(AudioSource* source);
   // Moves all sources on by `frames`, summing into `out` unless it is null. Lock held.
   void StepLocked(float* out, int frames, int channels);
@@ -130,6 +153,8 @@ class AudioMixer {
   std::vector<AudioSource*> _sources;
   float _masterVolume = 1;
   float _appliedMaster = 1;
+  std::array<bool, 2> _channelOpen{true, true};
+  std::array<PlayCount, 2> _played{};
   double _pendingFrames = 0;
   uint32_t _device = 0;
   bool _ownsSubsystem = false;

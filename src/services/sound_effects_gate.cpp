@@ -1,0 +1,44 @@
+// Keeping the mixer's effects channel in step with the sound-effects switch.
+#include "services/sound_effects_gate.h"
+
+#include "platform/audio.h"
+#include "platform/host.h"
+#include "progress/player_info_controller.h"
+
+namespace zk {
+
+SoundEffectsGate::~SoundEffectsGate() {
+  PlayerInfoController::OnChangeSfx.Unsubscribe(_token);
+}
+
+void SoundEffectsGate::Awake() {
+  if (!mixer) {
+    if (Host* host = Host::Current()) mixer = &host->Audio();
+  }
+  if (_token == 0) {
+    _token = PlayerInfoController::OnChangeSfx.Subscribe([this](bool isOn) { Apply(isOn); });
+  }
+  ApplyRecord();
+}
+
+void SoundEffectsGate::Update(float) {
+  ApplyRecord();
+}
+
+void SoundEffectsGate::OnDestroy() {
+  PlayerInfoController::OnChangeSfx.Unsubscribe(_token);
+  _token = 0;
+  // Effects play again once the game that switched them off is gone.
+  if (mixer) mixer->SetChannelOpen(AudioChannel::Effects, true);
+  mixer = nullptr;
+}
+
+void SoundEffectsGate::ApplyRecord() {
+  if (PlayerInfoController* player = PlayerInfoController::Controller) Apply(player->HasSFX());
+}
+
+void SoundEffectsGate::Apply(bool sfxOn) {
+  if (mixer) mixer->SetChannelOpen(AudioChannel::Effects, sfxOn);
+}
+
+}  // namespace zk
