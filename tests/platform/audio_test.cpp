@@ -256,6 +256,7 @@ TEST(AudioChannels, AClosedEffectsChannelStopsAndRefusesEffectsAndLeavesMusicPla
 
   // Silent samples while closed, even though the music source plays on (at its volume).
   music.SetVolume(0);
+  mixer.Advance(1.0f / 60);  // the volume ramp to 0 completes
   std::vector<float> out(2 * 256, 1.0f);
   mixer.Render(out.data(), 256, 2);
   for (float s : out) ASSERT_EQ(s, 0.0f);
