@@ -2,8 +2,10 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_controller.h"
 #include "app/scene_info.h"
@@ -18,6 +20,8 @@
 #include "platform/remote_config.h"
 #include "platform/rewarded_video.h"
 #include "platform/sdl_backend.h"
+#include "platform/services/cloud_account.h"
+#include "platform/services/cloud_saves.h"
 #include "play/register_gameplay.h"
 
 namespace {
@@ -47,6 +51,11 @@ bool Configure(const zk::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // `zirka cloud ...` connects, shows or forgets the cloud account, then ends.
+  if (argc > 1 && std::string(argv[1]) == "cloud") {
+    return zk::CloudAccount::RunCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout,
+                                        std::cerr);
+  }
   zk::Options options;
   zk::ParseResult parsed = zk::CommandLine::Parse(argc, argv, options);
   if (!parsed.ok) return UsageError(parsed.error);
@@ -64,6 +73,9 @@ int main(int argc, char** argv) {
     zk::GameController::openRequest = {static_cast<int>(type), options.openWorld,
                                        options.openLevel};
   }
+
+  // A connected account is signed in to by the start-up; none = the game plays signed out.
+  zk::CloudSaves::Shared().LoadAccount();
 
   std::unique_ptr<zk::Backend> backend;
   if (options.headless) {
@@ -102,6 +114,8 @@ int main(int argc, char** argv) {
     host.Run(frames, seconds);
     // The end of a timed run is a quit like closing the window: the record is saved.
     host.RequestQuit();
+    // The quit's save uploads the record: let that finish (a slow server gets a while).
+    zk::CloudSaves::Shared().Drain(20);
 
     if (!options.screenshot.empty() && !host.GetBackend().SaveScreenshot(options.screenshot))
       status = 1;

@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/remote_config.h"
 #include "progress/player_info_controller.h"
+#include "platform/services/cloud_saves.h"
 #include "services/localization_manager.h"
 #include "services/music_manager.h"
 #include "services/vibration_manager.h"
@@ -188,10 +189,17 @@ void GameController::Start() {
       if (key == SDLK_ESCAPE) HandleBackKey(Device::Shared().IsScreenKeyboardShown());
     });
   }
+  _signInToken = CloudSaves::Shared().OnSignInSucceeded.Subscribe(
+      [this] { HandleSignInSucceeded(CloudSaves::Shared().LocalUser().userName); });
+  _signInFailedToken =
+      CloudSaves::Shared().OnSignInFailed.Subscribe([this](const std::string&) { HandleSignInFailed(); });
   if (!HasStartupFailed()) StartRoutine(FirstScreenRoutine());
 }
 
 void GameController::OnDestroy() {
+  CloudSaves::Shared().OnSignInSucceeded.Unsubscribe(_signInToken);
+  CloudSaves::Shared().OnSignInFailed.Unsubscribe(_signInFailedToken);
+  _signInToken = _signInFailedToken = 0;
   if (_host && Host::Current() == _host) _host->OnKeyDown.Unsubscribe(_keyToken);
   _host = nullptr;
 }
@@ -211,7 +219,11 @@ Routine GameController::FirstScreenRoutine() {
     FailStartup("The player record was not created.");
     co_return;
   }
-  // The game-services sign-in would start here; this build plays signed out.
+  // The managed sign-in: quiet, and only with a connected account (else the game plays
+  // signed out and the settings screen says how to connect one).
+  if (CloudSaves::Shared().HasAccount() && !CloudSaves::Shared().IsSignedIn()) {
+    CloudSaves::Shared().SignIn(true);
+  }
 
   co_await WaitUntil([] {
     auto* m = LevelManager::Manager;

@@ -176,6 +176,8 @@ class GameController : public Node {
 
   Host* _host = nullptr;
   EventToken _keyToken = 0;
+  EventToken _signInToken = 0;
+  EventToken _signInFailedToken = 0;
   bool _openedFirstScreen = false;
   std::string _startupFailure;
 };

@@ -13,6 +13,7 @@
 #include "platform/host.h"
 #include "platform/log.h"
 #include "platform/screens.h"
+#include "platform/services/cloud_saves.h"
 #include "progress/player_info_controller.h"
 #include "services/ads_manager.h"
 #include "services/game_sounds.h"
@@ -50,6 +51,7 @@ std::unique_ptr<Node> StartupScene::Build() {
   root->AddChild<LocalizationManager>();
   root->AddChild<PlayerInfoController>();
   root->AddChild<SoundEffectsGate>();
+  root->AddChild<CloudSavesPump>();
   root->AddChild<LevelManager>();
   root->AddChild<DailyManager>();
   root->AddChild<VibrationManager>();
