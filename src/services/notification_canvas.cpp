@@ -39,8 +39,7 @@ void NotificationCanvas::Awake() {
   mascotSlot->localRotation = -8;
   mascotSlot->AddChild<Shape>("Glow", ShapeDesc::Circle(190), Color(1, 1, 1, 0.06f))
       ->localPosition = {0, 108, 0};
-  swordTuto = mascotSlot->AddChild<Node>("SwordTuto");
-  swordTuto->AddChild<Sprite>("Art", overlay::MascotPicture())->localPosition = {0, 135, 0};
+  swordTuto = mascotSlot->AddChild<SwordTuto>("SwordTuto");
   swordTuto->localScale = {kMascotScale, kMascotScale, 1};
 
   // The text takes no touches (it has no button); margins: 15 above and below.
@@ -52,12 +51,14 @@ void NotificationCanvas::Awake() {
   animatedText->onTextReveal.Subscribe([this](char32_t c) { ReproduceSound(c); });
   animatedText->onWordReveal.Subscribe([this](const std::string& w) { ReproduceWordSound(w); });
   animatedText->onDialogueFinish.Subscribe([this] { FinishDialogue(); });
+  animatedText->onEmotionChange.Subscribe([this](Emotion e) { swordTuto->SetEmotion(e); });
 
   _animator = AddChild<Animator>("Animator");
   AddSlideStates(*_animator, *_group, *_content, restY);
 }
 
 void NotificationCanvas::Show(const std::string& message, Color color) {
+  swordTuto->Reset();
   animatedText->ReadTextByWord(message);
   // Room for the text plus the 15-pixel margins above and below.
   const float textH = MeasureText(animatedText->text, kTextSize, false, kTextWidth).y + 30;

@@ -1,5 +1,6 @@
 // NotificationCanvas: a remark of the mascot, revealed word by word with voice blips while
-// the little sword beside the text squashes as it talks; it hides itself 2.5 s after the end.
+// the little sword beside the text squashes as it talks and shows the remark's moods; it hides
+// itself 2.5 s after the end.
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/text_reveal.h"
 #include "platform/tween.h"
 #include "services/overlay_style.h"
+#include "services/sword_tuto.h"
 
 namespace zk {
 
@@ -28,7 +30,7 @@ class NotificationCanvas : public Canvas {
   Animator* _animator = nullptr;
   TextReveal* animatedText = nullptr;
   Shape* borderImage = nullptr;
-  Node* swordTuto = nullptr;  // the mascot figure; squashed from its own origin
+  SwordTuto* swordTuto = nullptr;  // the mascot figure; squashed from its own origin
   // Filled with the game's voice blips when empty at wake-up.
   std::vector<AudioClipRef> voices;
   std::vector<AudioClipRef> punctuations;
@@ -37,7 +39,8 @@ class NotificationCanvas : public Canvas {
   bool isHiding = false;
   bool isTalking = false;
 
-  // Reveals `message`; the border takes `color`.
+  // Reveals `message` (its emotion tags change the mascot's eyes as they are reached; the
+  // remark starts with the Regular eyes); the border takes `color`.
   void Show(const std::string& message, Color color);
   // Stops a reveal still running, plays the hide state, removes the panel 0.5 s later (once).
   void Hide();

@@ -4,6 +4,7 @@
 #include "app/game_controller.h"
 #include "platform/host.h"
 #include "platform/tween.h"
+#include "services/sword_tuto.h"
 
 namespace zk::overlay {
 
@@ -115,38 +116,7 @@ void AddPopStates(Animator& animator, CanvasGroup& group, Node& panel, const std
 }
 
 std::shared_ptr<Picture> MascotPicture() {
-  // Zirka: a cheerful sword, blade up, with a face on the blade.
-  const Color steel = Color::FromHex(0xDDE6F0);
-  const Color steelShade = Color::FromHex(0xA9B7C8);
-  const Color edge = Color::FromHex(0x6F7F95);
-  const Color gold = Color::FromHex(0xFFC640);
-  const Color goldDark = Color::FromHex(0xC98A16);
-  const Color grip = Color::FromHex(0x7A3B1E);
-  const Color ink = Color::FromHex(0x101826);
-  auto p = std::make_shared<Picture>();
-  // Blade with its tip.
-  p->AddPolygon({{-50, -40}, {50, -40}, {50, 150}, {0, 215}, {-50, 150}}, edge);
-  p->AddPolygon({{-44, -36}, {44, -36}, {44, 146}, {0, 205}, {-44, 146}}, steel);
-  p->AddPolygon({{6, -36}, {44, -36}, {44, 146}, {6, 196}}, steelShade);
-  // Face.
-  p->AddEllipse({-18, 92}, {30, 40}, Color::White());
-  p->AddEllipse({18, 92}, {30, 40}, Color::White());
-  p->AddDisc({-16, 88}, 16, ink);
-  p->AddDisc({20, 88}, 16, ink);
-  p->AddDisc({-13, 93}, 6, Color::White());
-  p->AddDisc({23, 93}, 6, Color::White());
-  p->AddArc({2, 58}, 34, 5, 200, 140, ink);
-  p->AddEllipse({-34, 66}, {14, 8}, Color(1, 0.45f, 0.5f, 0.6f));
-  p->AddEllipse({38, 66}, {14, 8}, Color(1, 0.45f, 0.5f, 0.6f));
-  // Cross-guard, grip and pommel.
-  p->AddRect({0, -52}, {170, 30}, 15, goldDark);
-  p->AddRect({0, -49}, {160, 22}, 11, gold);
-  p->AddRect({0, -95}, {30, 64}, 8, grip);
-  p->AddLine({-15, -80}, {15, -92}, 5, Color(0, 0, 0, 0.25f));
-  p->AddLine({-15, -100}, {15, -112}, 5, Color(0, 0, 0, 0.25f));
-  p->AddDisc({0, -134}, 40, goldDark);
-  p->AddDisc({-2, -132}, 32, gold);
-  return p;
+  return mascot::FullPicture();
 }
 
 }  // namespace zk::overlay

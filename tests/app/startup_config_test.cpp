@@ -3,6 +3,7 @@
 #include "app/startup_config.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -74,6 +75,123 @@ TEST(StartupConfig, ShippedColoursReadOnTheDarkBackground) {
       EXPECT_EQ(pieces[k].a, 1.f);
       for (size_t j = 0; j < k; ++j)
         EXPECT_GT(Distance(pieces[k], pieces[j]), 0.3) << k << " vs " << j;
+    }
+  }
+}
+
+// Piece colours as colour-blind players see them. Dichromacy is simulated with the matrices
+// of Machado, Oliveira & Fernandes, "A Physiologically-based Model for Simulation of Color
+// Vision Deficiency", IEEE TVCG 15(6), 2009, at severity 1.0, applied to linear RGB and
+// clamped; distances are CIELAB ΔE76 (D65). tools/piece_palette.py does the same maths.
+enum class Sight { Normal, Protan, Deutan, Tritan };
+constexpr std::array<Sight, 4> kSights{Sight::Normal, Sight::Protan, Sight::Deutan, Sight::Tritan};
+const char* SightName(Sight s) {
+  switch (s) {
+    case Sight::Normal:
+      return "normal";
+    case Sight::Protan:
+      return "protanopia";
+    case Sight::Deutan:
+      return "deuteranopia";
+    case Sight::Tritan:
+      return "tritanopia";
+  }
+  return "?";
+}
+
+using Matrix = std::array<std::array<double, 3>, 3>;
+const Matrix& Dichromat(Sight s) {
+  static const Matrix protan{{{0.152286, 1.052583, -0.204868},
+                              {0.114503, 0.786281, 0.099216},
+                              {-0.003882, -0.048116, 1.051998}}};
+  static const Matrix deutan{{{0.367322, 0.860646, -0.227968},
+                              {0.280085, 0.672501, 0.047413},
+                              {-0.011820, 0.042940, 0.968881}}};
+  static const Matrix tritan{{{1.255528, -0.076749, -0.178779},
+                              {-0.078411, 0.930809, 0.147602},
+                              {0.004733, 0.691367, 0.303900}}};
+  return s == Sight::Protan ? protan : s == Sight::Deutan ? deutan : tritan;
+}
+
+struct Lab {
+  double l, a, b;
+};
+
+Lab SeenAs(const RgbaColor& c, Sight sight) {
+  auto linear = [](double v) {
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  std::array<double, 3> rgb{linear(c.r), linear(c.g), linear(c.b)};
+  if (sight != Sight::Normal) {
+    const Matrix& m = Dichromat(sight);
+    std::array<double, 3> out{};
+    for (int i = 0; i < 3; ++i)
+      out[i] = std::clamp(m[i][0] * rgb[0] + m[i][1] * rgb[1] + m[i][2] * rgb[2], 0.0, 1.0);
+    rgb = out;
+  }
+  double x = (0.4124564 * rgb[0] + 0.3575761 * rgb[1] + 0.1804375 * rgb[2]) / 0.95047;
+  double y = 0.2126729 * rgb[0] + 0.7151522 * rgb[1] + 0.0721750 * rgb[2];
+  double z = (0.0193339 * rgb[0] + 0.1191920 * rgb[1] + 0.9503041 * rgb[2]) / 1.08883;
+  auto f = [](double t) {
+    return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116;
+  };
+  return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+double DeltaE(const RgbaColor& p, const RgbaColor& q, Sight sight) {
+  Lab a = SeenAs(p, sight), b = SeenAs(q, sight);
+  return std::sqrt((a.l - b.l) * (a.l - b.l) + (a.a - b.a) * (a.a - b.a) +
+                   (a.b - b.b) * (a.b - b.b));
+}
+
+RgbaColor Hex(const char* text) {
+  return ParseHexColor(text).value();
+}
+
+TEST(StartupConfig, ColourBlindDistancesMatchKnownValues) {
+  Lab red = SeenAs(Hex("#FF0000"), Sight::Normal);
+  EXPECT_NEAR(red.l, 53.24, 0.01);
+  EXPECT_NEAR(red.a, 80.09, 0.01);
+  EXPECT_NEAR(red.b, 67.20, 0.01);
+  EXPECT_NEAR(SeenAs(Hex("#FFFFFF"), Sight::Deutan).l, 100.0, 0.01);  // grey stays grey
+
+  // Pairs that looked alike to colour-blind players in earlier piece colours, and how far
+  // apart they are in each sight (normal, protanopia, deuteranopia, tritanopia).
+  struct Case {
+    const char* a;
+    const char* b;
+    std::array<double, 4> expected;
+  };
+  const Case cases[] = {
+      {"#29CC29", "#ABCC29", {38.33, 3.54, 11.17, 39.96}},
+      {"#59DDFF", "#FFA6FF", {72.30, 16.96, 3.71, 79.18}},
+      {"#33FF33", "#2EE6AE", {66.24, 68.08, 58.36, 9.48}},
+  };
+  for (const Case& c : cases) {
+    for (size_t s = 0; s < kSights.size(); ++s) {
+      EXPECT_NEAR(DeltaE(Hex(c.a), Hex(c.b), kSights[s]), c.expected[s], 0.01)
+          << c.a << " vs " << c.b << ", " << SightName(kSights[s]);
+    }
+  }
+}
+
+// The pieces of one level (at most eight) must be told apart by colour-blind players too.
+TEST(StartupConfig, ShippedPieceColoursStayApartForColourBlindPlayers) {
+  constexpr size_t kPiecesPerLevel = 8;
+  constexpr double kMinNormal = 20, kMinColourBlind = 12;
+  StartupConfig config = Shipped();
+  for (int w = 0; w < StartupConfig::NumWorlds; ++w) {
+    const auto& pieces = config.demonBlockColors[w].colors;
+    ASSERT_GE(pieces.size(), kPiecesPerLevel);
+    for (Sight sight : kSights) {
+      double need = sight == Sight::Normal ? kMinNormal : kMinColourBlind;
+      for (size_t k = 0; k < kPiecesPerLevel; ++k) {
+        for (size_t j = 0; j < k; ++j) {
+          double d = DeltaE(pieces[j], pieces[k], sight);
+          EXPECT_GE(d, need) << "world " << w << ", colours " << j << " and " << k << ", "
+                             << SightName(sight);
+        }
+      }
     }
   }
 }

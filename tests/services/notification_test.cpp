@@ -91,6 +91,53 @@ TEST_F(NotificationTest, VoiceAndPunctuationTakeTurnsAndOnlyLettersSquash) {
   }
 }
 
+// Which faces of the figure are shown, as a string of 0/1 by emotion value.
+std::string ShownFaces(const SwordTuto& s) {
+  std::string shown;
+  for (const Sprite* image : s.pupilImages) shown += image->ActiveSelf() ? '1' : '0';
+  return shown;
+}
+
+TEST_F(NotificationTest, SwordTutoShowsOneFaceAndRestsOnRegular) {
+  SwordTuto* s = screen->AddChild<SwordTuto>();
+  EXPECT_EQ(ShownFaces(*s), "100") << "a new figure has its resting eyes";
+  s->SetEmotion(Emotion::Angry);
+  EXPECT_EQ(ShownFaces(*s), "001");
+  s->SetEmotion(Emotion::Happy);
+  EXPECT_EQ(ShownFaces(*s), "010");
+  s->SetEmotion(static_cast<Emotion>(7));  // no such face: nothing changes
+  EXPECT_EQ(ShownFaces(*s), "010");
+  s->Reset();
+  EXPECT_EQ(ShownFaces(*s), "100");
+  s->SetEmotion(Emotion::Angry);
+  s->ResetPupils();
+  EXPECT_EQ(ShownFaces(*s), "100");
+}
+
+TEST_F(NotificationTest, EmotionTagsSwitchTheEyesAsTheyAreReachedAndNeverShow) {
+  NotificationCanvas* n = Make();
+  n->animatedText->charactersPerSecond = 20;
+  n->swordTuto->SetEmotion(Emotion::Angry);  // left over from an earlier remark
+  n->Show("Oh no. <emotion=Angry>A trick! <emotion=Happy>Got him.", Color::White());
+  EXPECT_EQ(n->animatedText->text.find("emotion"), std::string::npos);
+  EXPECT_EQ(n->animatedText->text, "Oh no. A trick! Got him.");
+  EXPECT_EQ(ShownFaces(*n->swordTuto), "100") << "each remark starts with the resting eyes";
+
+  std::vector<std::string> faces;
+  for (int f = 0; f < 120 && n->animatedText->IsReading(); ++f) {
+    Frames(1);
+    const std::string shown = ShownFaces(*n->swordTuto);
+    if (faces.empty() || faces.back() != shown) faces.push_back(shown);
+  }
+  EXPECT_EQ(faces, (std::vector<std::string>{"100", "001", "010"}));
+
+  // Stopped early, the remark still ends on its last mood.
+  n->Show("Calm. <emotion=Angry>Cross. <emotion=Happy>Glad.", Color::White());
+  Frames(1);
+  n->animatedText->StopRead();
+  EXPECT_EQ(n->swordTuto->CurrentEmotion(), Emotion::Happy);
+}
+
 TEST_F(NotificationTest, ScreenshotMidReveal) {
   if (!std::getenv("ZIRKA_SHOTS_DIR")) GTEST_SKIP() << "set ZIRKA_SHOTS_DIR to write it";
   NotificationCanvas* n = Make();
@@ -98,6 +145,40 @@ TEST_F(NotificationTest, ScreenshotMidReveal) {
           Color::FromHex(0xFFD42A));
   Frames(50);
   Shot("remark_mid_reveal");
+}
+
+TEST_F(NotificationTest, ScreenshotSwordFaces) {
+  if (!std::getenv("ZIRKA_SHOTS_DIR")) GTEST_SKIP() << "set ZIRKA_SHOTS_DIR to write it";
+  Canvas* canvas = screen->AddChild<Canvas>();
+  canvas->AddChild<Shape>("Bkg", ShapeDesc::RoundedRect({1080, 1920}, 0), Color::FromHex(0x00122B));
+  for (int i = 0; i < SwordTuto::EmotionCount; ++i) {
+    SwordTuto* s = canvas->AddChild<SwordTuto>();
+    s->localPosition = {-340.f + 340.f * static_cast<float>(i), -300, 0};
+    s->localScale = {1.8f, 1.8f, 1};
+    s->SetEmotion(static_cast<Emotion>(i));
+  }
+  Frames(2);
+  Shot("sword_faces");
+}
+
+TEST_F(NotificationTest, ScreenshotMoods) {
+  if (!std::getenv("ZIRKA_SHOTS_DIR")) GTEST_SKIP() << "set ZIRKA_SHOTS_DIR to write it";
+  struct Case {
+    const char* name;
+    const char* text;
+  };
+  for (const Case& c : {Case{"remark_regular", "Twenty levels. Not bad at all."},
+                        Case{"remark_happy", "<emotion=Happy>Forty! The demon is shaking."},
+                        Case{"remark_angry", "<emotion=Angry>That was a dirty trick, demon!"}}) {
+    NotificationCanvas* n = Make();
+    n->Show(c.text, Color::FromHex(0xE0457B));
+    Frames(40);
+    n->animatedText->StopRead();
+    Frames(2);
+    Shot(c.name);
+    n->Destroy();
+    Frames(1);
+  }
 }
 
 }  // namespace
