@@ -23,6 +23,7 @@
 #include "platform/services/cloud_account.h"
 #include "platform/services/cloud_saves.h"
 #include "play/register_gameplay.h"
+#include "screens/settings_controller.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     // The start-up screen holds the run's persistent objects and is never unloaded.
     zk::StartupScene::Register(host.Screens());
     zk::RegisterGameplayScreen(host.Screens());
+    zk::RegisterSettingsScreen(host.Screens());
     host.Screens().LoadAdditive(zk::StartupScene::Name);
 
     int frames = options.frames;

@@ -75,6 +75,10 @@ void GameController::ApplyConfig(const StartupConfig& config) {
   privacyPolicyURL = config.privacyPolicyURL;
   storeURL = config.storeURL;
   GameURL = config.GameURL;
+  supportEmail = config.supportEmail;
+  socialPageURL = config.socialPageURL;
+  otherGame1URL = config.otherGame1URL;
+  otherGame2URL = config.otherGame2URL;
 }
 
 void GameController::SetWorldIndex(int world, int level) {
