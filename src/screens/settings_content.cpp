@@ -531,8 +531,7 @@ void SettingsContent::FetchAllSavedGames() {
                               Localized("saved_games_delete_all"), Main());
         _listSelectToken = savedGamesList->OnItemSelected.Subscribe(
             [this](int index) { OnSavedGameSelectedFromScrollableList(*savedGamesList, index); });
-        _listButtonToken =
-            savedGamesList->OnButtonClick.Subscribe([this] { DeleteAllProgress(*savedGamesList); });
+        _listButtonToken = savedGamesList->OnButtonClick.Subscribe([this] { ConfirmDeleteAll(); });
         savedGamesList->Show();
       });
 }
@@ -555,6 +554,20 @@ void SettingsContent::OnSavedGameSelectedFromScrollableList(SavedGamesList& list
   }
   list.Hide();
   savedGamesList = nullptr;
+}
+
+void SettingsContent::ConfirmDeleteAll() {
+  GameController* gc = GameController::Controller;
+  if (!gc) {
+    if (savedGamesList) DeleteAllProgress(*savedGamesList);
+    return;
+  }
+  // One tap would wipe every device's progress: the player says so twice.
+  std::weak_ptr<bool> alive = _alive;
+  gc->ShowAlert(Localized("saved_games_delete_all"), Localized("saved_games_delete_confirm"),
+                Localized("default_cancel"), Localized("saved_games_delete_all"), [this, alive] {
+                  if (!alive.expired() && savedGamesList) DeleteAllProgress(*savedGamesList);
+                });
 }
 
 void SettingsContent::DeleteAllProgress(SavedGamesList& list) {

@@ -85,6 +85,8 @@ class SettingsContent : public Node {
   void SelectInitGameServices();
   void FetchAllSavedGames();
   void OnSavedGameSelectedFromScrollableList(SavedGamesList& list, int index);
+  // The list's button: asks first, then DeleteAllProgress.
+  void ConfirmDeleteAll();
   void DeleteAllProgress(SavedGamesList& list);
 
   // Reads the switches and the account again (a cloud load may have changed them).

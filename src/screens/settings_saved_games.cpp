@@ -95,18 +95,17 @@ void SavedGamesList::Setup(const std::string& title, const std::vector<SavedGame
     row->AddChild<Shape>("Face", ShapeDesc::RoundedRect(kRowSize, 30), soft);
     auto* icon = row->AddChild<Sprite>("Icon", CloudIcon());
     icon->color = accent;
-    icon->localPosition = {-kRowSize.x * 0.5f + 70, 0, 0};
+    icon->localPosition = {-kRowSize.x * 0.5f + 75, 0, 0};
     auto* name = row->AddChild<Label>("Title", Format(Localized("slot_game"), i + 1), kRowTextSize);
     name->bold = true;
     name->align = TextAlign::Left;
-    name->localPosition = {-kRowSize.x * 0.5f + 130, 20, 0};
+    name->localPosition = {-kRowSize.x * 0.5f + 150, 22, 0};
     std::string when = DateText(item.dateTime, lang);
     if (!item.deviceName.empty()) when += "  \u00B7  " + item.deviceName;
     auto* date = row->AddChild<Label>("Date", when, kDateSize);
     date->align = TextAlign::Left;
     date->color = Color(1, 1, 1, 0.75f);
-    date->maxWidth = kRowSize.x - 160;
-    date->localPosition = {-kRowSize.x * 0.5f + 130, -28, 0};
+    date->localPosition = {-kRowSize.x * 0.5f + 150, -28, 0};
     _tokens.push_back(row->OnClick.Subscribe([this, i] {
       if (!_hiding) OnItemSelected.Raise(i);
     }));
