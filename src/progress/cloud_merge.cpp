@@ -1,7 +1,7 @@
 // Cloud copies of the save store: trusted reading and the conflict resolver.
 #include "progress/cloud_merge.h"
 
-#include "platform/save_store.h"
+#include "platform/storage/save_store.h"
 #include "progress/player_progress.h"
 
 namespace zk {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/json_io.h"
+#include "platform/core/json_io.h"
 #include "progress/player_data.h"
 
 namespace zk {

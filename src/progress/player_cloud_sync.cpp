@@ -2,7 +2,7 @@
 // cloud copy with the local store by play time.
 #include <memory>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "progress/cloud_merge.h"
 #include "progress/player_info_controller.h"
 #include "progress/player_progress.h"

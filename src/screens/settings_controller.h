@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/event.h"
-#include "platform/node.h"
-#include "platform/routine.h"
+#include "platform/core/event.h"
+#include "platform/scene/node.h"
+#include "platform/scene/routine.h"
 
 namespace zk {
 

@@ -3,11 +3,11 @@
 
 #include <ctime>
 
-#include "platform/button.h"
-#include "platform/picture.h"
-#include "platform/shape.h"
-#include "platform/text.h"
-#include "platform/tween.h"
+#include "platform/ui/button.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
+#include "platform/scene/tween.h"
 #include "services/localization_manager.h"
 #include "services/text_format.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/animator.h"
-#include "platform/canvas.h"
-#include "platform/event.h"
+#include "platform/scene/animator.h"
+#include "platform/draw/canvas.h"
+#include "platform/core/event.h"
 #include "progress/player_data.h"
 #include "services/overlay_style.h"
 

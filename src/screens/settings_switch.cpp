@@ -1,10 +1,10 @@
 // The settings switch: its drawing, slide and colour tweens, and its tap.
 #include "screens/settings_switch.h"
 
-#include "platform/button.h"
-#include "platform/picture.h"
-#include "platform/shape.h"
-#include "platform/tween.h"
+#include "platform/ui/button.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
+#include "platform/scene/tween.h"
 #include "services/game_sounds.h"
 #include "services/vibration_manager.h"
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/event.h"
-#include "platform/math.h"
-#include "platform/node.h"
+#include "platform/audio/audio.h"
+#include "platform/core/event.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

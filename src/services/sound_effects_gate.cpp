@@ -1,8 +1,8 @@
 // Keeping the mixer's effects channel in step with the sound-effects switch.
 #include "services/sound_effects_gate.h"
 
-#include "platform/audio.h"
-#include "platform/host.h"
+#include "platform/audio/audio.h"
+#include "platform/host/host.h"
 #include "progress/player_info_controller.h"
 
 namespace zk {

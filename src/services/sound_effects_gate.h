@@ -1,8 +1,8 @@
 // The sound-effects switch for the whole game: one gate on the mixer's effects channel.
 #pragma once
 
-#include "platform/event.h"
-#include "platform/node.h"
+#include "platform/core/event.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/log.h"
-#include "platform/save_store.h"
-#include "platform/scene_tree.h"
+#include "platform/core/log.h"
+#include "platform/storage/save_store.h"
+#include "platform/scene/scene_tree.h"
 #include "platform/services/cloud_folder.h"
 #include "platform/services/cloud_saves.h"
 #include "platform/services/cloud_webdav.h"

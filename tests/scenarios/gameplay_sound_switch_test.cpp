@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "gameplay_fixture.h"
-#include "platform/audio.h"
-#include "platform/save_store.h"
+#include "platform/audio/audio.h"
+#include "platform/storage/save_store.h"
 
 namespace zk {
 namespace {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <iostream>
 
-#include "platform/files.h"
-#include "platform/json_io.h"
+#include "platform/storage/files.h"
+#include "platform/core/json_io.h"
 #include "platform/services/cloud_folder.h"
 #include "platform/services/cloud_secret.h"
 #include "platform/services/cloud_webdav.h"

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <random>
 
-#include "platform/files.h"
-#include "platform/json_io.h"
+#include "platform/storage/files.h"
+#include "platform/core/json_io.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "platform/services/cloud_account.h"
 
 namespace zk {

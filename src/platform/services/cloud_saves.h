@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/event.h"
-#include "platform/node.h"
+#include "platform/core/event.h"
+#include "platform/scene/node.h"
 #include "platform/services/cloud_backend.h"
 
 namespace zk {

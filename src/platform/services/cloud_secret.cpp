@@ -8,8 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/files.h"
-#include "platform/json_io.h"
+#include "platform/storage/files.h"
+#include "platform/core/json_io.h"
 
 namespace zk {
 namespace {

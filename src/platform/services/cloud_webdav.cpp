@@ -11,7 +11,7 @@
 #include <mutex>
 #include <random>
 
-#include "platform/json_io.h"
+#include "platform/core/json_io.h"
 
 namespace zk {
 namespace {
