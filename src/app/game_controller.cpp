@@ -12,10 +12,10 @@
 #include "platform/draw/camera.h"
 #include "platform/host/host.h"
 #include "platform/input/keys.h"
+#include "platform/services/cloud_saves.h"
 #include "platform/services/device.h"
 #include "platform/services/remote_config.h"
 #include "progress/player_info_controller.h"
-#include "platform/services/cloud_saves.h"
 #include "services/localization_manager.h"
 #include "services/music_manager.h"
 #include "services/overlay_style.h"
@@ -222,8 +222,8 @@ void GameController::Start() {
   }
   _signInToken = CloudSaves::Shared().OnSignInSucceeded.Subscribe(
       [this] { HandleSignInSucceeded(CloudSaves::Shared().LocalUser().userName); });
-  _signInFailedToken =
-      CloudSaves::Shared().OnSignInFailed.Subscribe([this](const std::string&) { HandleSignInFailed(); });
+  _signInFailedToken = CloudSaves::Shared().OnSignInFailed.Subscribe(
+      [this](const std::string&) { HandleSignInFailed(); });
   if (!HasStartupFailed()) StartRoutine(FirstScreenRoutine());
 }
 

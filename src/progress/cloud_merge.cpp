@@ -42,12 +42,14 @@ std::string CloudMerge::ResolveStores(const std::string& current, const std::str
   if (!a) return incoming;
   const bool incomingWins = PlayerProgress::IsBetter(*b, *a);
   Json store = incomingWins ? *incomingStore : *currentStore;
-  PlayerData record = incomingWins ? PlayerProgress::KeepProgress(*b, *a)
-                                   : PlayerProgress::KeepProgress(*a, *b);
+  PlayerData record =
+      incomingWins ? PlayerProgress::KeepProgress(*b, *a) : PlayerProgress::KeepProgress(*a, *b);
   Json tree;
   std::string error;
-  if (auto t = ToJson(record, &error)) tree = std::move(*t);
-  else return incomingWins ? incoming : current;
+  if (auto t = ToJson(record, &error))
+    tree = std::move(*t);
+  else
+    return incomingWins ? incoming : current;
   store[PlayerData::StoreKey] = std::move(tree);
   return SaveStore::Encode(store);
 }

@@ -136,8 +136,7 @@ void PlayerInfoController::MergeCloudBytes(const std::string& bytes) {
   _recordDirty = false;
 }
 
-void PlayerInfoController::WriteSavedGame(const SavedGameRef& savedGame,
-                                          const std::string& bytes) {
+void PlayerInfoController::WriteSavedGame(const SavedGameRef& savedGame, const std::string& bytes) {
   if (!savedGame || !savedGame->IsOpen()) {
     Log("PERSITENCE: The Saved Game is not open, trying to opening it again and save.");
     return;

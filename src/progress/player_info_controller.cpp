@@ -98,7 +98,6 @@ void PlayerInfoController::FlushChanges() {
 
 // --- life and loading
 
-
 void PlayerInfoController::ResetPlayerData() {
   _store->DeleteAll();
   StartUp();
@@ -256,7 +255,6 @@ void PlayerInfoController::UserRatedGame() {
 }
 
 // --- saving and play time
-
 
 void PlayerInfoController::SaveTotalPlayTime() {
   _store->Save(Info::totalPlayTime, Json(playerData.info.totalPlayTime));

@@ -9,8 +9,8 @@
 #include "platform/core/event.h"
 #include "platform/scene/node.h"
 #include "platform/scene/routine.h"
-#include "platform/storage/save_store.h"
 #include "platform/services/cloud_saves.h"
+#include "platform/storage/save_store.h"
 #include "progress/player_data.h"
 
 namespace zk {

@@ -5,14 +5,14 @@
 #include <cstdio>
 
 #include "app/game_controller.h"
-#include "platform/ui/button.h"
-#include "platform/services/device.h"
-#include "platform/host/host.h"
 #include "platform/core/log.h"
 #include "platform/draw/picture.h"
-#include "platform/services/cloud_saves.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
+#include "platform/host/host.h"
+#include "platform/services/cloud_saves.h"
+#include "platform/services/device.h"
+#include "platform/ui/button.h"
 #include "progress/player_info_controller.h"
 #include "screens/settings_saved_games.h"
 #include "screens/settings_switch.h"
@@ -44,7 +44,8 @@ constexpr float kLinkSpacing = 250;
 constexpr float kCreatorY = -740;
 
 std::string Localized(const std::string& key) {
-  return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : key;
+  return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key)
+                                       : key;
 }
 
 Color Main() {
@@ -168,8 +169,9 @@ std::string SettingsContent::EscapeURL(const std::string& text) {
   return out;
 }
 
-std::string SettingsContent::SupportMailBody(const std::string& gameName, const std::string& version,
-                                             const std::string& os, const std::string& model,
+std::string SettingsContent::SupportMailBody(const std::string& gameName,
+                                             const std::string& version, const std::string& os,
+                                             const std::string& model,
                                              const std::string& deviceId) {
   return "\n\nGame: " + gameName + " (" + version + ")\nSO Version: " + os +
          "\nDevice Model: " + model + "\nID: " + deviceId;
@@ -212,7 +214,7 @@ void SettingsContent::Build() {
   brightImage->localPosition = {0, kCardY + kCardSize.y * 0.5f - 22, 0};
 
   // Scattered dots: the screen's decoration.
-  const Vec3 dots[] = {{-420, 660, 22}, {420, 640, 16},  {-440, 10, 14},
+  const Vec3 dots[] = {{-420, 660, 22}, {420, 640, 16},   {-440, 10, 14},
                        {438, -40, 20},  {-410, -610, 18}, {420, -630, 14}};
   for (const Vec3& d : dots) {
     auto* dot = AddChild<Shape>("Detail", ShapeDesc::Circle(d.z), Color::White());
@@ -222,20 +224,20 @@ void SettingsContent::Build() {
 
   // --- sound: three switches on a card
   const float cardHeight = kRowHeight * 3 + 60;
-  borderImage = AddChild<Shape>("BorderImage",
-                                ShapeDesc::RoundedRect({kCardWidth, cardHeight}, 44), Color::White());
+  borderImage = AddChild<Shape>("BorderImage", ShapeDesc::RoundedRect({kCardWidth, cardHeight}, 44),
+                                Color::White());
   borderImage->localPosition = {0, kSoundCardY, 0};
-  auto* cardFace = AddChild<Shape>("CardFace",
-                                   ShapeDesc::RoundedRect({kCardWidth - 12, cardHeight - 12}, 38),
-                                   Color::White());
+  auto* cardFace = AddChild<Shape>(
+      "CardFace", ShapeDesc::RoundedRect({kCardWidth - 12, cardHeight - 12}, 38), Color::White());
   cardFace->localPosition = borderImage->localPosition;
   _faces.push_back(cardFace);
   auto* soundTitle = AddChild<Label>("SoundTitle", "", kSectionTitleSize);
   soundTitle->bold = true;
   soundTitle->align = TextAlign::Left;
   soundTitle->localPosition = {kLabelX - 20, kSoundTitleY, 0};
-  AddChild<LocalizedText>("settings_sound_title",
-                          [soundTitle](const std::string& t) { soundTitle->text = ToUpperText(t); });
+  AddChild<LocalizedText>("settings_sound_title", [soundTitle](const std::string& t) {
+    soundTitle->text = ToUpperText(t);
+  });
 
   struct Row {
     const char* key;
@@ -263,13 +265,14 @@ void SettingsContent::Build() {
   // --- support
   Label* supportLabel = nullptr;
   Shape *supportFace = nullptr, *supportBorder = nullptr;
-  supportButton = AddWideButton(*this, "SupportButton", kSupportY, supportLabel, supportFace,
-                                supportBorder);
+  supportButton =
+      AddWideButton(*this, "SupportButton", kSupportY, supportLabel, supportFace, supportBorder);
   supportFace->color = Color::Clear();
   supportBorder->color = Color::Clear();
   supportLabel->color = Color::White();
   supportLabel->localPosition.x = 30;
-  supportButton->AddChild<Sprite>("Icon", MailIcon())->localPosition = {-kWideButton.x * 0.5f + 80, 0, 0};
+  supportButton->AddChild<Sprite>("Icon", MailIcon())->localPosition = {-kWideButton.x * 0.5f + 80,
+                                                                        0, 0};
   AddChild<LocalizedText>("settings_support",
                           [supportLabel](const std::string& t) { supportLabel->text = t; });
   _buttonTokens.push_back(supportButton->OnClick.Subscribe([this] { SelectSupport(); }));
@@ -279,27 +282,29 @@ void SettingsContent::Build() {
   cloudTitle->bold = true;
   cloudTitle->align = TextAlign::Left;
   cloudTitle->localPosition = {kLabelX - 20, kCloudTitleY, 0};
-  AddChild<LocalizedText>("settings_cloud_title",
-                          [cloudTitle](const std::string& t) { cloudTitle->text = ToUpperText(t); });
+  AddChild<LocalizedText>("settings_cloud_title", [cloudTitle](const std::string& t) {
+    cloudTitle->text = ToUpperText(t);
+  });
   accountLabel = AddChild<Label>("AccountLabel", "", 38);
   accountLabel->align = TextAlign::Left;
   accountLabel->color = Color(1, 1, 1, 0.7f);
   accountLabel->localPosition = {kLabelX - 20, kCloudTitleY - 52, 0};
 
   Shape *gsFace = nullptr, *gsBorder = nullptr;
-  gameServicesButton = AddWideButton(*this, "GameServicesButton", kSignInY,
-                                     gameServicesLabel, gsFace, gsBorder);
+  gameServicesButton =
+      AddWideButton(*this, "GameServicesButton", kSignInY, gameServicesLabel, gsFace, gsBorder);
   gameServicesLabel->localPosition.x = 30;
   gameServicesImage = gameServicesButton->AddChild<Sprite>("GameServicesImage", CloudPicture());
   gameServicesImage->localPosition = {-kWideButton.x * 0.5f + 90, 0, 0};
   details.push_back(gsBorder);
   _faces.push_back(gsFace);
-  _buttonTokens.push_back(gameServicesButton->OnClick.Subscribe([this] { SelectInitGameServices(); }));
+  _buttonTokens.push_back(
+      gameServicesButton->OnClick.Subscribe([this] { SelectInitGameServices(); }));
 
   Label* savedLabel = nullptr;
   Shape *savedFace = nullptr, *savedBorder = nullptr;
-  savedGamesButton = AddWideButton(*this, "SavedGamesButton", kSavedGamesY, savedLabel,
-                                   savedFace, savedBorder);
+  savedGamesButton =
+      AddWideButton(*this, "SavedGamesButton", kSavedGamesY, savedLabel, savedFace, savedBorder);
   _faces.push_back(savedFace);
   details.push_back(savedBorder);
   AddChild<LocalizedText>("settings_saved_games",
@@ -388,7 +393,8 @@ void SettingsContent::Listen() {
   if (_musicToken != 0) return;
   _musicToken = musicSetting->OnChangeValue.Subscribe([this](bool on) { HandleMusicChange(on); });
   _sfxToken = sfxSetting->OnChangeValue.Subscribe([this](bool on) { HandleSfxChange(on); });
-  _hapticToken = hapticSetting->OnChangeValue.Subscribe([this](bool on) { HandleHapticChange(on); });
+  _hapticToken =
+      hapticSetting->OnChangeValue.Subscribe([this](bool on) { HandleHapticChange(on); });
   _cloudDataToken = PlayerInfoController::OnLoadCloudData.Subscribe([this] {
     if (GameController* gc = GameController::Controller) gc->HideLoading(Localized("done_title"));
     Refresh();
@@ -549,7 +555,8 @@ void SettingsContent::OnSavedGameSelectedFromScrollableList(SavedGamesList& list
   if (index >= 0 && index < static_cast<int>(allSavedGames.size()))
     selectedSavedGame = allSavedGames[static_cast<size_t>(index)];
   if (PlayerInfoController* player = PlayerInfoController::Controller) {
-    if (GameController* gc = GameController::Controller) gc->ShowLoading(Localized("loading_default"));
+    if (GameController* gc = GameController::Controller)
+      gc->ShowLoading(Localized("loading_default"));
     player->LoadSave();
   }
   list.Hide();

@@ -8,16 +8,16 @@
 #include "app/game_controller.h"
 #include "app/scene_controller.h"
 #include "flow/scene_info.h"
-#include "platform/scene/animator.h"
-#include "platform/ui/button.h"
 #include "platform/draw/canvas.h"
-#include "platform/services/device.h"
-#include "platform/host/host.h"
 #include "platform/draw/picture.h"
-#include "platform/scene/screens.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
+#include "platform/host/host.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/screens.h"
 #include "platform/scene/tween.h"
+#include "platform/services/device.h"
+#include "platform/ui/button.h"
 #include "screens/settings_content.h"
 #include "services/localization_manager.h"
 
@@ -64,7 +64,8 @@ std::unique_ptr<Node> SettingsController::Build() {
 
   auto* canvas = root->AddChild<Canvas>("SettingsCanvas", 10);
   float canvasHeight = 1920;
-  if (Host* host = Host::Current()) canvasHeight = std::max(1920.f, host->GetViewport().CanvasHeight());
+  if (Host* host = Host::Current())
+    canvasHeight = std::max(1920.f, host->GetViewport().CanvasHeight());
   canvas->AddChild<Shape>("Background", ShapeDesc::RoundedRect({1200, canvasHeight + 40}, 0), dark);
 
   auto* c = root->AddChild<SettingsController>();
@@ -72,7 +73,8 @@ std::unique_ptr<Node> SettingsController::Build() {
   auto* title = c->animatedContent->AddChild<Label>("Title", "", kTitleSize);
   title->bold = true;
   title->localPosition = {0, kTitleY, 0};
-  title->AddChild<LocalizedText>("settings_title", [title](const std::string& t) { title->text = t; });
+  title->AddChild<LocalizedText>("settings_title",
+                                 [title](const std::string& t) { title->text = t; });
 
   c->settingsContent = c->animatedContent->AddChild<SettingsContent>();
   c->settingsContent->localPosition = {0, kContentY, 0};

@@ -3,11 +3,11 @@
 
 #include <ctime>
 
-#include "platform/ui/button.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
 #include "platform/scene/tween.h"
+#include "platform/ui/button.h"
 #include "services/localization_manager.h"
 #include "services/text_format.h"
 
@@ -40,12 +40,14 @@ std::shared_ptr<Picture> CloudIcon() {
 }
 
 std::string Localized(const std::string& key) {
-  return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : key;
+  return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key)
+                                       : key;
 }
 
 }  // namespace
 
-SavedGamesList::SavedGamesList(std::string name) : Canvas(std::move(name), overlay::PanelSortOrder) {}
+SavedGamesList::SavedGamesList(std::string name)
+    : Canvas(std::move(name), overlay::PanelSortOrder) {}
 
 void SavedGamesList::Awake() {
   if (_group) return;
@@ -114,8 +116,8 @@ void SavedGamesList::Setup(const std::string& title, const std::vector<SavedGame
   emptyLabel->SetActive(rows.empty());
 
   // Stack from the top: title, rows (or the empty line), button; the panel fits around them.
-  const float listHeight = rows.empty() ? 120.f
-                                        : rows.size() * kRowSize.y + (rows.size() - 1) * kRowGap;
+  const float listHeight =
+      rows.empty() ? 120.f : rows.size() * kRowSize.y + (rows.size() - 1) * kRowGap;
   const float height = 90 + kTitleSize + 50 + listHeight + 60 + kButtonSize.y + 80;
   _art.SetSize({kPanelWidth, height});
   float y = height * 0.5f - 90 - kTitleSize * 0.5f;

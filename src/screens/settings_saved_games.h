@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/animator.h"
-#include "platform/draw/canvas.h"
 #include "platform/core/event.h"
+#include "platform/draw/canvas.h"
+#include "platform/scene/animator.h"
 #include "progress/player_data.h"
 #include "services/overlay_style.h"
 

@@ -1,10 +1,10 @@
 // The settings switch: its drawing, slide and colour tweens, and its tap.
 #include "screens/settings_switch.h"
 
-#include "platform/ui/button.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
 #include "platform/scene/tween.h"
+#include "platform/ui/button.h"
 #include "services/game_sounds.h"
 #include "services/vibration_manager.h"
 
@@ -34,10 +34,10 @@ void SwitchSetting::Awake() {
   button = AddChild<Button>("Button", TrackSize + Vec2{30, 30});
   button->pressedScale = 0.96f;
   const float radius = TrackSize.y * 0.5f;
-  border = button->AddChild<Shape>("Border", ShapeDesc::RoundedRect(TrackSize + Vec2{12, 12}, radius + 6),
-                                   Color::White());
-  background = button->AddChild<Shape>("Background", ShapeDesc::RoundedRect(TrackSize, radius),
-                                       _offColor);
+  border = button->AddChild<Shape>(
+      "Border", ShapeDesc::RoundedRect(TrackSize + Vec2{12, 12}, radius + 6), Color::White());
+  background =
+      button->AddChild<Shape>("Background", ShapeDesc::RoundedRect(TrackSize, radius), _offColor);
   onImage = button->AddChild<Sprite>("OnImage", CheckIcon());
   onImage->localPosition = {-SpaceHandle, 0, 0};
   offImage = button->AddChild<Sprite>("OffImage", CrossIcon());

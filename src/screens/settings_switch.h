@@ -21,7 +21,7 @@ class Sprite;
 // is already obeyed by its own feedback).
 class SwitchSetting : public Node {
  public:
-  static constexpr float SpaceHandle = 35;     // handle x: +35 on, -35 off (reference pixels)
+  static constexpr float SpaceHandle = 35;      // handle x: +35 on, -35 off (reference pixels)
   static constexpr float AnimDuration = 0.15f;  // seconds
   static constexpr Vec2 TrackSize{160, 86};
   static constexpr float HandleSize = 66;

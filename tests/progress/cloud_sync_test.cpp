@@ -12,11 +12,11 @@
 #include <thread>
 
 #include "platform/core/log.h"
-#include "platform/storage/save_store.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/services/cloud_folder.h"
 #include "platform/services/cloud_saves.h"
 #include "platform/services/cloud_webdav.h"
+#include "platform/storage/save_store.h"
 #include "progress/cloud_merge.h"
 #include "progress/player_info_controller.h"
 #include "progress/player_progress.h"
@@ -179,7 +179,8 @@ TEST_P(CloudSyncTest, MergeByPlayTimeKeepsTheBetterRecordAndTheRightSingleValueK
     LogCapture log;
     pic.LoadSave();
     Settle();
-    EXPECT_TRUE(log.Contains("<b><color=teal>PERSISTENCE \u25BA </color></b> Saved game opened successfully!"));
+    EXPECT_TRUE(log.Contains(
+        "<b><color=teal>PERSISTENCE \u25BA </color></b> Saved game opened successfully!"));
     Json disk = OnDisk();
     EXPECT_TRUE(disk.contains("cloudOnly")) << "the store is the cloud's in every case";
     EXPECT_FALSE(disk.contains("localOnly"));
@@ -267,10 +268,12 @@ TEST_P(CloudSyncTest, FirstSyncNamesTheCopyAfterTheAccountAndPauseUploadsTheWhol
   EXPECT_EQ(pic.playerData.info.savedGameName, account.id);
   EXPECT_EQ(pic.Store().Get("saveGameName").value_or(Json()), account.id);
   Settle();
-  EXPECT_EQ(log.Count("PERSITENCE: Save LOCAL data"), 2) << "once in SaveGame, once before the write";
+  EXPECT_EQ(log.Count("PERSITENCE: Save LOCAL data"), 2)
+      << "once in SaveGame, once before the write";
   EXPECT_TRUE(log.Contains("PERSITENCE: Cloud Saved Game Data has been written successfully!"));
   const std::string uploaded = GetCloud(account.id);
-  EXPECT_EQ(SaveStore::Decode(uploaded, nullptr), SaveStore::Decode(pic.Store().ExportBytes(), nullptr));
+  EXPECT_EQ(SaveStore::Decode(uploaded, nullptr),
+            SaveStore::Decode(pic.Store().ExportBytes(), nullptr));
   EXPECT_EQ(CloudMerge::ReadRecordBytes(uploaded)->info.worldStates.at("0"), 2);
 
   // The listing shows the copy with this device's name and a date.
@@ -285,7 +288,8 @@ TEST_P(CloudSyncTest, FirstSyncNamesTheCopyAfterTheAccountAndPauseUploadsTheWhol
 TEST_P(CloudSyncTest, BadCloudCopiesNeverReplaceTheLocalProgress) {
   Json array = Json::array({1, 2, 3});
   std::string gz = StoreBytes(Record(900, 20));
-  Json wrongTypes = {{"PlayerData", {{"info", {{"worldStates", "lots"}, {"totalPlayTime", 9000}}}}}};
+  Json wrongTypes = {
+      {"PlayerData", {{"info", {{"worldStates", "lots"}, {"totalPlayTime", 9000}}}}}};
   Json notObject = {{"PlayerData", "hello"}};
   struct Case {
     const char* what;
@@ -427,8 +431,9 @@ TEST(CloudFolder, ConflictCopiesAreMergedByPlayTimeAndTidiedUp) {
   std::vector<std::string> files;
   for (const auto& e : fs::directory_iterator(dir.path)) files.push_back(e.path().filename());
   std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, (std::vector<std::string>{"a1b2c3.zirkasave", "other (conflicted copy 2024-05-01 "
-                                                                 "101700).zirkasave",
+  EXPECT_EQ(files, (std::vector<std::string>{"a1b2c3.zirkasave",
+                                             "other (conflicted copy 2024-05-01 "
+                                             "101700).zirkasave",
                                              "other.zirkasave"}))
       << "this game's copies are folded in and removed; another game's are left for its open";
 
@@ -443,17 +448,18 @@ TEST(CloudFolder, ConflictCopyNamesOfTheSyncClients) {
     bool conflict;
   };
   const Case cases[] = {
-      {"abc.sync-conflict-20240501-101500-ABCDEF7.zirkasave", true},   // Syncthing
-      {"abc (conflicted copy 2024-05-01 101700).zirkasave", true},     // Nextcloud, ownCloud
-      {"abc (Ann's conflicted copy 2024-05-01).zirkasave", true},      // Dropbox
-      {"abc_conflict-20240501-101800.zirkasave", true},                // ownCloud (newer)
+      {"abc.sync-conflict-20240501-101500-ABCDEF7.zirkasave", true},  // Syncthing
+      {"abc (conflicted copy 2024-05-01 101700).zirkasave", true},    // Nextcloud, ownCloud
+      {"abc (Ann's conflicted copy 2024-05-01).zirkasave", true},     // Dropbox
+      {"abc_conflict-20240501-101800.zirkasave", true},               // ownCloud (newer)
       {"abc.zirkasave", false},
-      {"abcd.sync-conflict-20240501-101500-X.zirkasave", false},       // another saved game
+      {"abcd.sync-conflict-20240501-101500-X.zirkasave", false},  // another saved game
       {"abc.zirkasave.tmp", false},
       {"abc.backup.zirkasave", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FolderCloudBackend::IsConflictCopy(c.file, "abc", ".zirkasave"), c.conflict) << c.file;
+    EXPECT_EQ(FolderCloudBackend::IsConflictCopy(c.file, "abc", ".zirkasave"), c.conflict)
+        << c.file;
   }
 }
 

@@ -51,12 +51,14 @@ std::string ReadAll(const std::filesystem::path& p) {
 TEST(CloudCommand, FolderAccountConnectsShowsAndIsForgotten) {
   TempDir data, cloud;
   int status = -1;
-  std::string out = RunCommand(Game() + " cloud --data-dir " + Quote(data.path) + " --status 2>&1", status);
+  std::string out =
+      RunCommand(Game() + " cloud --data-dir " + Quote(data.path) + " --status 2>&1", status);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("No cloud account is connected"), std::string::npos) << out;
 
-  out = RunCommand(Game() + " cloud --data-dir " + Quote(data.path) + " --folder " + Quote(cloud.path) + " 2>&1",
-                   status);
+  out = RunCommand(
+      Game() + " cloud --data-dir " + Quote(data.path) + " --folder " + Quote(cloud.path) + " 2>&1",
+      status);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("Connected."), std::string::npos) << out;
   EXPECT_TRUE(std::filesystem::exists(cloud.path / "zirka-account.json"));
@@ -70,7 +72,8 @@ TEST(CloudCommand, FolderAccountConnectsShowsAndIsForgotten) {
   EXPECT_FALSE(std::filesystem::exists(data.path / "cloud.json"));
 
   // Faults are told, not crashed on.
-  out = RunCommand(Game() + " cloud --data-dir " + Quote(data.path) + " --folder /no/such/folder 2>&1", status);
+  out = RunCommand(
+      Game() + " cloud --data-dir " + Quote(data.path) + " --folder /no/such/folder 2>&1", status);
   EXPECT_NE(status, 0);
   EXPECT_NE(out.find("is not a folder"), std::string::npos) << out;
   out = RunCommand(Game() + " cloud --data-dir " + Quote(data.path) +
@@ -78,7 +81,8 @@ TEST(CloudCommand, FolderAccountConnectsShowsAndIsForgotten) {
                    status);
   EXPECT_NE(status, 0);
   EXPECT_NE(out.find("only accepted for this machine"), std::string::npos) << out;
-  out = RunCommand(Game() + " cloud --data-dir " + Quote(data.path) + " --webdav https://x.example/ --user ann --password hunter2 2>&1",
+  out = RunCommand(Game() + " cloud --data-dir " + Quote(data.path) +
+                       " --webdav https://x.example/ --user ann --password hunter2 2>&1",
                    status);
   EXPECT_NE(status, 0);
   EXPECT_NE(out.find("never given on the command line"), std::string::npos) << out;
@@ -94,9 +98,9 @@ TEST(CloudCommand, WebDavPasswordIsReadFromTheTerminalKeptForTheUserOnlyAndNever
   const std::string pwFile = (data.path / ".." / ("pw_" + std::to_string(server.port))).string();
   std::ofstream(pwFile) << server.password << "\n";
   int status = -1;
-  std::string out = RunCommand(env + Game() + " cloud --data-dir " + Quote(data.path) + " --webdav " +
-                                   server.Url() + " --user " + testing::WebDavServer::kUser +
-                                   " < '" + pwFile + "' 2>&1",
+  std::string out = RunCommand(env + Game() + " cloud --data-dir " + Quote(data.path) +
+                                   " --webdav " + server.Url() + " --user " +
+                                   testing::WebDavServer::kUser + " < '" + pwFile + "' 2>&1",
                                status);
   std::filesystem::remove(pwFile);
   EXPECT_EQ(status, 0) << out;
@@ -110,14 +114,16 @@ TEST(CloudCommand, WebDavPasswordIsReadFromTheTerminalKeptForTheUserOnlyAndNever
   EXPECT_EQ(ReadAll(data.path / "cloud.json").find(server.password), std::string::npos);
 
   // A game run signs in with it and uploads at quit; its log holds no password.
-  out = RunCommand(env + Game() + " --headless --frames 240 --data-dir " + Quote(data.path) +
-                       " --log - 2>&1",
-                   status);
+  out = RunCommand(
+      env + Game() + " --headless --frames 240 --data-dir " + Quote(data.path) + " --log - 2>&1",
+      status);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("User logged in successfully."), std::string::npos) << out;
-  EXPECT_NE(out.find("Cloud Saved Game Data has been written successfully!"), std::string::npos) << out;
+  EXPECT_NE(out.find("Cloud Saved Game Data has been written successfully!"), std::string::npos)
+      << out;
   EXPECT_EQ(out.find(server.password), std::string::npos) << out;
-  out = RunCommand(env + Game() + " cloud --data-dir " + Quote(data.path) + " --status 2>&1", status);
+  out =
+      RunCommand(env + Game() + " cloud --data-dir " + Quote(data.path) + " --status 2>&1", status);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("saved games: 1"), std::string::npos) << out;
   EXPECT_EQ(out.find(server.password), std::string::npos) << out;
@@ -132,9 +138,9 @@ TEST(CloudTwoDevices, PlayingInTurnsEachShowsTheBestProgressOfBoth) {
   TempDir a, b, cloud;
   int status = -1;
   for (const auto* d : {&a, &b}) {
-    std::string out = RunCommand(Game() + " cloud --data-dir " + Quote(d->path) + " --folder " +
-                                     Quote(cloud.path) + " 2>&1",
-                                 status);
+    std::string out = RunCommand(
+        Game() + " cloud --data-dir " + Quote(d->path) + " --folder " + Quote(cloud.path) + " 2>&1",
+        status);
     ASSERT_EQ(status, 0) << out;
   }
   struct Turn {

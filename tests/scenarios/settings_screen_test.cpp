@@ -9,13 +9,13 @@
 
 #include "app/game_boot.h"
 #include "flow/scene_info.h"
-#include "platform/draw/canvas.h"
-#include "platform/services/haptics.h"
 #include "platform/core/log.h"
-#include "platform/storage/save_store.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/text.h"
 #include "platform/services/cloud_folder.h"
 #include "platform/services/cloud_saves.h"
-#include "platform/draw/text.h"
+#include "platform/services/haptics.h"
+#include "platform/storage/save_store.h"
 #include "progress/cloud_merge.h"
 #include "progress/player_info_controller.h"
 #include "screens/settings_content.h"
@@ -174,12 +174,14 @@ TEST(SettingsScreen, HapticsOffSilencesTheSwitchsOwnSelectionHaptic) {
 }
 
 TEST(SettingsScreen, SupportMailLink) {
-  const std::string body = SettingsContent::SupportMailBody("Zirka", "1.0", "Linux 6.1", "ThinkPad X1", "ab12");
+  const std::string body =
+      SettingsContent::SupportMailBody("Zirka", "1.0", "Linux 6.1", "ThinkPad X1", "ab12");
   EXPECT_EQ(body.rfind("\n\nGame: Zirka (1.0)", 0), 0u) << body;
-  EXPECT_EQ(body, "\n\nGame: Zirka (1.0)\nSO Version: Linux 6.1\nDevice Model: ThinkPad X1\nID: ab12");
+  EXPECT_EQ(body,
+            "\n\nGame: Zirka (1.0)\nSO Version: Linux 6.1\nDevice Model: ThinkPad X1\nID: ab12");
 
-  const std::string link = SettingsContent::SupportMailLink("help@zirka.example", "Zirka Game", "1.0",
-                                                            "Linux 6.1", "A+B", "ab12");
+  const std::string link = SettingsContent::SupportMailLink("help@zirka.example", "Zirka Game",
+                                                            "1.0", "Linux 6.1", "A+B", "ab12");
   EXPECT_EQ(link,
             "mailto:help@zirka.example?subject=Zirka%20Game&body=%0A%0AGame%3A%20Zirka%20Game%20"
             "%281.0%29%0ASO%20Version%3A%20Linux%206.1%0ADevice%20Model%3A%20A%2BB%0AID%3A%20ab12");
@@ -196,12 +198,14 @@ TEST(SettingsScreen, SupportMailLink) {
     return true;
   };
   run.Tap(*run.Content().supportButton);
-  EXPECT_EQ(opened.rfind("mailto:support@zirka.example?subject=Zirka&body=%0A%0AGame%3A%20Zirka%20%28", 0),
+  EXPECT_EQ(opened.rfind(
+                "mailto:support@zirka.example?subject=Zirka&body=%0A%0AGame%3A%20Zirka%20%28", 0),
             0u)
       << opened;
   run.Tap(*run.Content().socialButton);
   EXPECT_EQ(opened, "https://zirka.example/social");
-  EXPECT_EQ(SettingsController::Current->versionLabel->text, "Zirka (v" + Device::AppVersion() + ")");
+  EXPECT_EQ(SettingsController::Current->versionLabel->text,
+            "Zirka (v" + Device::AppVersion() + ")");
   run.Screenshot("settings.png");
 }
 
@@ -277,7 +281,8 @@ TEST(SettingsScreen, SavedGamesListLoadsAChosenCopyAndDeleteAllStartsOver) {
   // It asks first; cancelling keeps everything.
   AlertCanvas* confirm = LastAlert();
   ASSERT_NE(confirm, nullptr);
-  EXPECT_EQ(confirm->messageLabel->text, "Delete all your progress, on this computer and in the cloud? This cannot be undone.");
+  EXPECT_EQ(confirm->messageLabel->text,
+            "Delete all your progress, on this computer and in the cloud? This cannot be undone.");
   run.Tap(*confirm->leftButton.button);
   run.Settle();
   EXPECT_EQ(run.Player().GetLevel(2), 7);

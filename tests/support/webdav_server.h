@@ -104,7 +104,8 @@ class WebDavServer {
       << "server.port = " << port << "\n"
       << "server.bind = \"127.0.0.1\"\n"
       << "server.modules = (\"mod_webdav\", \"mod_auth\", \"mod_authn_file\")\n"
-      << "server.errorlog = \"" << (dir / "error.log").string() << "\"\n"
+      << "server.errorlog = \"" << (dir / "error.log").string()
+      << "\"\n"
       // Files change under the server many times a second here: no cached sizes or dates.
       << "server.stat-cache-engine = \"disable\"\n"
       << "webdav.activate = \"enable\"\n"

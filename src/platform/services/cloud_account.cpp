@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <iostream>
 
-#include "platform/storage/files.h"
 #include "platform/core/json_io.h"
 #include "platform/services/cloud_folder.h"
 #include "platform/services/cloud_secret.h"
 #include "platform/services/cloud_webdav.h"
+#include "platform/storage/files.h"
 
 namespace fs = std::filesystem;
 
@@ -144,8 +144,8 @@ bool Check(CloudBackend& backend, std::ostream& out, std::ostream& err) {
   }
   std::vector<SavedGame> games;
   std::string listError = backend.FetchAll(games);
-  out << "Signed in to " << backend.Describe() << " as " << user.userName << " (account "
-      << user.id << ")";
+  out << "Signed in to " << backend.Describe() << " as " << user.userName << " (account " << user.id
+      << ")";
   if (listError.empty()) out << "; saved games: " << games.size();
   out << "\n";
   return true;

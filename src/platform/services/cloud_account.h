@@ -42,8 +42,7 @@ class CloudAccount {
   // --data-dir DIR before them. The WebDAV password is read from the terminal without echo
   // (from standard input when that is not a terminal). Messages go to `out`, faults to
   // `err`. Returns the exit status.
-  static int RunCommand(const std::vector<std::string>& args, std::ostream& out,
-                        std::ostream& err);
+  static int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 };
 
 }  // namespace zk

@@ -19,7 +19,7 @@ struct SavedGame {
   // The version seen at open or at the last read or write: an ETag on WebDAV, a content
   // stamp on a folder. A write is refused when the copy has moved on since.
   std::string version;
-  bool exists = false;     // the copy has data in the account
+  bool exists = false;  // the copy has data in the account
 
   bool IsOpen() const { return isOpen; }
   const std::string& Name() const { return name; }
@@ -37,8 +37,8 @@ struct CloudUser {
 // client, or a write that lost a race). Gets the two copies' bytes and returns the bytes to
 // keep; an empty result keeps `current`. Must be a pure function: backends may call it on
 // their worker thread.
-using ConflictResolver = std::function<std::string(const std::string& current,
-                                                   const std::string& incoming)>;
+using ConflictResolver =
+    std::function<std::string(const std::string& current, const std::string& incoming)>;
 
 // A storage backend. Every call blocks and runs on the cloud service's worker thread, one at
 // a time; errors are returned as text ("" = success) and never contain a secret.

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <random>
 
-#include "platform/storage/files.h"
 #include "platform/core/json_io.h"
+#include "platform/storage/files.h"
 
 namespace fs = std::filesystem;
 
@@ -76,7 +76,8 @@ bool FolderCloudBackend::IsConflictCopy(const std::string& fileName, const std::
   if (fileName.size() <= base.size() + ext.size()) return false;
   if (fileName.compare(0, base.size(), base) != 0) return false;
   if (fileName.compare(fileName.size() - ext.size(), ext.size(), ext) != 0) return false;
-  const std::string middle = fileName.substr(base.size(), fileName.size() - base.size() - ext.size());
+  const std::string middle =
+      fileName.substr(base.size(), fileName.size() - base.size() - ext.size());
   // "<base>.sync-conflict-…", "<base> (conflicted copy …)", "<base>_conflict-…"
   const char first = middle[0];
   if (first != '.' && first != ' ' && first != '_' && first != '-') return false;

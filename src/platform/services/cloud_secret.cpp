@@ -8,8 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/storage/files.h"
 #include "platform/core/json_io.h"
+#include "platform/storage/files.h"
 
 namespace zk {
 namespace {
@@ -19,7 +19,14 @@ const SecretSchema* Schema() {
       "org.zirka.CloudAccount",
       SECRET_SCHEMA_NONE,
       {{"account", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+      0,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr};
   return &schema;
 }
 
@@ -65,9 +72,8 @@ bool SecretStore::Store(const std::string& key, const std::string& secret, std::
   if (UseDesktopService()) {
     GError* gerror = nullptr;
     gboolean ok = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT,
-                                             ("Zirka cloud saves: " + key).c_str(),
-                                             secret.c_str(), nullptr, &gerror, "account",
-                                             key.c_str(), nullptr);
+                                             ("Zirka cloud saves: " + key).c_str(), secret.c_str(),
+                                             nullptr, &gerror, "account", key.c_str(), nullptr);
     if (gerror) g_error_free(gerror);
     if (ok) {
       if (where) *where = "the desktop's secret service";

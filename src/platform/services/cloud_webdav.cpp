@@ -342,7 +342,8 @@ std::string WebDavCloudBackend::Write(SavedGame& game, const std::string& bytes,
     if (put.error.empty() && put.status >= 200 && put.status < 300) {
       bool found = false;
       Stat(game, found);
-      const std::string device = game.deviceName.empty() ? std::string("Linux PC") : game.deviceName;
+      const std::string device =
+          game.deviceName.empty() ? std::string("Linux PC") : game.deviceName;
       Request("PUT", UrlOf(game.name + kDeviceSuffix), device + "\n", {"Content-Type: text/plain"});
       return "";
     }

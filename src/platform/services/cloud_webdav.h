@@ -10,8 +10,8 @@ namespace zk {
 
 // The account is a folder on the server (made when missing); "zirka-account.json" in it holds
 // the account's stable id. A saved game is "<name>.zirkasave" beside "<name>.device". Open and
-// read record the copy's ETag (asked for by PROPFIND); a write sends If-Match (If-None-Match: * for a new copy), and
-// on 412 reads the copy again, lets the resolver merge, and writes once more. TLS
+// read record the copy's ETag (asked for by PROPFIND); a write sends If-Match (If-None-Match: * for
+// a new copy), and on 412 reads the copy again, lets the resolver merge, and writes once more. TLS
 // certificates are verified; plain http is refused unless the host is a loopback address.
 // The password is sent only to the server and never appears in a log line or an error.
 class WebDavCloudBackend : public CloudBackend {
