@@ -15,7 +15,7 @@ void LoopAudioSource::Manage() {
 }
 
 MusicManager::MusicManager() : Node("MusicManager") {
-  audioSource.SetChannel(AudioChannel::Music);
+  audioSource.SetBus(AudioBus::Music);
   audioSource.SetLoop(true);
   audioSource.SetVolume(0);
   if (!Manager) Manager = this;

@@ -24,6 +24,7 @@ void NotificationCanvas::Awake() {
     for (int i = 0; i < GameSounds::VoiceBlipCount; ++i) voices.push_back(GameSounds::VoiceBlip(i));
   }
   if (punctuations.empty()) punctuations.push_back(GameSounds::ButtonClick());
+  voiceSource.SetBus(AudioBus::Voice);  // the music steps back while the mascot speaks
 
   _group = AddChild<CanvasGroup>("Group");
   _content = _group->AddChild<Node>("Content");

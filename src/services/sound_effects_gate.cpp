@@ -29,7 +29,10 @@ void SoundEffectsGate::OnDestroy() {
   PlayerInfoController::OnChangeSfx.Unsubscribe(_token);
   _token = 0;
   // Effects play again once the game that switched them off is gone.
-  if (mixer) mixer->SetChannelOpen(AudioChannel::Effects, true);
+  if (mixer) {
+    mixer->SetBusOpen(AudioBus::Effects, true);
+    mixer->SetBusOpen(AudioBus::Voice, true);
+  }
   mixer = nullptr;
 }
 
@@ -38,7 +41,10 @@ void SoundEffectsGate::ApplyRecord() {
 }
 
 void SoundEffectsGate::Apply(bool sfxOn) {
-  if (mixer) mixer->SetChannelOpen(AudioChannel::Effects, sfxOn);
+  if (!mixer) return;
+  // The mascot's voice is a sound effect too.
+  mixer->SetBusOpen(AudioBus::Effects, sfxOn);
+  mixer->SetBusOpen(AudioBus::Voice, sfxOn);
 }
 
 }  // namespace zk

@@ -1,4 +1,4 @@
-// The sound-effects switch for the whole game: one gate on the mixer's effects channel.
+// The sound-effects switch for the whole game: one gate on the mixer's effect and voice buses.
 #pragma once
 
 #include "platform/core/event.h"
@@ -8,8 +8,8 @@ namespace zk {
 
 class AudioMixer;
 
-// Lives with the persistent objects. It opens or closes the mixer's effects channel to match
-// the record's "sfx" switch, so every effect player of every screen (pieces, characters,
+// Lives with the persistent objects. It opens or closes the mixer's effect and voice buses to
+// match the record's "sfx" switch, so every effect player of every screen (pieces, characters,
 // sword, crack, voices, buttons, the transition) obeys it, including players made after the
 // switch changed. A switch change applies at once (the record's OnChangeSfx); a record that
 // is loaded or reset (a cloud merge, delete-all) is caught within the frame.

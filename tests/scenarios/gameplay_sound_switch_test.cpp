@@ -24,8 +24,13 @@ void WriteSave(const std::filesystem::path& dir, bool sfx, int level) {
   ASSERT_TRUE(store.Flush());
 }
 
+// Effects and the mascot's voice: everything the sound-effects switch governs.
 AudioMixer::PlayCount Effects(GameplayRun& run) {
-  return run.host().Audio().Played(AudioChannel::Effects);
+  AudioMixer::PlayCount fx = run.host().Audio().Played(AudioBus::Effects);
+  AudioMixer::PlayCount voice = run.host().Audio().Played(AudioBus::Voice);
+  fx.started += voice.started;
+  if (fx.lastClip.empty()) fx.lastClip = voice.lastClip;
+  return fx;
 }
 
 // Plays the level through to the sword's strike and the next level's start.
@@ -51,7 +56,7 @@ TEST(GameplaySoundSwitch, AStoredSfxOffSilencesEveryEffectOfALevelButNotTheMusic
     } else {
       EXPECT_EQ(fx.started, 0u) << "last effect heard: " << fx.lastClip;
     }
-    EXPECT_GT(run.host().Audio().Played(AudioChannel::Music).started, 0u)
+    EXPECT_GT(run.host().Audio().Played(AudioBus::Music).started, 0u)
         << "the music switch is on: the song plays";
   }
 }
@@ -64,7 +69,7 @@ TEST(GameplaySoundSwitch, SwitchingDuringALevelReachesPlayersMadeBeforeAndAfter)
   run.PlaceOnHint(0);
 
   run.Player().SetSound(false);
-  EXPECT_FALSE(run.host().Audio().ChannelOpen(AudioChannel::Effects)) << "at once, same frame";
+  EXPECT_FALSE(run.host().Audio().BusOpen(AudioBus::Effects)) << "at once, same frame";
   const uint64_t before = Effects(run).started;
   SolveLevel(run);  // the pieces, demons, sword and crack of the next level are new players
   EXPECT_EQ(Effects(run).started, before) << Effects(run).lastClip;

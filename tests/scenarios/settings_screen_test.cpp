@@ -116,18 +116,18 @@ TEST(SettingsScreen, SwitchesMirrorTheRecordAndTapsChangeItWithTheirKeys) {
   run.Tap(*c.sfxSetting->button);
   EXPECT_TRUE(run.Player().HasSFX());
   EXPECT_EQ(run.Player().Store().Get("sfx").value_or(Json()), true);
-  EXPECT_TRUE(run.host().Audio().ChannelOpen(AudioChannel::Effects));
+  EXPECT_TRUE(run.host().Audio().BusOpen(AudioBus::Effects));
   EXPECT_TRUE(c.sfxSetting->onImage->ActiveSelf());
   EXPECT_FALSE(c.sfxSetting->offImage->ActiveSelf());
   run.Step(12);  // 0.15 s and a little
   EXPECT_NEAR(c.sfxSetting->handle->localPosition.x, SwitchSetting::SpaceHandle, 0.01f);
-  EXPECT_EQ(run.host().Audio().Played(AudioChannel::Effects).lastClip,
+  EXPECT_EQ(run.host().Audio().Played(AudioBus::Effects).lastClip,
             c.sfxSetting->clickClip->name)
       << "switched on, the switch's own click is heard";
 
   run.Tap(*c.sfxSetting->button);
   EXPECT_FALSE(run.Player().HasSFX());
-  EXPECT_FALSE(run.host().Audio().ChannelOpen(AudioChannel::Effects));
+  EXPECT_FALSE(run.host().Audio().BusOpen(AudioBus::Effects));
 }
 
 TEST(SettingsScreen, MusicOffStopsAtOnceAndOnRestartsTheScreensSong) {

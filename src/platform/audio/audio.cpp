@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/log.h"
@@ -17,8 +18,8 @@ float Clamp01(float v) {
   return v < 0 ? 0 : (v > 1 ? 1 : v);
 }
 
-// Moves one voice on by `frames`, adding its samples to `out` (when not null) with a gain
-// ramping from g0 to g1 across the block. Returns nothing; clears `active` at the end.
+// Moves one voice on by `frames`, adding its samples to the first channel of `out` (when not
+// null) with a gain ramping from g0 to g1 across the block; clears `active` at the end.
 template <class Voice>
 void StepVoice(Voice& v, bool loop, float* out, int frames, int channels, float g0, float g1) {
   if (!v.active || !v.clip) return;
@@ -47,9 +48,7 @@ void StepVoice(Voice& v, bool loop, float* out, int frames, int channels, float 
     const int64_t n = std::min<int64_t>(frames - i, length - v.position);
     for (int64_t k = 0; k < n; ++k) {
       const float gain = (g0 + step * static_cast<float>(i + k + 1)) * v.volumeScale;
-      const float s = data[v.position + k] * gain;
-      float* frame = out + (i + k) * channels;
-      for (int c = 0; c < channels; ++c) frame[c] += s;
+      out[(i + k) * channels] += data[v.position + k] * gain;
     }
     i += static_cast<int>(n);
     v.position += n;
@@ -99,7 +98,7 @@ AudioClipRef AudioSource::Clip() const {
 
 bool AudioSource::MayStartLocked() const {
   if (!_enabled) return false;
-  return !_mixer || _mixer->_channelOpen[static_cast<size_t>(_channel)];
+  return !_mixer || _mixer->_busOpen[static_cast<size_t>(_bus)];
 }
 
 void AudioSource::Play() {
@@ -107,7 +106,7 @@ void AudioSource::Play() {
   if (!MayStartLocked() || !_main.clip) return;
   _main.position = 0;
   _main.active = !_main.clip->samples.empty();
-  if (_main.active && _mixer) _mixer->CountLocked(_channel, *_main.clip);
+  if (_main.active && _mixer) _mixer->CountLocked(_bus, *_main.clip);
   _paused = false;
   _appliedGain = _mute ? 0 : _volume;
 }
@@ -116,7 +115,7 @@ void AudioSource::PlayOneShot(AudioClipRef clip, float volumeScale) {
   if (!clip) return;
   auto lock = Lock();
   if (!MayStartLocked() || clip->samples.empty()) return;
-  if (_mixer) _mixer->CountLocked(_channel, *clip);
+  if (_mixer) _mixer->CountLocked(_bus, *clip);
   // A free slot, else the voice that has played longest.
   Voice* slot = nullptr;
   for (Voice& v : _oneShots) {
@@ -191,18 +190,18 @@ bool AudioSource::Enabled() const {
   return _enabled;
 }
 
-void AudioSource::SetChannel(AudioChannel channel) {
+void AudioSource::SetBus(AudioBus bus) {
   {
     auto lock = Lock();
-    _channel = channel;
-    if (!_mixer || _mixer->_channelOpen[static_cast<size_t>(channel)]) return;
+    _bus = bus;
+    if (!_mixer || _mixer->_busOpen[static_cast<size_t>(bus)]) return;
   }
   Stop();
 }
 
-AudioChannel AudioSource::Channel() const {
+AudioBus AudioSource::Bus() const {
   auto lock = Lock();
-  return _channel;
+  return _bus;
 }
 
 void AudioSource::SilenceLocked() {
@@ -342,31 +341,36 @@ float AudioMixer::MasterVolume() const {
   return _masterVolume;
 }
 
-void AudioMixer::SetChannelOpen(AudioChannel channel, bool open) {
+void AudioMixer::SetBusOpen(AudioBus bus, bool open) {
   std::lock_guard lock(_mutex);
-  const auto index = static_cast<size_t>(channel);
-  if (_channelOpen[index] == open) return;
-  _channelOpen[index] = open;
+  const auto index = static_cast<size_t>(bus);
+  if (_busOpen[index] == open) return;
+  _busOpen[index] = open;
   if (open) return;
   for (AudioSource* s : _sources) {
-    if (s->_channel == channel) s->SilenceLocked();
+    if (s->_bus == bus) s->SilenceLocked();
   }
 }
 
-bool AudioMixer::ChannelOpen(AudioChannel channel) const {
+bool AudioMixer::BusOpen(AudioBus bus) const {
   std::lock_guard lock(_mutex);
-  return _channelOpen[static_cast<size_t>(channel)];
+  return _busOpen[static_cast<size_t>(bus)];
 }
 
-AudioMixer::PlayCount AudioMixer::Played(AudioChannel channel) const {
+AudioMixer::PlayCount AudioMixer::Played(AudioBus bus) const {
   std::lock_guard lock(_mutex);
-  return _played[static_cast<size_t>(channel)];
+  return _played[static_cast<size_t>(bus)];
 }
 
-void AudioMixer::CountLocked(AudioChannel channel, const AudioClip& clip) {
-  PlayCount& count = _played[static_cast<size_t>(channel)];
+void AudioMixer::CountLocked(AudioBus bus, const AudioClip& clip) {
+  PlayCount& count = _played[static_cast<size_t>(bus)];
   ++count.started;
   count.lastClip = clip.name;
+}
+
+float AudioMixer::MusicDuck() const {
+  std::lock_guard lock(_mutex);
+  return _duck;
 }
 
 void AudioMixer::Render(float* out, int frames, int channels) {
@@ -384,23 +388,50 @@ void AudioMixer::Callback(void* self, uint8_t* stream, int length) {
 }
 
 void AudioMixer::StepLocked(float* out, int frames, int channels) {
+  // The duck follows whether a voice is heard, one step per block.
+  bool speaking = false;
+  for (const AudioSource* s : _sources) {
+    if (s->_bus != AudioBus::Voice || !s->_enabled || s->_paused || s->_mute || s->_volume <= 0) {
+      continue;
+    }
+    speaking = s->_main.active || std::any_of(s->_oneShots.begin(), s->_oneShots.end(),
+                                              [](const AudioSource::Voice& v) { return v.active; });
+    if (speaking) break;
+  }
+  const float duckTarget = speaking ? kDuckGain : 1;
+  const float duckSeconds = duckTarget < _duck ? kDuckAttackSeconds : kDuckReleaseSeconds;
+  const float duckStart = out ? _duck : duckTarget;
+  const float duckEnd =
+      out ? duckTarget + (_duck - duckTarget) *
+                             std::exp(-static_cast<float>(frames) /
+                                      (duckSeconds * static_cast<float>(AudioClip::kSampleRate)))
+          : duckTarget;
+
   for (AudioSource* s : _sources) {
     if (!s->_enabled || s->_paused) continue;
     const float target = s->_mute ? 0 : s->_volume;
-    const float start = out ? s->_appliedGain : target;
-    StepVoice(s->_main, s->_loop, out, frames, channels, start, target);
-    for (auto& v : s->_oneShots) StepVoice(v, false, out, frames, channels, start, target);
+    float start = out ? s->_appliedGain : target;
+    float end = target;
+    if (s->_bus == AudioBus::Music) {
+      start *= duckStart;
+      end *= duckEnd;
+    }
+    StepVoice(s->_main, s->_loop, out, frames, channels, start, end);
+    for (auto& v : s->_oneShots) StepVoice(v, false, out, frames, channels, start, end);
     s->_appliedGain = target;
   }
+  _duck = duckEnd;
   if (!out) {
     _appliedMaster = _masterVolume;
     return;
   }
+  // Master volume and headroom, then the limiter; the mono sum goes to every channel.
   const float step = (_masterVolume - _appliedMaster) / static_cast<float>(frames);
   for (int i = 0; i < frames; ++i) {
-    const float gain = _appliedMaster + step * static_cast<float>(i + 1);
+    const float gain = (_appliedMaster + step * static_cast<float>(i + 1)) * kMixGain;
     float* frame = out + i * channels;
-    for (int c = 0; c < channels; ++c) frame[c] = std::clamp(frame[c] * gain, -1.0f, 1.0f);
+    const float s = _limiter.Process(frame[0] * gain);
+    for (int c = 0; c < channels; ++c) frame[c] = s;
   }
   _appliedMaster = _masterVolume;
 }

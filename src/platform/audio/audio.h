@@ -1,7 +1,9 @@
 // Audio: clips of mono samples, sources that play them, and the mixer that owns the device.
 //
 // The game thread only sets values on sources; the mixer's callback (on SDL's audio thread)
-// reads them under the mixer's lock and mixes without allocating. Without a device (headless,
+// reads them under the mixer's lock and mixes without allocating. Every source is mono and
+// centred; the sum is scaled down for headroom and passed through a peak limiter, so the
+// output never reaches full scale however many sounds play at once. Without a device (headless,
 // tests) the mixer runs in null mode: Advance(dt) moves every playing source on by the frame
 // time, so what is playing and for how long can still be asked.
 #pragma once
@@ -12,6 +14,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "platform/audio/limiter.h"
 
 namespace zk {
 
@@ -26,9 +30,10 @@ AudioClipRef MakeClip(std::string name, std::vector<float> samples);
 
 class AudioMixer;
 
-// What a source plays: sound effects (the default) or music. The mixer can silence a whole
-// channel, which is how the game's sound-effects switch reaches every effect player at once.
-enum class AudioChannel : int { Effects = 0, Music = 1 };
+// What a source carries. Music is ducked a little while a Voice source speaks. The mixer can
+// also close a whole bus, which is how the game's sound-effects switch reaches every effect
+// and voice player at once.
+enum class AudioBus { Effects, Music, Voice };
 
 // One player: a main clip (Play, Pause, UnPause, Stop, loop, time) plus a few one-shot clips
 // that overlap it. Volumes run from 0 to 1. A disabled source is silent and ignores Play.
@@ -62,8 +67,9 @@ class AudioSource {
   bool Mute() const;
   void SetEnabled(bool enabled);  // disabling stops everything
   bool Enabled() const;
-  void SetChannel(AudioChannel channel);
-  AudioChannel Channel() const;
+  // Effects unless set. Moving a source onto a closed bus silences it.
+  void SetBus(AudioBus bus);
+  AudioBus Bus() const;
 
   // The main clip is playing (not paused, not finished).
   bool IsPlaying() const;
@@ -92,16 +98,22 @@ class AudioSource {
   std::array<Voice, kMaxOneShots> _oneShots;
   float _volume = 1;
   float _appliedGain = 1;  // gain reached by the last mixed sample (volume ramps)
+  AudioBus _bus = AudioBus::Effects;
   bool _loop = false;
   bool _mute = false;
   bool _enabled = true;
   bool _paused = false;
-  AudioChannel _channel = AudioChannel::Effects;
 };
 
 class AudioMixer {
  public:
   static constexpr int kChannels = 2;
+  // The sum is scaled by this before the limiter: room for a few sounds at once (-3 dB).
+  static constexpr float kMixGain = 0.708f;
+  // Music while a voice speaks (-4 dB), reached over the attack, left over the release.
+  static constexpr float kDuckGain = 0.631f;
+  static constexpr float kDuckAttackSeconds = 0.04f;
+  static constexpr float kDuckReleaseSeconds = 0.3f;
 
   // Starts in null mode. The first mixer made becomes Current().
   AudioMixer();
@@ -124,27 +136,30 @@ class AudioMixer {
   void SetMasterVolume(float volume);  // clamped to 0..1
   float MasterVolume() const;
 
-  // A silenced channel stops what its sources play and ignores their Play and PlayOneShot
-  // until it is opened again. Both channels start open.
-  void SetChannelOpen(AudioChannel channel, bool open);
-  bool ChannelOpen(AudioChannel channel) const;
-  // Clips started on a channel since the mixer was made (Play and PlayOneShot calls that
-  // made a sound), and the name of the last one: what a test asks of the null mode.
+  // A closed bus stops what its sources play and ignores their Play and PlayOneShot until it
+  // is opened again. Every bus starts open.
+  void SetBusOpen(AudioBus bus, bool open);
+  bool BusOpen(AudioBus bus) const;
+  // Clips started on a bus since the mixer was made (Play and PlayOneShot calls that made a
+  // sound), and the name of the last one: what a test asks of the null mode.
   struct PlayCount {
     uint64_t started = 0;
     std::string lastClip;
   };
-  PlayCount Played(AudioChannel channel) const;
+  PlayCount Played(AudioBus bus) const;
 
   // Mixes `frames` frames of `channels` interleaved floats into `out` (overwritten), moving
-  // the sources on: the callback's own work, callable directly to inspect samples.
+  // the sources on: the callback's own work, callable directly to inspect samples. The
+  // output runs PeakLimiter::LookaheadFrames - 1 frames behind the sources.
   void Render(float* out, int frames, int channels);
+  // The gain on the Music bus now (1, or lower while a voice speaks).
+  float MusicDuck() const;
 
  private:
   friend class AudioSource;
   static void Callback(void* self, uint8_t* stream, int length);
   void Attach(AudioSource* source);
-  void CountLocked(AudioChannel channel, const AudioClip& clip);
+  void CountLocked(AudioBus bus, const AudioClip& clip);
   void Detach(AudioSource* source);
   // Moves all sources on by `frames`, summing into `out` unless it is null. Lock held.
   void StepLocked(float* out, int frames, int channels);
@@ -153,8 +168,11 @@ class AudioMixer {
   std::vector<AudioSource*> _sources;
   float _masterVolume = 1;
   float _appliedMaster = 1;
-  std::array<bool, 2> _channelOpen{true, true};
-  std::array<PlayCount, 2> _played{};
+  static constexpr size_t kBusCount = 3;
+  std::array<bool, kBusCount> _busOpen{true, true, true};
+  std::array<PlayCount, kBusCount> _played{};
+  float _duck = 1;
+  PeakLimiter _limiter{AudioClip::kSampleRate};
   double _pendingFrames = 0;
   uint32_t _device = 0;
   bool _ownsSubsystem = false;
