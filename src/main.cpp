@@ -22,6 +22,8 @@
 #include "platform/services/rewarded_video.h"
 #include "platform/storage/files.h"
 #include "play/register_gameplay.h"
+#include "screens/register_screens.h"
+#include "screens/screen_autoplay.h"
 #include "screens/settings_controller.h"
 
 namespace {
@@ -104,6 +106,7 @@ int main(int argc, char** argv) {
     // The start-up screen holds the run's persistent objects and is never unloaded.
     zk::StartupScene::Register(host.Screens());
     zk::RegisterGameplayScreen(host.Screens());
+    zk::RegisterMenuScreens(host.Screens());
     zk::RegisterSettingsScreen(host.Screens());
     host.Screens().LoadAdditive(zk::StartupScene::Name);
 
@@ -112,6 +115,7 @@ int main(int argc, char** argv) {
     if (options.headless && frames == 0 && seconds == 0)
       frames = zk::CommandLine::kDefaultHeadlessFrames;
     zk::InstallAutoplay(host, options, frames, seconds);
+    zk::AddScreenGuides(host);
     host.Run(frames, seconds);
     // The end of a timed run is a quit like closing the window: the record is saved.
     host.RequestQuit();

@@ -78,6 +78,24 @@ Routine Autoplay::Drag(Vec2 from, Vec2 to) {
   co_await NextFrame();
 }
 
+Routine Autoplay::Tap(Vec2 at) {
+  Host* host = Host::Current();
+  host->InjectPointerDown(at);
+  co_await NextFrame();
+  host->InjectPointerUp(at);
+  co_await NextFrame();
+}
+
+std::optional<Vec2> Autoplay::NextScreenTap() const {
+  EventSystem* events = EventSystem::Current();
+  if (events && !events->IsEnabled()) return std::nullopt;  // a screen change is under way
+  for (const ScreenGuide& guide : screenGuides) {
+    if (!guide) continue;
+    if (std::optional<Vec2> at = guide(*this)) return at;
+  }
+  return std::nullopt;
+}
+
 void Autoplay::Finish(const std::string& why) {
   _done = true;
   Log("Autoplay: " + why);
@@ -96,6 +114,12 @@ Routine Autoplay::Play() {
     if (_solved >= levelsToPlay) break;
     GameplayController* c = GameplayController::Current;
     if (!c || !c->IsPlaying()) {
+      if (std::optional<Vec2> at = NextScreenTap()) {
+        idle = 0;
+        co_await Tap(*at);
+        co_await WaitForSeconds(kScreenTapWait);
+        continue;
+      }
       idle += dt;
       if (idle > kGiveUpSeconds) {
         Finish("no level in play; stopping after " + std::to_string(_solved) + " levels");

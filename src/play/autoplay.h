@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/event.h"
 #include "platform/core/math.h"
@@ -29,7 +32,16 @@ class Autoplay : public Node {
   // Ask the game to quit when done (tests may leave the host running).
   bool quitWhenDone = true;
 
+  // Screens between levels (a world's end, the menu): while no level is in play the bot asks
+  // each guide in turn where to tap; a guide answers with a window position, or nothing when
+  // its screen is not showing or has nothing to tap. The menu screens add their guides.
+  using ScreenGuide = std::function<std::optional<Vec2>(const Autoplay&)>;
+  std::vector<ScreenGuide> screenGuides;
+  static constexpr float kScreenTapWait = 1.5f;  // after a tap on a screen (its transition)
+
   int SolvedLevels() const { return _solved; }
+  int LastWorld() const { return _lastWorld; }
+  int LastLevel() const { return _lastLevel; }
   bool IsDone() const { return _done; }
 
   // Window positions of a drag that puts piece `k` of the current level with its origin on
@@ -42,6 +54,9 @@ class Autoplay : public Node {
  private:
   Routine Play();
   Routine Drag(Vec2 from, Vec2 to);
+  Routine Tap(Vec2 at);
+  // The first guide's tap while input is on, if any.
+  std::optional<Vec2> NextScreenTap() const;
   void Watch(GameplayController* c);
   void Finish(const std::string& why);
 

@@ -531,7 +531,9 @@ void SettingsContent::FetchAllSavedGames() {
         }
         if (savedGamesList) savedGamesList->Hide();
         StopListeningToList();
-        Node* parent = Parent() ? Parent() : this;
+        // On the screen's root: a canvas of its own, whatever page or panel holds the content.
+        Node* parent = this;
+        while (parent->Parent() && parent->Parent()->Parent()) parent = parent->Parent();
         savedGamesList = parent->AddChild<SavedGamesList>();
         savedGamesList->Setup(Localized("saved_games_title"), items,
                               Localized("saved_games_delete_all"), Main());

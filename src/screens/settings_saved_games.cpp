@@ -46,8 +46,9 @@ std::string Localized(const std::string& key) {
 
 }  // namespace
 
+// Just under the panels, so that its confirmation (an alert) shows above it.
 SavedGamesList::SavedGamesList(std::string name)
-    : Canvas(std::move(name), overlay::PanelSortOrder) {}
+    : Canvas(std::move(name), overlay::PanelSortOrder - 1) {}
 
 void SavedGamesList::Awake() {
   if (_group) return;

@@ -16,8 +16,12 @@
 #include "platform/services/cloud_saves.h"
 #include "platform/services/haptics.h"
 #include "platform/storage/save_store.h"
+#include "platform/ui/paged_view.h"
 #include "progress/cloud_merge.h"
 #include "progress/player_info_controller.h"
+#include "screens/animated_scroll_content.h"
+#include "screens/map_controller.h"
+#include "screens/register_screens.h"
 #include "screens/settings_content.h"
 #include "screens/settings_controller.h"
 #include "screens/settings_saved_games.h"
@@ -121,8 +125,7 @@ TEST(SettingsScreen, SwitchesMirrorTheRecordAndTapsChangeItWithTheirKeys) {
   EXPECT_FALSE(c.sfxSetting->offImage->ActiveSelf());
   run.Step(12);  // 0.15 s and a little
   EXPECT_NEAR(c.sfxSetting->handle->localPosition.x, SwitchSetting::SpaceHandle, 0.01f);
-  EXPECT_EQ(run.host().Audio().Played(AudioBus::Effects).lastClip,
-            c.sfxSetting->clickClip->name)
+  EXPECT_EQ(run.host().Audio().Played(AudioBus::Effects).lastClip, c.sfxSetting->clickClip->name)
       << "switched on, the switch's own click is heard";
 
   run.Tap(*c.sfxSetting->button);
@@ -300,6 +303,46 @@ TEST(SettingsScreen, SavedGamesListLoadsAChosenCopyAndDeleteAllStartsOver) {
   EXPECT_TRUE(run.Player().IsFirstTime());
   run.boot.reset();
   CloudSaves::Shared().Reset();
+}
+
+TEST(SettingsScreen, TheMapsSettingsPageCarriesTheSameControls) {
+  TempDir data;
+  WriteSave(data.path, Returning());
+  Haptics::Shared().SetControllerAllowed(false);
+  GameController::openRequest = {static_cast<int>(SceneType::Map), 0, -1};
+  GameBoot boot(data.path);
+  RegisterMenuScreens(boot.host->Screens());
+  RegisterSettingsScreen(boot.host->Screens());
+  MapController* map = nullptr;
+  for (int i = 0; i < 600 && !map; ++i) {
+    boot.Step(1);
+    for (const auto& child : boot.host->Tree().Root().Children()) {
+      if (child->Name() != MapController::SceneName) continue;
+      for (const auto& n : child->Children()) {
+        if (auto* m = dynamic_cast<MapController*>(n.get())) map = m;
+      }
+    }
+  }
+  ASSERT_NE(map, nullptr);
+  boot.Step(60);
+  map->scrollSnap->GoToPage(1, false);
+  boot.Step(90);
+  SettingsContent* content = nullptr;
+  for (const auto& n : map->settingsContent->content->Children()) {
+    if (auto* c = dynamic_cast<SettingsContent*>(n.get())) content = c;
+  }
+  ASSERT_NE(content, nullptr);
+  EXPECT_TRUE(content->musicSetting->IsOn());
+  Vec2 p =
+      CanvasLocalToScreen(*content->sfxSetting->button, boot.host->GetViewport()).Apply({0, 0});
+  boot.host->InjectPointerDown(p);
+  boot.Step(1);
+  boot.host->InjectPointerUp(p);
+  boot.Step(20);
+  EXPECT_FALSE(PlayerInfoController::Controller->HasSFX())
+      << "the page's switch changes the record";
+  if (const char* dir = std::getenv("ZIRKA_SHOTS_DIR"))
+    boot.backend->SaveScreenshot(std::string(dir) + "/map_settings_page.png");
 }
 
 }  // namespace
