@@ -8,6 +8,7 @@
 #include "platform/draw/text.h"
 #include "platform/scene/tween.h"
 #include "platform/ui/button.h"
+#include "platform/ui/scroll_view.h"
 #include "services/localization_manager.h"
 #include "services/text_format.h"
 
@@ -66,7 +67,8 @@ void SavedGamesList::Awake() {
   _tokens.push_back(closeButton->OnClick.Subscribe([this] { Hide(); }));
   emptyLabel = _panel->AddChild<Label>("Empty", Localized("saved_games_empty"), kRowTextSize);
   emptyLabel->color = Color(1, 1, 1, 0.7f);
-  _rowsRoot = _panel->AddChild<Node>("Rows");
+  _rowsRoot = _panel->AddChild<ScrollList>("Rows", Vec2{kRowSize.x + 40, kRowSize.y});
+  _rowsRoot->spacing = kRowGap;
   button = overlay::AddFramedButton(*_panel, "DeleteAllButton", kButtonSize);
   button.button->cooldownSeconds = 1;
   _tokens.push_back(button.button->OnClick.Subscribe([this] {
@@ -86,14 +88,14 @@ void SavedGamesList::Setup(const std::string& title, const std::vector<SavedGame
   // Deleting everything is not the colour of a go-ahead: a deep red face.
   button.SetColors(Color(0.55f, 0.09f, 0.13f, 1), Color(0.8f, 0.2f, 0.25f, 1), Color::White());
 
-  for (Button* row : rows) row->Destroy();
+  _rowsRoot->Clear();
   rows.clear();
   const std::string lang =
       LocalizationManager::instance ? LocalizationManager::instance->GetLangCode() : "en";
-  const int count = std::min<int>(static_cast<int>(items.size()), MaxRows);
+  const int count = static_cast<int>(items.size());
   for (int i = 0; i < count; ++i) {
     const SavedGameItem& item = items[static_cast<size_t>(i)];
-    auto* row = _rowsRoot->AddChild<Button>("Row" + std::to_string(i), kRowSize);
+    auto* row = _rowsRoot->AddItem<Button>(kRowSize.y, "Row" + std::to_string(i), kRowSize);
     row->cooldownSeconds = 0.5f;
     row->AddChild<Shape>("Face", ShapeDesc::RoundedRect(kRowSize, 30), soft);
     auto* icon = row->AddChild<Sprite>("Icon", CloudIcon());
@@ -117,8 +119,12 @@ void SavedGamesList::Setup(const std::string& title, const std::vector<SavedGame
   emptyLabel->SetActive(rows.empty());
 
   // Stack from the top: title, rows (or the empty line), button; the panel fits around them.
+  // Up to MaxRows rows show at once; the list scrolls through the rest.
+  const size_t shown = std::min<size_t>(rows.size(), MaxRows);
   const float listHeight =
-      rows.empty() ? 120.f : rows.size() * kRowSize.y + (rows.size() - 1) * kRowGap;
+      rows.empty() ? 120.f : shown * kRowSize.y + (shown > 0 ? shown - 1 : 0) * kRowGap;
+  _rowsRoot->size = {kRowSize.x + 40, std::max(listHeight, 1.f)};
+  _rowsRoot->SetActive(!rows.empty());
   const float height = 90 + kTitleSize + 50 + listHeight + 60 + kButtonSize.y + 80;
   _art.SetSize({kPanelWidth, height});
   float y = height * 0.5f - 90 - kTitleSize * 0.5f;
@@ -126,10 +132,8 @@ void SavedGamesList::Setup(const std::string& title, const std::vector<SavedGame
   closeButton->localPosition = {kPanelWidth * 0.5f - 80, y, 0};
   y -= kTitleSize * 0.5f + 50;
   emptyLabel->localPosition = {0, y - 60, 0};
-  for (Button* row : rows) {
-    row->localPosition = {0, y - kRowSize.y * 0.5f, 0};
-    y -= kRowSize.y + kRowGap;
-  }
+  _rowsRoot->localPosition = {0, y - listHeight * 0.5f, 0};
+  _rowsRoot->ScrollTo(0);
   y = -height * 0.5f + 80 + kButtonSize.y * 0.5f;
   button.button->localPosition = {0, y, 0};
 }

@@ -13,6 +13,7 @@
 namespace zk {
 
 class Label;
+class ScrollList;
 
 // Each row shows "slot_game" with its 1-based position and the copy's date (and the device
 // that wrote it). Tapping a row raises OnItemSelected(index); the button below the list raises
@@ -22,7 +23,7 @@ class SavedGamesList : public Canvas {
   static constexpr const char* ShowState = "SavedGamesList_Show";
   static constexpr const char* HideState = "SavedGamesList_Hide";
   static constexpr float RemoveDelay = 0.4f;
-  static constexpr int MaxRows = 6;  // rows shown; older copies beyond are left out
+  static constexpr int MaxRows = 5;  // rows shown at once; the list scrolls through more
 
   explicit SavedGamesList(std::string name = "SavedGamesList");
 
@@ -55,7 +56,7 @@ class SavedGamesList : public Canvas {
  private:
   CanvasGroup* _group = nullptr;
   Node* _panel = nullptr;
-  Node* _rowsRoot = nullptr;
+  ScrollList* _rowsRoot = nullptr;
   overlay::PanelArt _art;
   bool _hiding = false;
   std::vector<EventToken> _tokens;

@@ -17,6 +17,7 @@
 #include "platform/services/haptics.h"
 #include "platform/storage/save_store.h"
 #include "platform/ui/paged_view.h"
+#include "platform/ui/scroll_view.h"
 #include "progress/cloud_merge.h"
 #include "progress/player_info_controller.h"
 #include "screens/animated_scroll_content.h"
@@ -343,6 +344,45 @@ TEST(SettingsScreen, TheMapsSettingsPageCarriesTheSameControls) {
       << "the page's switch changes the record";
   if (const char* dir = std::getenv("ZIRKA_SHOTS_DIR"))
     boot.backend->SaveScreenshot(std::string(dir) + "/map_settings_page.png");
+}
+
+TEST(SettingsScreen, ALongSavedGamesListScrollsToItsLastCopy) {
+  TempDir data;
+  WriteSave(data.path, Returning());
+  SettingsRun run(data.path);
+  std::vector<SavedGameItem> items;
+  for (int i = 0; i < 8; ++i)
+    items.emplace_back(CivilDateTime{2026, 12, 1 + i, 9, 5 * i, 0}, "pc-" + std::to_string(i),
+                       "copy" + std::to_string(i));
+  auto* list = SettingsController::Current->Parent()->AddChild<SavedGamesList>();
+  list->Setup("Saved games", items, "Delete all progress", Color::White());
+  int chosen = -1;
+  auto token = list->OnItemSelected.Subscribe([&](int i) { chosen = i; });
+  list->Show();
+  run.Step(30);
+  ASSERT_EQ(list->rows.size(), 8u);
+  EXPECT_FALSE(list->rows[7]->ActiveInHierarchy()) << "out of sight below the list";
+  auto* scroll = static_cast<ScrollList*>(list->rows[0]->Parent()->Parent());
+  EXPECT_GT(scroll->MaxOffset(), 0.f);
+  // The mouse wheel (or a drag) brings the last copy up; a tap on it chooses it.
+  Vec2 over = CanvasLocalToScreen(*scroll, run.host().GetViewport()).Apply({0, 0});
+  for (int i = 0; i < 6; ++i) {
+    InputEvent wheel;
+    wheel.type = InputEventType::Wheel;
+    wheel.pointer = over;
+    wheel.wheel = {0, -1};
+    run.host().InjectEvent(wheel);
+    run.Step(10);
+  }
+  run.Step(40);
+  EXPECT_NEAR(scroll->Offset(), scroll->MaxOffset(), 1.f);
+  ASSERT_TRUE(list->rows[7]->ActiveInHierarchy());
+  run.Tap(*list->rows[7]);
+  EXPECT_EQ(chosen, 7);
+  EXPECT_EQ(SavedGamesList::DateText(items[7].dateTime, "en"), "8 Dec 2026, 09:35");
+  EXPECT_EQ(SavedGamesList::DateText(items[7].dateTime, "es"), "8 dic 2026, 09:35");
+  run.Screenshot("settings_saved_games_long.png");
+  list->OnItemSelected.Unsubscribe(token);
 }
 
 }  // namespace
