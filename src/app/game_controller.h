@@ -183,9 +183,11 @@ class GameController : public Node {
   Routine FirstScreenRoutine();
 
   Host* _host = nullptr;
-  EventToken _keyToken = 0;
-  EventToken _signInToken = 0;
-  EventToken _signInFailedToken = 0;
+  Subscription _backKey;
+  Subscription _sceneRefused;
+  void OpenAfterRefusal(const std::string& name);
+  Subscription _signIn;
+  Subscription _signInFailed;
   bool _openedFirstScreen = false;
   std::string _startupFailure;
 };

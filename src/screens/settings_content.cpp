@@ -390,33 +390,28 @@ void SettingsContent::OnDisable() {
 }
 
 void SettingsContent::Listen() {
-  if (_musicToken != 0) return;
-  _musicToken = musicSetting->OnChangeValue.Subscribe([this](bool on) { HandleMusicChange(on); });
-  _sfxToken = sfxSetting->OnChangeValue.Subscribe([this](bool on) { HandleSfxChange(on); });
-  _hapticToken =
-      hapticSetting->OnChangeValue.Subscribe([this](bool on) { HandleHapticChange(on); });
-  _cloudDataToken = PlayerInfoController::OnLoadCloudData.Subscribe([this] {
+  if (_music.IsActive()) return;
+  _music = musicSetting->OnChangeValue.SubscribeScoped([this](bool on) { HandleMusicChange(on); });
+  _sfx = sfxSetting->OnChangeValue.SubscribeScoped([this](bool on) { HandleSfxChange(on); });
+  _haptic =
+      hapticSetting->OnChangeValue.SubscribeScoped([this](bool on) { HandleHapticChange(on); });
+  _cloudData = PlayerInfoController::OnLoadCloudData.SubscribeScoped([this] {
     if (GameController* gc = GameController::Controller) gc->HideLoading(Localized("done_title"));
     Refresh();
   });
-  _signInToken = CloudSaves::Shared().OnSignInSucceeded.Subscribe([this] {
+  _signIn = CloudSaves::Shared().OnSignInSucceeded.SubscribeScoped([this] {
     if (GameController* gc = GameController::Controller) gc->HideLoading("");
     RefreshAccount();
   });
-  _signInFailedToken = CloudSaves::Shared().OnSignInFailed.Subscribe([this](const std::string&) {
+  _signInFailed = CloudSaves::Shared().OnSignInFailed.SubscribeScoped([this](const std::string&) {
     if (GameController* gc = GameController::Controller) gc->HideLoading("");
     RefreshAccount();
   });
 }
 
 void SettingsContent::StopListening() {
-  if (musicSetting) musicSetting->OnChangeValue.Unsubscribe(_musicToken);
-  if (sfxSetting) sfxSetting->OnChangeValue.Unsubscribe(_sfxToken);
-  if (hapticSetting) hapticSetting->OnChangeValue.Unsubscribe(_hapticToken);
-  PlayerInfoController::OnLoadCloudData.Unsubscribe(_cloudDataToken);
-  CloudSaves::Shared().OnSignInSucceeded.Unsubscribe(_signInToken);
-  CloudSaves::Shared().OnSignInFailed.Unsubscribe(_signInFailedToken);
-  _musicToken = _sfxToken = _hapticToken = _cloudDataToken = _signInToken = _signInFailedToken = 0;
+  for (Subscription* sub : {&_music, &_sfx, &_haptic, &_cloudData, &_signIn, &_signInFailed})
+    sub->Reset();
 }
 
 void SettingsContent::Refresh() {
@@ -537,19 +532,16 @@ void SettingsContent::FetchAllSavedGames() {
         savedGamesList = parent->AddChild<SavedGamesList>();
         savedGamesList->Setup(Localized("saved_games_title"), items,
                               Localized("saved_games_delete_all"), Main());
-        _listSelectToken = savedGamesList->OnItemSelected.Subscribe(
+        _listSelect = savedGamesList->OnItemSelected.SubscribeScoped(
             [this](int index) { OnSavedGameSelectedFromScrollableList(*savedGamesList, index); });
-        _listButtonToken = savedGamesList->OnButtonClick.Subscribe([this] { ConfirmDeleteAll(); });
+        _listButton = savedGamesList->OnButtonClick.SubscribeScoped([this] { ConfirmDeleteAll(); });
         savedGamesList->Show();
       });
 }
 
 void SettingsContent::StopListeningToList() {
-  if (savedGamesList) {
-    savedGamesList->OnItemSelected.Unsubscribe(_listSelectToken);
-    savedGamesList->OnButtonClick.Unsubscribe(_listButtonToken);
-  }
-  _listSelectToken = _listButtonToken = 0;
+  _listSelect.Reset();
+  _listButton.Reset();
 }
 
 void SettingsContent::OnSavedGameSelectedFromScrollableList(SavedGamesList& list, int index) {

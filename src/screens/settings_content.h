@@ -106,9 +106,8 @@ class SettingsContent : public Node {
   void RefreshAccount();
 
   std::vector<Shape*> _faces;  // card and button faces: the second colour
-  EventToken _musicToken = 0, _sfxToken = 0, _hapticToken = 0;
-  EventToken _cloudDataToken = 0, _signInToken = 0, _signInFailedToken = 0;
-  EventToken _listSelectToken = 0, _listButtonToken = 0;
+  Subscription _music, _sfx, _haptic, _cloudData, _signIn, _signInFailed;
+  Subscription _listSelect, _listButton;
   std::vector<EventToken> _buttonTokens;
   bool _built = false;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -7,16 +7,13 @@
 
 namespace zk {
 
-SoundEffectsGate::~SoundEffectsGate() {
-  PlayerInfoController::OnChangeSfx.Unsubscribe(_token);
-}
-
 void SoundEffectsGate::Awake() {
   if (!mixer) {
     if (Host* host = Host::Current()) mixer = &host->Audio();
   }
-  if (_token == 0) {
-    _token = PlayerInfoController::OnChangeSfx.Subscribe([this](bool isOn) { Apply(isOn); });
+  if (!_sfxSwitch.IsActive()) {
+    _sfxSwitch =
+        PlayerInfoController::OnChangeSfx.SubscribeScoped([this](bool isOn) { Apply(isOn); });
   }
   ApplyRecord();
 }
@@ -26,8 +23,7 @@ void SoundEffectsGate::Update(float) {
 }
 
 void SoundEffectsGate::OnDestroy() {
-  PlayerInfoController::OnChangeSfx.Unsubscribe(_token);
-  _token = 0;
+  _sfxSwitch.Reset();
   // Effects play again once the game that switched them off is gone.
   if (mixer) {
     mixer->SetBusOpen(AudioBus::Effects, true);

@@ -16,7 +16,6 @@ class AudioMixer;
 class SoundEffectsGate : public Node {
  public:
   SoundEffectsGate() : Node("SoundEffectsGate") {}
-  ~SoundEffectsGate() override;
 
   // The mixer it drives (default: the current host's).
   AudioMixer* mixer = nullptr;
@@ -30,7 +29,7 @@ class SoundEffectsGate : public Node {
 
  private:
   void ApplyRecord();
-  EventToken _token = 0;
+  Subscription _sfxSwitch;
 };
 
 }  // namespace zk
