@@ -13,6 +13,7 @@
 #include "platform/host/host.h"
 #include "platform/input/back_key.h"
 #include "platform/input/keys.h"
+#include "platform/services/cloud_saves.h"
 #include "platform/services/device.h"
 #include "platform/services/remote_config.h"
 #include "platform/ui/button.h"
@@ -103,6 +104,10 @@ void GameController::ApplyConfig(const StartupConfig& config) {
   privacyPolicyURL = config.privacyPolicyURL;
   storeURL = config.storeURL;
   GameURL = config.GameURL;
+  supportEmail = config.supportEmail;
+  socialPageURL = config.socialPageURL;
+  otherGame1URL = config.otherGame1URL;
+  otherGame2URL = config.otherGame2URL;
   if (Controller == this) overlay::UsePalette(GetPalette());
 }
 
@@ -249,6 +254,10 @@ void GameController::Start() {
         PressScreenBackButton();
     });
   }
+  _signIn = CloudSaves::Shared().OnSignInSucceeded.SubscribeScoped(
+      [this] { HandleSignInSucceeded(CloudSaves::Shared().LocalUser().userName); });
+  _signInFailed = CloudSaves::Shared().OnSignInFailed.SubscribeScoped(
+      [this](const std::string&) { HandleSignInFailed(); });
   if (SceneController* sc = SceneController::Controller) {
     _sceneRefused = sc->OnSceneRefused.SubscribeScoped(
         [this](const std::string& name) { OpenAfterRefusal(name); });
@@ -267,6 +276,8 @@ void GameController::OpenAfterRefusal(const std::string& name) {
 void GameController::OnDestroy() {
   _backKey.Reset();
   _sceneRefused.Reset();
+  _signIn.Reset();
+  _signInFailed.Reset();
   _host = nullptr;
 }
 
@@ -285,7 +296,11 @@ Routine GameController::FirstScreenRoutine() {
     FailStartup("The player record was not created.");
     co_return;
   }
-  // The game-services sign-in would start here; this build plays signed out.
+  // The managed sign-in: quiet, and only with a connected account (else the game plays
+  // signed out and the settings screen says how to connect one).
+  if (CloudSaves::Shared().HasAccount() && !CloudSaves::Shared().IsSignedIn()) {
+    CloudSaves::Shared().SignIn(true);
+  }
 
   co_await WaitUntil([] {
     auto* m = LevelManager::Manager;

@@ -69,6 +69,11 @@ class GameController : public Node {
   // Addresses from the start-up configuration (web addresses only).
   std::string privacyPolicyURL;
   std::string storeURL;
+  // The settings screen's addresses ("" = that button is hidden).
+  std::string supportEmail;
+  std::string socialPageURL;
+  std::string otherGame1URL;
+  std::string otherGame2URL;
 
   // Takes the colour tables, dark colours and addresses of a checked configuration.
   void ApplyConfig(const StartupConfig& config);
@@ -188,6 +193,8 @@ class GameController : public Node {
   Subscription _backKey;
   Subscription _sceneRefused;
   void OpenAfterRefusal(const std::string& name);
+  Subscription _signIn;
+  Subscription _signInFailed;
   bool _openedFirstScreen = false;
   std::string _startupFailure;
 };

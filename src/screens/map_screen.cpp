@@ -19,6 +19,7 @@
 #include "screens/map_controller.h"
 #include "screens/screen_art.h"
 #include "screens/screen_helpers.h"
+#include "screens/settings_content.h"
 #include "screens/world_map_controller.h"
 #include "services/localization_manager.h"
 #include "services/text_format.h"
@@ -71,23 +72,20 @@ void BuildLeadingPage(Node& page, MapController& map) {
   hint->color = Color(1, 1, 1, 0.5f);
 }
 
-// The settings page: a panel that unfolds when the page is reached.
+// The settings page: the settings screen's own controls, unfolding when the page is reached.
 void BuildSettingsPage(Node& page, MapController& map) {
-  GameController* gc = GameController::Controller;
   map.settingsContent = page.AddChild<AnimatedScrollContent>("SettingsContent");
   Node* panel = map.settingsContent->content;
   const float top = MapScreen::kListTop, bottom = MapScreen::kListBottom;
-  panel
-      ->AddChild<Shape>("Panel", ShapeDesc::RoundedRect({920, top - bottom + 120}, 60),
-                        gc ? gc->darkColor : Color::Black())
-      ->localPosition = {0, (top + bottom) * 0.5f + 60, 0};
-  auto* gear = panel->AddChild<Sprite>("Gear", screen_art::Gear());
-  gear->localPosition = {0, top - 40, 0};
-  gear->localScale = {1.6f, 1.6f, 1};
-  gear->color = gc ? gc->darkSoftColor : Color::White();
   auto* title = panel->AddChild<Label>("Title", Localize("settings_title"), 72);
   title->bold = true;
-  title->localPosition = {0, top - 170, 0};
+  title->localPosition = {0, top + 40, 0};
+  // The content is made for a whole screen: here it is shown a little smaller, below the title.
+  auto* content = panel->AddChild<SettingsContent>();
+  const float room = top - bottom + 60;
+  const float scale = std::min(1.f, room / SettingsContent::Size.y);
+  content->localScale = {scale, scale, 1};
+  content->localPosition = {0, (top - 40 + bottom) * 0.5f, 0};
 }
 
 }  // namespace
