@@ -82,5 +82,19 @@ for s in "${spans[@]}"; do
 done
 [ $ran -gt 5 ] || fail "ran only $ran game command lines"
 
+# Cloud account commands that only read or forget (connecting needs a real folder or server).
+for s in "${spans[@]}"; do
+  case "$s" in
+    "./zirka cloud --folder"* | "./zirka cloud --webdav"*) continue ;;
+    "./zirka cloud --"*) ;;
+    *) continue ;;
+  esac
+  read -r -a words <<<"${s#./zirka cloud }"
+  (cd "$work" && "$game" cloud --data-dir "$work/data" "${words[@]}" >"$work/out.txt" 2>&1)
+  status=$?
+  ran=$((ran + 1))
+  [ $status -eq 0 ] || fail "'zirka cloud ${words[*]}' exits with status $status: $(cat "$work/out.txt")"
+done
+
 echo "README: ${#options[@]} options, ${#commands[@]} commands, $ran command lines checked"
 [ $failures -eq 0 ]
