@@ -6,6 +6,7 @@ set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${1:?usage: peer_dancing_links.sh BUILD_DIR}"
+build="$(cd "$build" && pwd)"
 bench="$build/bench/bench_solver"
 [ -x "$bench" ] || { echo "peer: $bench is missing; build the benchmarks first" >&2; exit 1; }
 command -v node >/dev/null && command -v npm >/dev/null || {
