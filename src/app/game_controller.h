@@ -178,7 +178,9 @@ class GameController : public Node {
   Routine FirstScreenRoutine();
 
   Host* _host = nullptr;
-  EventToken _keyToken = 0;
+  Subscription _backKey;
+  Subscription _sceneRefused;
+  void OpenAfterRefusal(const std::string& name);
   bool _openedFirstScreen = false;
   std::string _startupFailure;
 };
