@@ -104,14 +104,14 @@ std::string ReadLevelObject(const json& obj, Level& level) {
   return ValidateLevel(level);
 }
 
-
 // The plain form every shipped file has, read straight into levels without a JSON tree: an
 // array of objects with exactly the keys "size" ({"x", "y"}), "pieces", "characters" and "hints",
 // integers only. Anything else (other keys, repeated keys, fractions, strings, a fault)
 // makes it give up, and the full reader runs and words the message.
 class PlainLevelReader {
  public:
-  explicit PlainLevelReader(std::string_view text) : _p(text.data()), _end(text.data() + text.size()) {}
+  explicit PlainLevelReader(std::string_view text)
+      : _p(text.data()), _end(text.data() + text.size()) {}
 
   bool Read(std::vector<Level>& out) {
     Skip();

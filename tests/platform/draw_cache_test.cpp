@@ -79,5 +79,38 @@ TEST(DrawCache, SpriteReplaysAndFollowsTintAndFlash) {
   EXPECT_LT(alphaSum(tinted), alphaSum(flashed));
 }
 
+TEST(DrawCache, MovingDrawablesReplayExactlyWhatAFreshDrawGives) {
+  auto picture = std::make_shared<Picture>();
+  picture->AddDisc({0, 0}, 30, Color::White())
+      .AddRect({10, 3}, {20, 8}, 2, Color(0, 1, 0, 1), 30)
+      .AddLine({-9, -4}, {12, 6}, 3, Color(1, 0, 0, 1), LineCap::Round);
+  Sprite sprite("sp", picture);
+  sprite.flipX = true;
+  Shape shape("s", ShapeDesc::RoundedRect({40, 20}, 6), Color(1, 0, 0, 1));
+  // A drag path with fractional pixels, far and near; then a turn, a scale tween and back.
+  const Affine2 turned = Affine2::TRS({0, 0}, 25, {1.5f, 1.5f});
+  struct Step {
+    Affine2 linear;
+    Vec2 at;
+  } path[] = {
+      {Affine2(), {60, 60}},           {Affine2(), {61.37f, 59.5f}},
+      {Affine2(), {640.25f, 1210.8f}}, {Affine2(), {-3.1f, 0.001f}},
+      {turned, {300.5f, 200.25f}},     {turned, {301.75f, 190.f}},
+      {Affine2::Scale(2, 2), {5, 5}},  {Affine2::Scale(2, 2), {7, 9}},
+      {Affine2(), {60, 60}},
+  };
+  for (const Step& step : path) {
+    Affine2 m = step.linear;
+    m.tx = step.at.x;
+    m.ty = step.at.y;
+    SCOPED_TRACE(testing::Message() << "at " << step.at.x << ", " << step.at.y);
+    Sprite freshSprite("fresh", picture);
+    freshSprite.flipX = true;
+    ExpectSameGeometry(Frame(sprite, m), Frame(freshSprite, m));
+    Shape freshShape("fresh", shape.desc, shape.color);
+    ExpectSameGeometry(Frame(shape, m), Frame(freshShape, m));
+  }
+}
+
 }  // namespace
 }  // namespace zk

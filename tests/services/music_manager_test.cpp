@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>

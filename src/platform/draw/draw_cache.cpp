@@ -7,9 +7,8 @@ bool DrawCacheKey::operator==(const DrawCacheKey& o) const {
   const Affine2& a = transform;
   const Affine2& b = o.transform;
   return source == o.source && a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d &&
-         a.tx == b.tx && a.ty == b.ty && tint == o.tint && flash == o.flash &&
-         clip.clipped == o.clip.clipped && clip.x == o.clip.x && clip.y == o.clip.y &&
-         clip.w == o.clip.w && clip.h == o.clip.h;
+         tint == o.tint && flash == o.flash && clip.clipped == o.clip.clipped &&
+         clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h;
 }
 
 void DrawCache::Record(const DrawList& list, const Marker& m) {
@@ -30,13 +29,25 @@ void DrawCache::Record(const DrawList& list, const Marker& m) {
   _valid = true;
 }
 
-void DrawCache::Replay(DrawList& list, DrawContext& ctx) const {
+void DrawCache::MoveBy(DrawList& list, const Marker& m, Vec2 at) {
+  for (size_t i = m.vertices; i < list.vertices.size(); ++i) {
+    list.vertices[i].x += at.x;
+    list.vertices[i].y += at.y;
+  }
+}
+
+void DrawCache::Replay(DrawList& list, DrawContext& ctx, Vec2 at) const {
   if (_indices.empty()) return;
   uint32_t base = ctx.Begin(0);
+  const size_t first = list.vertices.size();
   list.vertices.insert(list.vertices.end(), _vertices.begin(), _vertices.end());
-  size_t first = list.indices.size();
-  list.indices.resize(first + _indices.size());
-  for (size_t i = 0; i < _indices.size(); ++i) list.indices[first + i] = _indices[i] + base;
+  for (size_t i = first; i < list.vertices.size(); ++i) {
+    list.vertices[i].x += at.x;
+    list.vertices[i].y += at.y;
+  }
+  const size_t firstIndex = list.indices.size();
+  list.indices.resize(firstIndex + _indices.size());
+  for (size_t i = 0; i < _indices.size(); ++i) list.indices[firstIndex + i] = _indices[i] + base;
   list.commands.back().indexCount += static_cast<uint32_t>(_indices.size());
 }
 

@@ -1,5 +1,6 @@
-// Replays a drawable's triangles while nothing it depends on has changed: static pictures and
-// shapes (most of a board during a drag) cost a copy per frame instead of a tessellation.
+// Replays a drawable's triangles while nothing it depends on has changed but its place: static
+// and moving pictures and shapes (a whole board during a drag) cost a copy per frame instead
+// of a tessellation.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace zk {
 // What a drawable's geometry depends on, besides its own parameters (which the owner compares).
 struct DrawCacheKey {
   const void* source = nullptr;  // the picture or shape description drawn
-  Affine2 transform;
+  Affine2 transform;             // only its linear part is compared: a move replays
   Color tint;
   float flash = 0;
   ClipRect clip;
@@ -21,19 +22,24 @@ struct DrawCacheKey {
 
 class DrawCache {
  public:
-  // Draws through `draw` (a callable that appends plain-colour geometry under ctx's clip), or
-  // replays what it appended last time when `key` and `sameParams` are unchanged since then.
-  // Geometry is recorded on the second frame in a row with the same key, so moving drawables
-  // pay only the key comparison.
+  // Draws through `draw(linear)` (a callable that appends plain-colour geometry under ctx's
+  // clip, drawn through `linear`: key.transform without its translation), then moves what it
+  // appended by the translation. When `key` (but for the translation) and `sameParams` are
+  // unchanged since last time it replays that geometry moved to the new place instead, which
+  // is exactly what a fresh draw gives. Geometry is recorded on the second frame in a row with
+  // the same key, so drawables that keep turning or scaling pay only the key comparison.
   template <class DrawFn>
   void Draw(DrawContext& ctx, const DrawCacheKey& key, bool sameParams, DrawFn&& draw) {
+    const Vec2 at{key.transform.tx, key.transform.ty};
     bool same = sameParams && _hasKey && key == _key;
     if (same && _valid) {
-      Replay(*ctx.list, ctx);
+      Replay(*ctx.list, ctx, at);
       return;
     }
     Marker m = Mark(*ctx.list);
-    draw();
+    Affine2 linear = key.transform;
+    linear.tx = linear.ty = 0;
+    draw(static_cast<const Affine2&>(linear));
     if (same) {
       Record(*ctx.list, m);
     } else {
@@ -41,6 +47,7 @@ class DrawCache {
       _vertices.clear();
       _indices.clear();
     }
+    MoveBy(*ctx.list, m, at);
     _key = key;
     _hasKey = true;
   }
@@ -57,7 +64,8 @@ class DrawCache {
     return {list.vertices.size(), list.indices.size(), list.commands.size()};
   }
   void Record(const DrawList& list, const Marker& m);
-  void Replay(DrawList& list, DrawContext& ctx) const;
+  void Replay(DrawList& list, DrawContext& ctx, Vec2 at) const;
+  static void MoveBy(DrawList& list, const Marker& m, Vec2 at);
 
   DrawCacheKey _key;
   bool _hasKey = false;
