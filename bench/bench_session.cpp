@@ -14,6 +14,7 @@
 #include "app/game_controller.h"
 #include "app/scene_controller.h"
 #include "app/startup_scene.h"
+#include "board/attack_box_ui.h"
 #include "board/player_attack_controller.h"
 #include "flow/scene_info.h"
 #include "platform/core/log.h"
