@@ -112,5 +112,28 @@ TEST(DrawCache, MovingDrawablesReplayExactlyWhatAFreshDrawGives) {
   }
 }
 
+TEST(DrawCache, TurningAndSlightScalingReplayWithinAHundredthOfAPixel) {
+  auto picture = std::make_shared<Picture>();
+  picture->AddDisc({0, 0}, 60, Color::White()).AddRect({20, 6}, {40, 16}, 4, Color(0, 1, 0, 1));
+  Sprite sprite("sp", picture);
+  // A wobble with a breathing scale, then a jump in scale that must be drawn afresh.
+  for (int frame = 0; frame < 40; ++frame) {
+    const float scale = frame < 30 ? 2.f + 0.001f * static_cast<float>(frame % 10) : 2.5f;
+    const Affine2 m = Affine2::TRS({300.f + static_cast<float>(frame), 400},
+                                   3.f * static_cast<float>(frame % 7), {scale, scale});
+    SCOPED_TRACE(testing::Message() << "frame " << frame);
+    DrawList cached = Frame(sprite, m);
+    Sprite freshSprite("fresh", picture);
+    DrawList fresh = Frame(freshSprite, m);
+    ASSERT_EQ(cached.vertices.size(), fresh.vertices.size());
+    ASSERT_EQ(cached.indices, fresh.indices);
+    for (size_t i = 0; i < fresh.vertices.size(); ++i) {
+      ASSERT_NEAR(cached.vertices[i].x, fresh.vertices[i].x, 0.01f);
+      ASSERT_NEAR(cached.vertices[i].y, fresh.vertices[i].y, 0.01f);
+    }
+    if (frame == 30) ExpectSameGeometry(cached, fresh);  // the jump is tessellated afresh
+  }
+}
+
 }  // namespace
 }  // namespace zk

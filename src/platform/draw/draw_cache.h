@@ -13,12 +13,18 @@ namespace zk {
 // What a drawable's geometry depends on, besides its own parameters (which the owner compares).
 struct DrawCacheKey {
   const void* source = nullptr;  // the picture or shape description drawn
-  Affine2 transform;             // only its linear part is compared: a move replays
+  Affine2 transform;  // a move replays; so does a turn or a scale change within kScaleSlack
   Color tint;
   float flash = 0;
   ClipRect clip;
-  bool operator==(const DrawCacheKey& o) const;
+  // Equal in all but the transform.
+  bool SameLook(const DrawCacheKey& o) const;
 };
+
+// How far the scale may drift from the recorded geometry's before it is tessellated afresh:
+// the anti-aliased edge is one pixel wide, so 1 % keeps it within a hundredth of a pixel on
+// anything smaller than the screen.
+inline constexpr float kScaleSlack = 0.01f;
 
 class DrawCache {
  public:
@@ -26,14 +32,17 @@ class DrawCache {
   // clip, drawn through `linear`: key.transform without its translation), then moves what it
   // appended by the translation. When `key` (but for the translation) and `sameParams` are
   // unchanged since last time it replays that geometry moved to the new place instead, which
-  // is exactly what a fresh draw gives. Geometry is recorded on the second frame in a row with
-  // the same key, so drawables that keep turning or scaling pay only the key comparison.
+  // is exactly what a fresh draw gives. A turn, or a scale within kScaleSlack of the recorded
+  // one, replays the recorded geometry through the change (within a hundredth of a pixel of a
+  // fresh draw). Geometry is recorded on the second frame in a row with the same key, so
+  // drawables that keep growing pay only the key comparison.
   template <class DrawFn>
   void Draw(DrawContext& ctx, const DrawCacheKey& key, bool sameParams, DrawFn&& draw) {
     const Vec2 at{key.transform.tx, key.transform.ty};
-    bool same = sameParams && _hasKey && key == _key;
+    Affine2 change;  // recorded linear part -> this one
+    bool same = sameParams && _hasKey && key.SameLook(_key) && Near(key.transform, change);
     if (same && _valid) {
-      Replay(*ctx.list, ctx, at);
+      Replay(*ctx.list, ctx, change, at);
       return;
     }
     Marker m = Mark(*ctx.list);
@@ -64,7 +73,10 @@ class DrawCache {
     return {list.vertices.size(), list.indices.size(), list.commands.size()};
   }
   void Record(const DrawList& list, const Marker& m);
-  void Replay(DrawList& list, DrawContext& ctx, Vec2 at) const;
+  void Replay(DrawList& list, DrawContext& ctx, const Affine2& change, Vec2 at) const;
+  // True when `transform`'s linear part is the recorded one turned and scaled within the slack;
+  // `change` maps the one to the other (exactly the identity when they are equal).
+  bool Near(const Affine2& transform, Affine2& change) const;
   static void MoveBy(DrawList& list, const Marker& m, Vec2 at);
 
   DrawCacheKey _key;
