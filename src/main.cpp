@@ -6,6 +6,7 @@
 
 #include "app/game_controller.h"
 #include "app/startup_scene.h"
+#include "editor/editor_screen.h"
 #include "flow/scene_info.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -19,6 +20,8 @@
 #include "platform/storage/files.h"
 #include "play/register_gameplay.h"
 #include "services/music_manager.h"
+#include "tutorial/register_tutorial.h"
+#include "tutorial/tutorial_autoplay.h"
 
 namespace {
 
@@ -94,6 +97,8 @@ int main(int argc, char** argv) {
     // The start-up screen holds the run's persistent objects and is never unloaded.
     zk::StartupScene::Register(host.Screens());
     zk::RegisterGameplayScreen(host.Screens());
+    zk::RegisterEditorScreen(host.Screens());
+    zk::RegisterTutorialScreens(host.Screens());
     host.Screens().LoadAdditive(zk::StartupScene::Name);
 
     int frames = options.frames;
@@ -101,6 +106,7 @@ int main(int argc, char** argv) {
     if (options.headless && frames == 0 && seconds == 0)
       frames = zk::CommandLine::kDefaultHeadlessFrames;
     zk::InstallAutoplay(host, options, frames, seconds);
+    zk::InstallTutorialAutoplay(host);
     host.Run(frames, seconds);
     // The end of a timed run is a quit like closing the window: the record is saved.
     host.RequestQuit();
