@@ -1,5 +1,6 @@
 // Frame times of a scripted session at 1080 x 1920, headless: start-up and the first screen,
 // the world screen, the boss level 5:150 with a drag, the level-complete screen, and back.
+// A screen the game does not have yet is refused by the scene controller and the session goes on.
 // Every frame's CPU time counts, screen changes and first entries included. Prints the worst
 // frame and the 99th percentile last. Goal: no frame over 16.7 ms.
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "platform/storage/files.h"
 #include "play/gameplay_controller.h"
 #include "play/register_gameplay.h"
+#include "tutorial/register_tutorial.h"
 
 namespace {
 
@@ -76,6 +78,7 @@ int main() {
     zk::Host host(std::make_unique<zk::HeadlessBackend>(1080, 1920));
     zk::StartupScene::Register(host.Screens());
     zk::RegisterGameplayScreen(host.Screens());
+    zk::RegisterTutorialScreens(host.Screens());  // also the level-complete screen
     host.Screens().LoadAdditive(zk::StartupScene::Name);
     timed.Frames(host, 180, "start-up and the first screen");
     Change(zk::SceneType::World);
