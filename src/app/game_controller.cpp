@@ -173,6 +173,17 @@ void GameController::HandleSignInFailed() {
   Log("User login failed");
 }
 
+void GameController::HandleSaveFailing(bool failing) {
+  if (!failing) {
+    _saveNoticeShown = false;
+    return;
+  }
+  if (_saveNoticeShown) return;
+  _saveNoticeShown = true;
+  Log("Progress cannot be saved right now; telling the player");
+  ShowAlert(Localize("save_failed_message"), Localize("default_ok"));
+}
+
 void GameController::Start() {
   // A later controller is only a second copy: the first one runs the game.
   if (Controller != this) return;
@@ -188,12 +199,17 @@ void GameController::Start() {
       if (key == SDLK_ESCAPE) HandleBackKey(Device::Shared().IsScreenKeyboardShown());
     });
   }
+  _saveFailingToken =
+      PlayerInfoController::OnSaveFailing.Subscribe([this](bool failing) { HandleSaveFailing(failing); });
+  _saveFailingSubscribed = true;
   if (!HasStartupFailed()) StartRoutine(FirstScreenRoutine());
 }
 
 void GameController::OnDestroy() {
   if (_host && Host::Current() == _host) _host->OnKeyDown.Unsubscribe(_keyToken);
   _host = nullptr;
+  if (_saveFailingSubscribed) PlayerInfoController::OnSaveFailing.Unsubscribe(_saveFailingToken);
+  _saveFailingSubscribed = false;
 }
 
 Routine GameController::FirstScreenRoutine() {

@@ -171,11 +171,19 @@ class GameController : public Node {
   void HandleSignInSucceeded(const std::string& username);
   void HandleSignInFailed();
 
+  // The save file cannot be written: one alert in the game's words, once each time writing
+  // starts failing (writing again ends the episode).
+  void HandleSaveFailing(bool failing);
+  bool HasShownSaveNotice() const { return _saveNoticeShown; }
+
  private:
   Routine FirstScreenRoutine();
 
   Host* _host = nullptr;
   EventToken _keyToken = 0;
+  EventToken _saveFailingToken = 0;
+  bool _saveFailingSubscribed = false;
+  bool _saveNoticeShown = false;
   bool _openedFirstScreen = false;
   std::string _startupFailure;
 };

@@ -16,8 +16,12 @@ namespace zk {
 
 // Every change is written at once under its single-value key, and the whole record is
 // stored under "PlayerData" and the save file written at the end of the frame in which it
-// changed, so a crash loses at most that frame's change. Pausing or quitting also saves the
-// record (SaveTotalPlayTime, then SaveGame).
+// changed, so a crash loses at most that frame's change. Play time alone is written every
+// PlayTimeFlushInterval seconds (and with every other change). Pausing or quitting also
+// saves the record (SaveTotalPlayTime, then SaveGame).
+//
+// A save file whose record cannot be read whole is never taken as the backup: the store
+// uses the backup, and keeps the bad file aside before writing (see SaveStore).
 //
 // The first controller created is `Controller` and owns the save file. A later one keeps its
 // record in memory only and never writes the file.
@@ -31,8 +35,13 @@ class PlayerInfoController : public Node {
   static inline Event<bool> OnChangeVibration;
   // Raised when cloud data has been merged and loaded (by the cloud sync).
   static inline Event<> OnLoadCloudData;
+  // Raised with true when the save file cannot be written (progress is not being kept) and
+  // with false when writing works again.
+  static inline Event<bool> OnSaveFailing;
 
   static constexpr float PlayTimeInterval = 1.f;  // seconds per play-time step
+  // Play time alone makes a whole-record write at most this often (seconds).
+  static constexpr int PlayTimeFlushInterval = 30;
 
   // `saveFile`: the save store's file; empty = "save.dat" in the data folder. The record is
   // loaded when the controller wakes (on being added to the tree).
@@ -132,6 +141,7 @@ class PlayerInfoController : public Node {
 
  private:
   Routine FlushAtEndOfFrames();
+  void ReportSaveState();
   void StartUp();
   template <class T>
   void Write(const char* key, const T& value);
@@ -143,6 +153,8 @@ class PlayerInfoController : public Node {
   bool _paused = false;
   bool _timerRunning = false;
   float _timerElapsed = 0;
+  int _unsavedPlayTime = 0;  // seconds counted since the record was last stored
+  bool _reportedFailing = false;
   RoutineHandle _flushRoutine = 0;
 };
 
