@@ -5,13 +5,13 @@
 #include <cmath>
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/render_pass.h"
-#include "platform/scene_tree.h"
-#include "platform/shape.h"
-#include "platform/text.h"
-#include "platform/texture_store.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/render_pass.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
+#include "platform/draw/texture_store.h"
+#include "platform/scene/scene_tree.h"
 
 namespace {
 

@@ -1,23 +1,22 @@
 // Entry point of the game: command line, backend choice, host run.
-#include <SDL.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/game_controller.h"
-#include "app/scene_info.h"
 #include "app/startup_scene.h"
-#include "platform/command_line.h"
-#include "platform/device.h"
-#include "platform/files.h"
-#include "platform/headless_backend.h"
-#include "platform/host.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/remote_config.h"
-#include "platform/rewarded_video.h"
-#include "platform/sdl_backend.h"
+#include "flow/scene_info.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/host/command_line.h"
+#include "platform/host/headless_backend.h"
+#include "platform/host/host.h"
+#include "platform/host/sdl_backend.h"
+#include "platform/services/device.h"
+#include "platform/services/remote_config.h"
+#include "platform/services/rewarded_video.h"
+#include "platform/storage/files.h"
 #include "play/register_gameplay.h"
 
 namespace {
@@ -80,7 +79,7 @@ int main(int argc, char** argv) {
           "zirka: cannot open the game window: %s.\n"
           "Run it without a window instead: zirka --headless --seconds 5 --screenshot shot.png\n",
           error.c_str());
-      SDL_Quit();
+      zk::ShutdownSdl();
       return 1;
     }
   }
@@ -106,6 +105,6 @@ int main(int argc, char** argv) {
     if (!options.screenshot.empty() && !host.GetBackend().SaveScreenshot(options.screenshot))
       status = 1;
   }
-  SDL_Quit();
+  zk::ShutdownSdl();
   return status;
 }

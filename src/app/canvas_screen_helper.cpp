@@ -2,7 +2,7 @@
 #include "app/canvas_screen_helper.h"
 
 #include "app/game_controller.h"
-#include "platform/shape.h"
+#include "platform/draw/shape.h"
 
 namespace zk {
 

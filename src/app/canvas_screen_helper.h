@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

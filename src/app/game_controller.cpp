@@ -1,23 +1,23 @@
 // The game controller: start-up sequence, position in the game, transitions, back key.
 #include "app/game_controller.h"
 
-#include <SDL_keycode.h>
-
 #include "app/scene_controller.h"
-#include "app/scene_info.h"
 #include "app/startup_config.h"
 #include "app/startup_error_view.h"
 #include "app/transition_screen.h"
+#include "catalogue/level_manager.h"
 #include "daily/daily_manager.h"
-#include "level/level_manager.h"
-#include "platform/camera.h"
-#include "platform/device.h"
-#include "platform/host.h"
-#include "platform/log.h"
-#include "platform/remote_config.h"
+#include "flow/scene_info.h"
+#include "platform/core/log.h"
+#include "platform/draw/camera.h"
+#include "platform/host/host.h"
+#include "platform/input/keys.h"
+#include "platform/services/device.h"
+#include "platform/services/remote_config.h"
 #include "progress/player_info_controller.h"
 #include "services/localization_manager.h"
 #include "services/music_manager.h"
+#include "services/overlay_style.h"
 #include "services/vibration_manager.h"
 
 namespace zk {
@@ -50,11 +50,37 @@ bool CheckManager(GameController& gc, const Manager* manager, const char* what) 
 }  // namespace
 
 GameController::GameController(std::string name) : Node(std::move(name)) {
-  if (!Controller) Controller = this;
+  if (!Controller) {
+    Controller = this;
+    overlay::UsePalette(GetPalette());
+  }
 }
 
 GameController::~GameController() {
-  if (Controller == this) Controller = nullptr;
+  if (Controller == this) {
+    Controller = nullptr;
+    overlay::ForgetPalette();
+  }
+}
+
+static_assert(Palette::NumWorlds == GameController::NumWorlds &&
+              StartupConfig::NumWorlds == GameController::NumWorlds);
+
+Palette GameController::GetPalette() const {
+  Palette p;
+  auto rgba = [](const Color& c) { return RgbaColor{c.r, c.g, c.b, c.a}; };
+  for (size_t i = 0; i < static_cast<size_t>(NumWorlds); ++i) {
+    p.worldColors[i] = rgba(demonColors[i]);
+    p.secondColors[i] = rgba(demonSecColors[i]);
+    p.middleColors[i] = rgba(demonMidColors[i]);
+    if (i < demonBlockColors.size()) {
+      for (const Color& c : demonBlockColors[i].colors) p.pieceColors[i].push_back(rgba(c));
+    }
+    p.worldNames[i] = demonNames[i];
+  }
+  p.dark = rgba(darkColor);
+  p.darkSoft = rgba(darkSoftColor);
+  return p;
 }
 
 void GameController::ApplyConfig(const StartupConfig& config) {
@@ -74,6 +100,7 @@ void GameController::ApplyConfig(const StartupConfig& config) {
   privacyPolicyURL = config.privacyPolicyURL;
   storeURL = config.storeURL;
   GameURL = config.GameURL;
+  if (Controller == this) overlay::UsePalette(GetPalette());
 }
 
 void GameController::SetWorldIndex(int world, int level) {
@@ -196,7 +223,7 @@ void GameController::Start() {
   _host = Host::Current();
   if (_host) {
     _keyToken = _host->OnKeyDown.Subscribe([this](int32_t key) {
-      if (key == SDLK_ESCAPE) HandleBackKey(Device::Shared().IsScreenKeyboardShown());
+      if (key == Key::Back) HandleBackKey(Device::Shared().IsScreenKeyboardShown());
     });
   }
   _saveFailingToken =

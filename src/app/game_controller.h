@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
-#include "platform/event.h"
-#include "platform/math.h"
-#include "platform/node.h"
-#include "platform/routine.h"
+#include "level/palette.h"
+#include "platform/core/event.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
+#include "platform/scene/routine.h"
+#include "platform/services/device.h"
 
 namespace zk {
 
@@ -71,6 +72,9 @@ class GameController : public Node {
 
   // Takes the colour tables, dark colours and addresses of a checked configuration.
   void ApplyConfig(const StartupConfig& config);
+  // The colour tables, dark colours and world names above as one value, for the parts
+  // below the app that are handed it at set-up.
+  Palette GetPalette() const;
 
   // --- position in the game
   void SetWorldIndex(int world, int level);
@@ -108,13 +112,12 @@ class GameController : public Node {
   void ShowAlert(const std::string& title, const std::string& message,
                  const std::string& dismissTitle, OverlayAction dismissAction);
   // The left button closes; the right one runs `rightAction`, then closes.
-  void ShowAlert(const std::string& title, const std::string& message,
-                 const std::string& leftTitle, const std::string& rightTitle,
-                 OverlayAction rightAction);
+  void ShowAlert(const std::string& title, const std::string& message, const std::string& leftTitle,
+                 const std::string& rightTitle, OverlayAction rightAction);
   // Each button runs its own action only.
-  void ShowAlert(const std::string& title, const std::string& message,
-                 const std::string& leftTitle, const std::string& rightTitle,
-                 OverlayAction leftAction, OverlayAction rightAction);
+  void ShowAlert(const std::string& title, const std::string& message, const std::string& leftTitle,
+                 const std::string& rightTitle, OverlayAction leftAction,
+                 OverlayAction rightAction);
   // The left button runs its action; the right one runs its action, then closes.
   void ShowAlertDismissRight(const std::string& title, const std::string& message,
                              const std::string& leftTitle, const std::string& rightTitle,

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/game_controller.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "progress/player_info_controller.h"
 #include "services/alert_canvas.h"
 #include "services/loading_canvas.h"

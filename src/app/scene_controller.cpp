@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "app/scene_transition.h"
-#include "platform/event_system.h"
-#include "platform/log.h"
-#include "platform/screens.h"
+#include "platform/core/log.h"
+#include "platform/scene/screens.h"
+#include "platform/ui/event_system.h"
 #include "services/music_manager.h"
 
 namespace zk {

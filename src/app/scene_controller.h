@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_info.h"
-#include "platform/event.h"
-#include "platform/math.h"
-#include "platform/node.h"
-#include "platform/routine.h"
+#include "flow/scene_info.h"
+#include "platform/core/event.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
+#include "platform/scene/routine.h"
 
 namespace zk {
 

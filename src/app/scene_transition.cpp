@@ -2,12 +2,12 @@
 #include "app/scene_transition.h"
 
 #include "app/scene_controller.h"
-#include "platform/animator.h"
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/log.h"
-#include "platform/shape.h"
-#include "platform/tween.h"
+#include "platform/core/log.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/shape.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/tween.h"
 
 namespace zk {
 namespace {

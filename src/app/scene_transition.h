@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/scene_info.h"
-#include "platform/math.h"
-#include "platform/node.h"
+#include "flow/scene_info.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

@@ -7,13 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace zk {
+#include "level/palette.h"
 
-// A colour as the file gives it, RGBA in 0..1 (the game layer turns it into its Color).
-struct RgbaColor {
-  float r = 1, g = 1, b = 1, a = 1;
-  bool operator==(const RgbaColor&) const = default;
-};
+namespace zk {
 
 struct StartupConfig {
   static constexpr const char* FileName = "startup_config.json";

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/host.h"
-#include "platform/shape.h"
-#include "platform/text.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
+#include "platform/host/host.h"
 
 namespace zk {
 namespace {

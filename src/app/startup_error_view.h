@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/canvas.h"
+#include "platform/draw/canvas.h"
 
 namespace zk {
 

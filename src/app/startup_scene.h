@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/event.h"
-#include "platform/node.h"
+#include "platform/core/event.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "platform/event_system.h"
-#include "platform/host.h"
-#include "platform/shape.h"
+#include "platform/draw/shape.h"
+#include "platform/host/host.h"
+#include "platform/ui/event_system.h"
 #include "progress/player_info_controller.h"
 
 namespace zk {

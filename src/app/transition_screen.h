@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/canvas.h"
-#include "platform/tween.h"
+#include "platform/audio/audio.h"
+#include "platform/draw/canvas.h"
+#include "platform/scene/tween.h"
 
 namespace zk {
 

@@ -1,8 +1,8 @@
 // Attack marker looks.
 #include "board/attack_block.h"
 
-#include "platform/picture.h"
-#include "platform/shape.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
 #include "scenery/art/character_art.h"
 
 namespace zk {

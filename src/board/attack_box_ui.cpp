@@ -3,11 +3,11 @@
 
 #include "board/board_feedback.h"
 #include "board/piece_block_ui.h"
-#include "platform/animator.h"
-#include "platform/physics.h"
-#include "platform/random.h"
-#include "platform/shape.h"
-#include "platform/tween.h"
+#include "platform/core/random.h"
+#include "platform/draw/shape.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/physics.h"
+#include "platform/scene/tween.h"
 
 namespace zk {
 

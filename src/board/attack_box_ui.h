@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "level/level.h"
-#include "platform/audio.h"
-#include "platform/math.h"
-#include "platform/node.h"
+#include "platform/audio/audio.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

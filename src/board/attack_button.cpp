@@ -1,9 +1,9 @@
 // Round button that fades its images.
 #include "board/attack_button.h"
 
-#include "platform/button.h"
-#include "platform/shape.h"
-#include "platform/tween.h"
+#include "platform/draw/shape.h"
+#include "platform/scene/tween.h"
+#include "platform/ui/button.h"
 
 namespace zk {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

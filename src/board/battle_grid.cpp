@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board/board_layers.h"
 #include "board/grid_cell.h"
 #include "characters/character_effects.h"
 #include "level/character_type.h"
-#include "platform/log.h"
-#include "platform/random.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "scenery/board_layers.h"
 
 namespace zk {
 

@@ -11,10 +11,10 @@
 #include "characters/character.h"
 #include "level/board_rules.h"
 #include "level/level.h"
-#include "platform/math.h"
-#include "platform/node.h"
-#include "platform/physics.h"
-#include "platform/routine.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
+#include "platform/scene/physics.h"
+#include "platform/scene/routine.h"
 
 namespace zk {
 

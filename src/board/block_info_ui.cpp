@@ -1,8 +1,8 @@
 // Weapon info tile.
 #include "board/block_info_ui.h"
 
-#include "platform/picture.h"
-#include "platform/shape.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
 
 namespace zk {
 

@@ -1,7 +1,7 @@
 // Tray preview square.
 #include "board/block_ui.h"
 
-#include "platform/shape.h"
+#include "platform/draw/shape.h"
 
 namespace zk {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/math.h"
-#include "platform/node.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/haptics.h"
+#include "platform/audio/audio.h"
+#include "platform/services/haptics.h"
 
 namespace zk {
 

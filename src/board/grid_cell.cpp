@@ -1,9 +1,9 @@
 // Board cell drawing, place animation and cover counter.
 #include "board/grid_cell.h"
 
-#include "platform/physics.h"
-#include "platform/shape.h"
-#include "platform/tween.h"
+#include "platform/draw/shape.h"
+#include "platform/scene/physics.h"
+#include "platform/scene/tween.h"
 
 namespace zk {
 

@@ -3,7 +3,7 @@
 
 #include "board/board_feedback.h"
 #include "board/piece_block_box.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace zk {
 

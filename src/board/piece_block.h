@@ -10,9 +10,9 @@
 #include "level/board_pos.h"
 #include "level/character_type.h"
 #include "level/level.h"
-#include "platform/audio.h"
-#include "platform/math.h"
-#include "platform/node.h"
+#include "platform/audio/audio.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

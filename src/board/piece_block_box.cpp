@@ -2,9 +2,9 @@
 #include "board/piece_block_box.h"
 
 #include "board/attack_block.h"
-#include "platform/physics.h"
-#include "platform/shape.h"
-#include "platform/tween.h"
+#include "platform/draw/shape.h"
+#include "platform/scene/physics.h"
+#include "platform/scene/tween.h"
 
 namespace zk {
 

@@ -7,8 +7,8 @@
 
 #include "level/board_pos.h"
 #include "level/character_type.h"
-#include "platform/math.h"
-#include "platform/node.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "level/level.h"
-#include "platform/math.h"
-#include "platform/node.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

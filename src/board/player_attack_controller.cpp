@@ -3,19 +3,18 @@
 
 #include <algorithm>
 
-#include "app/game_controller.h"
 #include "board/attack_box_ui.h"
 #include "board/battle_grid.h"
 #include "board/board_feedback.h"
 #include "board/grid_cell.h"
 #include "board/piece_block.h"
 #include "board/touch_point.h"
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/gestures.h"
-#include "platform/host.h"
-#include "platform/physics.h"
-#include "platform/shape.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/shape.h"
+#include "platform/host/host.h"
+#include "platform/input/gestures.h"
+#include "platform/scene/physics.h"
 
 namespace zk {
 
@@ -68,13 +67,14 @@ void PlayerAttackController::OnDisable() {
 // --- tray
 
 void PlayerAttackController::Setup(const std::vector<PieceMatrix>& matrixBlocks, int index,
-                                   Color dColor) {
+                                   Color dColor, const Palette* palette) {
   demonColor = dColor;
   const std::vector<Color>* colors = &FallbackPieceColors();
-  GameController* game = GameController::Controller;
-  if (game && index >= 0 && index < static_cast<int>(game->demonBlockColors.size()) &&
-      !game->demonBlockColors[static_cast<size_t>(index)].colors.empty()) {
-    colors = &game->demonBlockColors[static_cast<size_t>(index)].colors;
+  std::vector<Color> worldColors;
+  if (palette && Palette::IsWorld(index)) {
+    for (const RgbaColor& c : palette->pieceColors[static_cast<size_t>(index)])
+      worldColors.push_back(c.As<Color>());
+    if (!worldColors.empty()) colors = &worldColors;
   }
   for (size_t k = 0; k < matrixBlocks.size(); ++k) {
     auto* slot = boxesContainer->AddChild<AttackBoxUI>("AttackBox_" + std::to_string(k));

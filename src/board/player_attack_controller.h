@@ -9,10 +9,11 @@
 
 #include "level/board_pos.h"
 #include "level/level.h"
-#include "platform/event.h"
-#include "platform/math.h"
-#include "platform/node.h"
-#include "platform/routine.h"
+#include "level/palette.h"
+#include "platform/core/event.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
+#include "platform/scene/routine.h"
 
 namespace zk {
 
@@ -74,8 +75,10 @@ class PlayerAttackController : public Node {
   PieceBlock* currentPieceBlock = nullptr;
   AttackBoxUI* currentAttackBox = nullptr;
 
-  // One slot per piece, coloured from the world's piece colours of `index`.
-  void Setup(const std::vector<PieceMatrix>& matrixBlocks, int index, Color dColor);
+  // One slot per piece, coloured from the palette's piece colours of world `index` (the
+  // fallback colours without a palette or without colours for that world).
+  void Setup(const std::vector<PieceMatrix>& matrixBlocks, int index, Color dColor,
+             const Palette* palette = nullptr);
   void ShowPieces();
   void HidePieces();
   void ShowPiecesEmpty();

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/event.h"
-#include "platform/math.h"
-#include "platform/node.h"
-#include "platform/physics.h"
+#include "platform/core/event.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
+#include "platform/scene/physics.h"
 
 namespace zk {
 

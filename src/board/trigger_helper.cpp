@@ -1,7 +1,7 @@
 // Trigger contact forwarding.
 #include "board/trigger_helper.h"
 
-#include "platform/physics.h"
+#include "platform/scene/physics.h"
 
 namespace zk {
 

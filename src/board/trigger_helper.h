@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/event.h"
-#include "platform/node.h"
+#include "platform/core/event.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

@@ -9,10 +9,10 @@
 
 #include "level/board_pos.h"
 #include "level/character_type.h"
-#include "platform/audio.h"
-#include "platform/math.h"
-#include "platform/node.h"
-#include "platform/routine.h"
+#include "platform/audio/audio.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
+#include "platform/scene/routine.h"
 
 namespace zk {
 

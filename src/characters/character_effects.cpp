@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "platform/animator.h"
-#include "platform/particles.h"
-#include "platform/picture.h"
-#include "platform/random.h"
-#include "platform/tween.h"
+#include "platform/core/random.h"
+#include "platform/draw/particles.h"
+#include "platform/draw/picture.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/tween.h"
 #include "scenery/art/character_art.h"
 
 namespace zk {

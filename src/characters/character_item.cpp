@@ -1,11 +1,11 @@
 // Sword and shield items: their states, push and return.
 #include "characters/character_item.h"
 
-#include "platform/animator.h"
-#include "platform/physics.h"
-#include "platform/picture.h"
-#include "platform/random.h"
-#include "platform/tween.h"
+#include "platform/core/random.h"
+#include "platform/draw/picture.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/physics.h"
+#include "platform/scene/tween.h"
 
 namespace zk {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/math.h"
-#include "platform/node.h"
+#include "platform/audio/audio.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

@@ -3,12 +3,12 @@
 
 #include <utility>
 
-#include "board/board_layers.h"
 #include "characters/sword_fx.h"
-#include "platform/animator.h"
-#include "platform/picture.h"
-#include "platform/tween.h"
+#include "platform/draw/picture.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/tween.h"
 #include "scenery/art/boss_art.h"
+#include "scenery/board_layers.h"
 
 namespace zk {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/event.h"
-#include "platform/math.h"
-#include "platform/node.h"
-#include "platform/routine.h"
+#include "platform/audio/audio.h"
+#include "platform/core/event.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
+#include "platform/scene/routine.h"
 #include "services/sfx_on_off_controller.h"
 
 namespace zk {

@@ -3,9 +3,9 @@
 
 #include <utility>
 
-#include "platform/animator.h"
-#include "platform/picture.h"
-#include "platform/tween.h"
+#include "platform/draw/picture.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/tween.h"
 #include "scenery/art/boss_art.h"
 
 namespace zk {

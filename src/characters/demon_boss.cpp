@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "characters/demon_circle.h"
-#include "platform/animator.h"
-#include "platform/log.h"
-#include "platform/particles.h"
-#include "platform/picture.h"
-#include "platform/tween.h"
+#include "platform/core/log.h"
+#include "platform/draw/particles.h"
+#include "platform/draw/picture.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/tween.h"
 #include "scenery/art/boss_art.h"
 
 namespace zk {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "level/character_type.h"
-#include "platform/math.h"
-#include "platform/node.h"
-#include "platform/routine.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
+#include "platform/scene/routine.h"
 
 namespace zk {
 

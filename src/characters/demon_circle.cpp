@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/animator.h"
-#include "platform/picture.h"
-#include "platform/random.h"
-#include "platform/shape.h"
-#include "platform/tween.h"
+#include "platform/core/random.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/tween.h"
 #include "scenery/art/boss_art.h"
 
 namespace zk {

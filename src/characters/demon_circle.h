@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "level/character_type.h"
-#include "platform/math.h"
-#include "platform/node.h"
-#include "platform/tessellate.h"
+#include "platform/core/math.h"
+#include "platform/draw/tessellate.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

@@ -1,7 +1,7 @@
 // Life dots: building the row and showing how many lives are left.
 #include "characters/dot_lifes.h"
 
-#include "platform/shape.h"
+#include "platform/draw/shape.h"
 
 namespace zk {
 

@@ -4,15 +4,15 @@
 
 #include <utility>
 
-#include "board/board_layers.h"
-#include "platform/animator.h"
-#include "platform/canvas.h"
-#include "platform/particles.h"
-#include "platform/picture.h"
-#include "platform/shape.h"
-#include "platform/synth.h"
-#include "platform/tween.h"
+#include "platform/audio/synth.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/particles.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/tween.h"
 #include "scenery/art/boss_art.h"
+#include "scenery/board_layers.h"
 #include "services/game_sounds.h"
 #include "services/vibration_manager.h"
 

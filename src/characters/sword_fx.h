@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/event.h"
-#include "platform/node.h"
+#include "platform/audio/audio.h"
+#include "platform/core/event.h"
+#include "platform/scene/node.h"
 #include "services/sfx_on_off_controller.h"
 
 namespace zk {

@@ -4,9 +4,9 @@
 #include <cassert>
 #include <utility>
 
+#include "catalogue/level_manager.h"
 #include "daily/daily_calendar.h"
-#include "level/level_manager.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "services/localization_manager.h"
 #include "services/text_format.h"
 

@@ -10,8 +10,8 @@
 #include "daily/date_time_extensions.h"
 #include "level/level.h"
 #include "level/world.h"
-#include "platform/device.h"
-#include "platform/node.h"
+#include "platform/scene/node.h"
+#include "platform/services/device.h"
 
 namespace zk {
 

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "platform/event.h"
-#include "platform/math.h"
-#include "platform/node.h"
-#include "platform/routine.h"
+#include "platform/core/event.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
+#include "platform/scene/routine.h"
 
 namespace zk {
 

@@ -6,33 +6,33 @@
 
 #include "app/game_controller.h"
 #include "app/scene_controller.h"
-#include "app/scene_info.h"
 #include "board/battle_grid.h"
 #include "board/piece_block.h"
 #include "board/player_attack_controller.h"
+#include "catalogue/level_manager.h"
 #include "characters/character.h"
 #include "characters/check_icon.h"
 #include "characters/crack_line.h"
 #include "characters/demon_boss.h"
 #include "characters/sword_fx.h"
-#include "daily/challenge_complete_panel.h"
 #include "daily/daily_manager.h"
-#include "level/level_manager.h"
-#include "platform/animator.h"
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/device.h"
-#include "platform/host.h"
-#include "platform/log.h"
-#include "platform/picture.h"
-#include "platform/shape.h"
-#include "platform/text.h"
+#include "flow/scene_info.h"
+#include "platform/core/log.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
+#include "platform/host/host.h"
+#include "platform/scene/animator.h"
+#include "platform/services/device.h"
+#include "play/challenge_complete_panel.h"
 #include "play/hint_button.h"
+#include "play/share_controller.h"
 #include "progress/player_info_controller.h"
 #include "scenery/infinite_bkg.h"
 #include "scenery/weather.h"
 #include "services/localization_manager.h"
-#include "services/share_controller.h"
 #include "services/text_format.h"
 
 namespace zk {
@@ -138,7 +138,8 @@ void GameplayController::StartLevel() {
   if (bkgRender) bkgRender->color = gc->darkColor.WithAlpha(kBackdropAlpha);
   if (bkgGrid) bkgGrid->color = demonColor.WithAlpha(bkgGrid->color.a);
   if (borderGrid) borderGrid->color = gc->darkSoftColor;
-  if (infiniteBkg) infiniteBkg->Setup(colorIndex);
+  const Palette palette = gc->GetPalette();
+  if (infiniteBkg) infiniteBkg->Setup(colorIndex, &palette);
   // 3. Hint count and the idle highlight.
   if (hintButton && player) hintButton->SetHints(player->GetHints());
   if (!isChallenge) SetHintButtonDefault();
@@ -199,7 +200,7 @@ void GameplayController::StartLevel() {
   // 9. Tray.
   if (attackController) {
     attackController->demonColor = demonColor;
-    attackController->Setup(level.pieces, colorIndex, demonColor);
+    attackController->Setup(level.pieces, colorIndex, demonColor, &palette);
   }
   // 10.
   isTrickyLevel = level.HasExtraBlock();

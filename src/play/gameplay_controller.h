@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "level/level.h"
-#include "platform/event.h"
-#include "platform/math.h"
-#include "platform/node.h"
-#include "platform/routine.h"
-#include "platform/tween.h"
+#include "platform/core/event.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/tween.h"
 
 namespace zk {
 

@@ -1,12 +1,12 @@
 // The hint button and its two looks.
 #include "play/hint_button.h"
 
-#include "platform/animator.h"
-#include "platform/button.h"
-#include "platform/picture.h"
-#include "platform/shape.h"
-#include "platform/text.h"
-#include "platform/tween.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/tween.h"
+#include "platform/ui/button.h"
 #include "services/text_format.h"
 
 namespace zk {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/event.h"
-#include "platform/math.h"
-#include "platform/node.h"
+#include "platform/core/event.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

@@ -1,9 +1,9 @@
 // The play screen's factory registration and the autoplay hook.
 #include "play/register_gameplay.h"
 
-#include "platform/command_line.h"
-#include "platform/host.h"
-#include "platform/screens.h"
+#include "platform/host/command_line.h"
+#include "platform/host/host.h"
+#include "platform/scene/screens.h"
 #include "play/autoplay.h"
 #include "play/gameplay_controller.h"
 #include "play/gameplay_screen.h"

@@ -4,9 +4,9 @@
 
 #include <utility>
 
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/scene_tree.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene_tree.h"
+#include "platform/services/device.h"
 #include "progress/player_progress.h"
 
 namespace zk {

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/event.h"
-#include "platform/node.h"
-#include "platform/routine.h"
-#include "platform/save_store.h"
+#include "platform/core/event.h"
+#include "platform/scene/node.h"
+#include "platform/scene/routine.h"
+#include "platform/storage/save_store.h"
 #include "progress/player_data.h"
 
 namespace zk {

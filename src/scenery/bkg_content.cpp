@@ -1,7 +1,7 @@
 // Decoration groups: recolour, fades and parallax.
 #include "scenery/bkg_content.h"
 
-#include "platform/picture.h"
+#include "platform/draw/picture.h"
 
 namespace zk {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/node.h"
-#include "platform/tween.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
+#include "platform/scene/tween.h"
 
 namespace zk {
 

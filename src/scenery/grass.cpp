@@ -1,8 +1,8 @@
 // Grass tufts.
 #include "scenery/grass.h"
 
-#include "platform/picture.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
+#include "platform/draw/picture.h"
 
 namespace zk {
 

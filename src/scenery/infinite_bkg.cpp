@@ -1,17 +1,14 @@
 // The endlessly scrolling world background.
 #include "scenery/infinite_bkg.h"
 
-#include <SDL.h>
-
 #include <cmath>
 
-#include "app/game_controller.h"
-#include "platform/draw_context.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/raster.h"
-#include "platform/tessellate.h"
-#include "platform/texture_store.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/draw/draw_context.h"
+#include "platform/draw/raster.h"
+#include "platform/draw/tessellate.h"
+#include "platform/draw/texture_store.h"
 #include "scenery/qvx_utils.h"
 
 namespace zk {
@@ -78,14 +75,13 @@ InfiniteBkg::~InfiniteBkg() {
   if (_texture && _store && TextureStore::IsAlive(_store)) _store->Release(_texture);
 }
 
-void InfiniteBkg::Setup(int index) {
+void InfiniteBkg::Setup(int index, const Palette* palette) {
   _pattern = ((index % kPatterns) + kPatterns) % kPatterns;
   Color main{0.6f, 0.3f, 0.9f, 1}, second{0.17f, 0.07f, 0.33f, 1}, dark{0, 0.07f, 0.17f, 1};
-  if (GameController* gc = GameController::Controller;
-      gc && index >= 0 && index < GameController::NumWorlds) {
-    main = gc->demonColors[static_cast<size_t>(index)];
-    second = gc->demonSecColors[static_cast<size_t>(index)];
-    dark = gc->darkColor;
+  if (palette && Palette::IsWorld(index)) {
+    main = palette->worldColors[static_cast<size_t>(index)].As<Color>();
+    second = palette->secondColors[static_cast<size_t>(index)].As<Color>();
+    dark = palette->dark.As<Color>();
   }
   topColor = QVX_Utils::Brighter(second, 0.15f);
   bottomColor = dark;
@@ -106,7 +102,7 @@ TextureId InfiniteBkg::Texture(TextureStore& store) const {
   _store = &store;
   _texturePattern = _pattern;
   DrawList list = PatternList(_pattern);
-  SDL_Surface* surface = RasterizeDrawList(list, store);
+  Image surface = RasterizeDrawList(list, store);
   if (!surface) return 0;
   const int n = kTilePixels;
   std::vector<uint8_t> rgba(static_cast<size_t>(n * n * 4));
@@ -118,7 +114,6 @@ TextureId InfiniteBkg::Texture(TextureStore& store) const {
       p[3] = a;
     }
   }
-  SDL_FreeSurface(surface);
   _texture = store.Create(n, n, std::move(rgba));
   return _texture;
 }

@@ -4,9 +4,10 @@
 
 #include <string>
 
-#include "platform/draw_list.h"
-#include "platform/math.h"
-#include "platform/node.h"
+#include "level/palette.h"
+#include "platform/core/math.h"
+#include "platform/draw/draw_list.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 
@@ -29,9 +30,9 @@ class InfiniteBkg : public Node {
   // Scroll offset in tiles (wraps in 0..1).
   Vec2 offset;
 
-  // Colours and rune pattern of the world or day `index` (0..6), from the game controller's
-  // colour tables (fallback colours without one).
-  void Setup(int index);
+  // Colours and rune pattern of the world or day `index` (0..6), from the palette's colour
+  // tables (fallback colours without one).
+  void Setup(int index, const Palette* palette = nullptr);
   int PatternIndex() const { return _pattern; }
 
   void Update(float dt) override;

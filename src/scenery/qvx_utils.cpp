@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/draw_list.h"
+#include "platform/draw/draw_list.h"
 
 namespace zk {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/random.h"
+#include "platform/core/math.h"
+#include "platform/core/random.h"
 
 namespace zk {
 

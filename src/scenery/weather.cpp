@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "platform/draw_context.h"
-#include "platform/picture.h"
-#include "platform/tessellate.h"
+#include "platform/draw/draw_context.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/tessellate.h"
 
 namespace zk {
 

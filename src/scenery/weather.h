@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/node.h"
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/log.h"
-#include "platform/remote_config.h"
+#include "platform/core/log.h"
+#include "platform/services/remote_config.h"
 #include "services/music_manager.h"
 
 namespace zk {

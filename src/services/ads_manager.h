@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/event.h"
-#include "platform/node.h"
-#include "platform/rewarded_video.h"
-#include "platform/routine.h"
+#include "platform/core/event.h"
+#include "platform/scene/node.h"
+#include "platform/scene/routine.h"
+#include "platform/services/rewarded_video.h"
 
 namespace zk {
 

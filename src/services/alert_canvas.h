@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/animator.h"
-#include "platform/canvas.h"
+#include "platform/draw/canvas.h"
+#include "platform/scene/animator.h"
 #include "services/overlay_style.h"
 
 namespace zk {

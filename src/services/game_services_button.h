@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/picture.h"
+#include "platform/draw/picture.h"
 
 namespace zk {
 

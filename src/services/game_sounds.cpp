@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/synth.h"
+#include "platform/audio/synth.h"
 
 namespace zk {
 namespace {

@@ -1,7 +1,7 @@
 // The game's sound effects, synthesised in code on first use and then shared.
 #pragma once
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 namespace zk {
 

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "platform/tween.h"
+#include "platform/scene/tween.h"
 
 namespace zk {
 

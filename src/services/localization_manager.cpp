@@ -3,11 +3,11 @@
 
 #include <utility>
 
-#include "platform/device.h"
-#include "platform/files.h"
-#include "platform/json_io.h"
-#include "platform/log.h"
-#include "platform/text.h"
+#include "platform/core/json_io.h"
+#include "platform/core/log.h"
+#include "platform/draw/text.h"
+#include "platform/services/device.h"
+#include "platform/storage/files.h"
 
 namespace zk {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

@@ -2,11 +2,11 @@
 // rewarded videos, and the music switch of the player record.
 #pragma once
 
-#include "app/scene_info.h"
-#include "platform/audio.h"
-#include "platform/event.h"
-#include "platform/node.h"
-#include "platform/tween.h"
+#include "flow/scene_info.h"
+#include "platform/audio/audio.h"
+#include "platform/core/event.h"
+#include "platform/scene/node.h"
+#include "platform/scene/tween.h"
 
 namespace zk {
 

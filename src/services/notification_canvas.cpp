@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 #include "services/game_sounds.h"
 #include "services/warning_canvas.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/animator.h"
-#include "platform/audio.h"
-#include "platform/canvas.h"
-#include "platform/event.h"
-#include "platform/routine.h"
-#include "platform/text_reveal.h"
-#include "platform/tween.h"
+#include "platform/audio/audio.h"
+#include "platform/core/event.h"
+#include "platform/draw/canvas.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/tween.h"
+#include "platform/ui/text_reveal.h"
 #include "services/overlay_style.h"
 #include "services/sword_tuto.h"
 

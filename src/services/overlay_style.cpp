@@ -1,18 +1,30 @@
 // Shared drawing helpers of the overlay panels.
 #include "services/overlay_style.h"
 
-#include "app/game_controller.h"
-#include "platform/host.h"
-#include "platform/tween.h"
+#include "platform/host/host.h"
+#include "platform/scene/tween.h"
 #include "services/sword_tuto.h"
 
 namespace zk::overlay {
 
+namespace {
+Color g_dark = DefaultDark;
+Color g_darkSoft = DefaultDarkSoft;
+}  // namespace
+
+void UsePalette(const Palette& palette) {
+  g_dark = palette.dark.As<Color>();
+  g_darkSoft = palette.darkSoft.As<Color>();
+}
+void ForgetPalette() {
+  g_dark = DefaultDark;
+  g_darkSoft = DefaultDarkSoft;
+}
 Color DarkColor() {
-  return GameController::Controller ? GameController::Controller->darkColor : DefaultDark;
+  return g_dark;
 }
 Color DarkSoftColor() {
-  return GameController::Controller ? GameController::Controller->darkSoftColor : DefaultDarkSoft;
+  return g_darkSoft;
 }
 
 Vec2 CanvasSize() {

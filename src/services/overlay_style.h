@@ -5,12 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/animator.h"
-#include "platform/button.h"
-#include "platform/canvas.h"
-#include "platform/picture.h"
-#include "platform/shape.h"
-#include "platform/text.h"
+#include "level/palette.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
+#include "platform/scene/animator.h"
+#include "platform/ui/button.h"
 
 namespace zk {
 
@@ -22,9 +23,14 @@ constexpr int LoadingSortOrder = 1300;
 
 constexpr Color TitleColor{1, 0.8f, 0.3f, 1};
 constexpr Color BackdropDim{0, 0, 0, 0.6f};
-// Used when no game controller is around (tests of a panel alone).
+// Used until a palette is handed over (tests of a panel alone).
 constexpr Color DefaultDark{0.f, 0.07f, 0.17f, 1.f};
 constexpr Color DefaultDarkSoft{0.2f, 0.25f, 0.33f, 1.f};
+// The dark colours panels are drawn in: the palette's once the game controller hands it
+// over (at start-up and when it applies its configuration), the defaults after
+// ForgetPalette.
+void UsePalette(const Palette& palette);
+void ForgetPalette();
 Color DarkColor();
 Color DarkSoftColor();
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/animator.h"
-#include "platform/canvas.h"
+#include "platform/draw/canvas.h"
+#include "platform/scene/animator.h"
 #include "services/overlay_style.h"
 
 namespace zk {

@@ -15,7 +15,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace zk {
 namespace {

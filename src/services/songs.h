@@ -1,8 +1,8 @@
 // The game's two music loops, composed and synthesised in code: the menu theme and the puzzle loop.
 #pragma once
 
-#include "platform/audio.h"
-#include "platform/synth.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/synth.h"
 
 namespace zk {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <memory>
 
-#include "platform/node.h"
-#include "platform/picture.h"
-#include "platform/text_reveal.h"
+#include "platform/draw/picture.h"
+#include "platform/scene/node.h"
+#include "platform/ui/text_reveal.h"
 
 namespace zk {
 

@@ -1,9 +1,9 @@
 // Haptic feedback for the game's moments, obeying the haptics switch of the player record.
 #pragma once
 
-#include "platform/event.h"
-#include "platform/haptics.h"
-#include "platform/node.h"
+#include "platform/core/event.h"
+#include "platform/scene/node.h"
+#include "platform/services/haptics.h"
 
 namespace zk {
 

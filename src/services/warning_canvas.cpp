@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/tween.h"
+#include "platform/scene/tween.h"
 
 namespace zk {
 namespace {

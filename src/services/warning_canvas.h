@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/animator.h"
-#include "platform/canvas.h"
-#include "platform/event.h"
+#include "platform/core/event.h"
+#include "platform/draw/canvas.h"
+#include "platform/scene/animator.h"
 #include "services/overlay_style.h"
 
 namespace zk {

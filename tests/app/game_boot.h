@@ -8,10 +8,10 @@
 
 #include "app/game_controller.h"
 #include "app/startup_scene.h"
-#include "platform/files.h"
-#include "platform/headless_backend.h"
-#include "platform/host.h"
-#include "platform/remote_config.h"
+#include "platform/host/headless_backend.h"
+#include "platform/host/host.h"
+#include "platform/services/remote_config.h"
+#include "platform/storage/files.h"
 
 namespace zk::testing {
 

@@ -1,20 +1,21 @@
 // The game controller at start-up: camera size, first screen, back key, failure screen.
 #include <gtest/gtest.h>
 
-#include <SDL_keycode.h>
-
 #include <fstream>
 
 #include "app/canvas_screen_helper.h"
 #include "app/scene_controller.h"
+#include "app/startup_config.h"
 #include "app/startup_error_view.h"
 #include "app/transition_screen.h"
 #include "game_boot.h"
-#include "platform/camera.h"
-#include "platform/log.h"
-#include "platform/shape.h"
-#include "platform/text.h"
+#include "platform/core/log.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
+#include "platform/input/keys.h"
 #include "progress/player_info_controller.h"
+#include "services/overlay_style.h"
 
 namespace zk {
 namespace {
@@ -87,7 +88,7 @@ TEST(GameControllerTest, BackKeyQuitsUnlessTheScreenKeyboardIsUp) {
   GameController* gc = GameController::Controller;
   EXPECT_FALSE(gc->HandleBackKey(true));
   EXPECT_FALSE(boot.host->QuitRequested());
-  boot.host->InjectKey(SDLK_ESCAPE);
+  boot.host->InjectKey(Key::Back);
   boot.Step(1);
   EXPECT_TRUE(boot.host->QuitRequested());
 }
@@ -102,6 +103,31 @@ TEST(GameControllerTest, ConfigurationFillsTheColourTables) {
   EXPECT_NE(gc->demonColors[0], gc->demonColors[1]);
   EXPECT_EQ(gc->demonNames[6], "pride");
   EXPECT_FALSE(GameController::GameURL.empty());
+}
+
+// The palette handed to the parts below the app carries the same tables, and the panels
+// draw in its dark colours until the controller goes.
+TEST(GameControllerTest, PaletteCarriesTheConfiguredTablesToTheParts) {
+  {
+    TempDir data;
+    GameBoot boot(data.path);
+    boot.Step(1);
+    GameController* gc = GameController::Controller;
+    const Palette p = gc->GetPalette();
+    for (size_t w = 0; w < static_cast<size_t>(Palette::NumWorlds); ++w) {
+      EXPECT_EQ(p.worldColors[w].As<Color>(), gc->demonColors[w]) << w;
+      EXPECT_EQ(p.secondColors[w].As<Color>(), gc->demonSecColors[w]) << w;
+      EXPECT_EQ(p.middleColors[w].As<Color>(), gc->demonMidColors[w]) << w;
+      ASSERT_EQ(p.pieceColors[w].size(), gc->demonBlockColors[w].colors.size()) << w;
+      EXPECT_EQ(p.pieceColors[w].back().As<Color>(), gc->demonBlockColors[w].colors.back());
+      EXPECT_EQ(p.worldNames[w], gc->demonNames[w]);
+    }
+    StartupConfig config;
+    config.darkColor = {0.3f, 0.2f, 0.1f, 1};
+    gc->ApplyConfig(config);
+    EXPECT_EQ(overlay::DarkColor(), Color(0.3f, 0.2f, 0.1f, 1));
+  }
+  EXPECT_EQ(overlay::DarkColor(), overlay::DefaultDark);
 }
 
 // A broken file of the assets stops the start-up with its name and fault on screen.

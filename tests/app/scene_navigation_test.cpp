@@ -1,19 +1,16 @@
 // Screen names, the navigation stack and the circle transition's timings.
 #include <gtest/gtest.h>
 
-#include <SDL_keycode.h>
-
-#include <SDL.h>
 #include "app/scene_controller.h"
-#include "app/scene_info.h"
 #include "app/transition_screen.h"
+#include "flow/scene_info.h"
 #include "game_boot.h"
 
 #include <cstdlib>
 
-#include "platform/audio.h"
-#include "platform/log.h"
-#include "platform/shape.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/draw/shape.h"
 #include "progress/player_info_controller.h"
 
 namespace zk {
@@ -215,12 +212,10 @@ TEST(TransitionSizeTest, MaxSizeUncoversTheScreenFromAnyCentre) {
 namespace zk {
 namespace {
 
-// Colour of one pixel of a rasterised frame (RGB888 or similar 32-bit surface).
-Color PixelAt(SDL_Surface* s, int x, int y) {
-  uint32_t px = static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
-  uint8_t r, g, b;
-  SDL_GetRGB(px, s->format, &r, &g, &b);
-  return {r / 255.f, g / 255.f, b / 255.f, 1};
+// Colour of one pixel of a rasterised frame.
+Color PixelAt(const Image& image, int x, int y) {
+  uint32_t px = image.Pixel(x, y);
+  return {((px >> 16) & 0xFF) / 255.f, ((px >> 8) & 0xFF) / 255.f, (px & 0xFF) / 255.f, 1};
 }
 
 TEST(TransitionDrawTest, HalfClosedCircleShowsTheScreenOnlyInsideTheOpening) {
@@ -243,13 +238,12 @@ TEST(TransitionDrawTest, HalfClosedCircleShowsTheScreenOnlyInsideTheOpening) {
   if (const char* dir = std::getenv("ZIRKA_SHOT_DIR")) {
     backend->SaveScreenshot(std::string(dir) + "/transition_half_closed.png");
   }
-  SDL_Surface* frame = backend->RenderLastFrame();
-  ASSERT_NE(frame, nullptr);
+  Image frame = backend->RenderLastFrame();
+  ASSERT_TRUE(frame);
   Vec2 centre = host.GetViewport().CanvasToScreen({0, 200});
   Color inside = PixelAt(frame, static_cast<int>(centre.x), static_cast<int>(centre.y));
   Color corner = PixelAt(frame, 5, 5);
   Color below = PixelAt(frame, static_cast<int>(centre.x), static_cast<int>(centre.y) + 250);
-  SDL_FreeSurface(frame);
   EXPECT_GT(inside.r + inside.g, 1.0f);              // the screen behind shows through
   EXPECT_LT(corner.r + corner.g + corner.b, 0.05f);  // covered
   EXPECT_LT(below.r + below.g + below.b, 0.05f);     // outside the 350 px radius

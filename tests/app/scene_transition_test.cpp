@@ -9,13 +9,13 @@
 
 #include "app/scene_controller.h"
 #include "app/scene_transition.h"
-#include "platform/animator.h"
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/headless_backend.h"
-#include "platform/host.h"
-#include "platform/screens.h"
-#include "platform/shape.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/shape.h"
+#include "platform/host/headless_backend.h"
+#include "platform/host/host.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/screens.h"
 
 namespace zk {
 namespace {

@@ -7,9 +7,9 @@
 #include "board/grid_cell.h"
 #include "board_test_screen.h"
 #include "characters/character_item.h"
-#include "platform/log.h"
-#include "platform/picture.h"
-#include "platform/shape.h"
+#include "platform/core/log.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
 
 namespace zk {
 namespace {

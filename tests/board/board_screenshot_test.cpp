@@ -2,8 +2,6 @@
 // laid pieces and one being dragged over the board with its markers.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <string>
 
 #include "board/piece_block.h"
@@ -38,11 +36,10 @@ TEST(BoardScreenshotTest, SixByFiveBoardWithPiecesAndADrag) {
 
   const std::string path = std::string(ZIRKA_TEST_OUTPUT) + "/board_screen.png";
   ASSERT_TRUE(s.backend->SaveScreenshot(path));
-  SDL_Surface* shot = s.backend->RenderLastFrame();
-  ASSERT_NE(shot, nullptr);
-  EXPECT_EQ(shot->w, 540);
-  EXPECT_EQ(shot->h, 960);
-  SDL_FreeSurface(shot);
+  Image shot = s.backend->RenderLastFrame();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot.Width(), 540);
+  EXPECT_EQ(shot.Height(), 960);
 }
 
 }  // namespace

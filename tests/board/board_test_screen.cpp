@@ -4,7 +4,7 @@
 
 #include "board/piece_block.h"
 #include "characters/character.h"
-#include "platform/gestures.h"
+#include "platform/input/gestures.h"
 
 namespace zk {
 

@@ -9,9 +9,9 @@
 #include "board/battle_grid.h"
 #include "board/player_attack_controller.h"
 #include "level/level.h"
-#include "platform/camera.h"
-#include "platform/headless_backend.h"
-#include "platform/host.h"
+#include "platform/draw/camera.h"
+#include "platform/host/headless_backend.h"
+#include "platform/host/host.h"
 
 namespace zk {
 

@@ -10,9 +10,9 @@
 #include "board/piece_block_box.h"
 #include "board/piece_block_ui.h"
 #include "board_test_screen.h"
-#include "platform/animator.h"
-#include "platform/picture.h"
-#include "platform/shape.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
+#include "platform/scene/animator.h"
 
 namespace zk {
 namespace {

@@ -10,8 +10,8 @@
 #include "board/piece_block.h"
 #include "board/piece_block_box.h"
 #include "board_test_screen.h"
-#include "platform/log.h"
-#include "platform/shape.h"
+#include "platform/core/log.h"
+#include "platform/draw/shape.h"
 
 namespace zk {
 namespace {

@@ -1,6 +1,5 @@
 // The figures' pictures drawn headless: every kind shows on its cell, kinds differ in
 // outline, and a struck figure flashes. ZIRKA_KEEP_PICTURES=dir keeps the frames as PNG.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,19 +9,17 @@
 
 #include "characters/character.h"
 #include "characters/character_effects.h"
-#include "platform/camera.h"
-#include "platform/headless_backend.h"
-#include "platform/host.h"
-#include "platform/picture.h"
-#include "platform/random.h"
-#include "platform/raster.h"
-#include "platform/shape.h"
+#include "platform/core/random.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/raster.h"
+#include "platform/draw/shape.h"
+#include "platform/host/headless_backend.h"
+#include "platform/host/host.h"
 #include "scenery/art/character_art.h"
 
 namespace zk {
 namespace {
-
-using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 constexpr uint32_t kBackground = 0x001229;
 constexpr Color kLevelColor = Color::FromHex(0x3DDC5A);
@@ -36,14 +33,14 @@ class CharacterArtTest : public ::testing::Test {
     camera->backgroundColor = Color::FromHex(kBackground);
   }
 
-  SurfacePtr Frame(const char* keepAs, float orthoSize = 2.5f, Vec2 look = {}) {
+  Image Frame(const char* keepAs, float orthoSize = 2.5f, Vec2 look = {}) {
     camera->orthographicSize = orthoSize;
     camera->localPosition = {look, 0};
     host.StepFrames(1);
     auto& backend = static_cast<HeadlessBackend&>(host.GetBackend());
-    SurfacePtr s(backend.RenderLastFrame(), SDL_FreeSurface);
+    Image s = backend.RenderLastFrame();
     if (const char* dir = std::getenv("ZIRKA_KEEP_PICTURES"); dir && s)
-      SavePng(s.get(), std::string(dir) + "/" + keepAs + ".png");
+      SavePng(s, std::string(dir) + "/" + keepAs + ".png");
     return s;
   }
 
@@ -68,7 +65,7 @@ class CharacterArtTest : public ::testing::Test {
 
   // Pixels of the cell around world x, y that show a figure: neither the cell's own colour
   // (read in its top-left corner) nor the background.
-  std::vector<bool> Mask(SDL_Surface* s, float wx, float wy) {
+  std::vector<bool> Mask(const Image& s, float wx, float wy) {
     Vec2 c = camera->WorldToScreen({wx, wy, 0}, host.GetViewport());
     Vec2 corner = camera->WorldToScreen({wx - 0.22f, wy + 0.22f, 0}, host.GetViewport());
     uint32_t cell = ReadPixel(s, static_cast<int>(corner.x), static_cast<int>(corner.y));
@@ -111,12 +108,12 @@ TEST_F(CharacterArtTest, EveryKindDrawsItsOwnOutline) {
   Frame("characters_row_game", 5.f);
   Frame("characters_closeup_demons", 1.25f, {-0.54f, 0.6f});
   Frame("characters_closeup_others", 1.25f, {0.81f, 0.0f});
-  SurfacePtr s = Frame("characters_row", 3.2f);
+  Image s = Frame("characters_row", 3.2f);
   ASSERT_TRUE(s);
 
   std::vector<std::vector<bool>> masks;
   for (int i = 0; i < kCount; ++i) {
-    auto m = Mask(s.get(), (i - (kCount - 1) * 0.5f) * kCell, 0.6f);
+    auto m = Mask(s, (i - (kCount - 1) * 0.5f) * kCell, 0.6f);
     int filled = 0;
     for (bool b : m) filled += b;
     EXPECT_GT(filled, static_cast<int>(m.size()) / 5) << "kind " << static_cast<int>(kinds[i]);
@@ -146,11 +143,11 @@ TEST_F(CharacterArtTest, MarkersAndEffects) {
   CreateAngelEffect(&host.Tree().Root(), {-0.54f, -0.6f, 0});
   CreateSkullSmokeEffect(&host.Tree().Root(), {0.54f, -0.6f, 0});
   host.StepFrames(30);
-  SurfacePtr s = Frame("characters_markers");
+  Image s = Frame("characters_markers");
   ASSERT_TRUE(s);
   // The cross icon's centre is white.
   Vec2 c = camera->WorldToScreen({kCell, 0.6f, 0}, host.GetViewport());
-  EXPECT_EQ(ReadPixel(s.get(), static_cast<int>(c.x), static_cast<int>(c.y)), 0xFFFFFFu);
+  EXPECT_EQ(ReadPixel(s, static_cast<int>(c.x), static_cast<int>(c.y)), 0xFFFFFFu);
 }
 
 }  // namespace

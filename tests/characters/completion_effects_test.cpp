@@ -3,8 +3,6 @@
 // sword over a cracked board.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,16 +10,16 @@
 #include "characters/check_icon.h"
 #include "characters/crack_line.h"
 #include "characters/sword_fx.h"
-#include "platform/animator.h"
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/haptics.h"
-#include "platform/headless_backend.h"
-#include "platform/host.h"
-#include "platform/log.h"
-#include "platform/picture.h"
-#include "platform/random.h"
-#include "platform/shape.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
+#include "platform/host/headless_backend.h"
+#include "platform/host/host.h"
+#include "platform/scene/animator.h"
+#include "platform/services/haptics.h"
 #include "services/vibration_manager.h"
 
 namespace zk {

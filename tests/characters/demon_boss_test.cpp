@@ -2,8 +2,6 @@
 // the head switch, the turn, the boss's states, and headless pictures of all seven heads.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cmath>
 #include <memory>
 #include <set>
@@ -13,18 +11,18 @@
 #include "characters/demon_big.h"
 #include "characters/demon_boss.h"
 #include "characters/demon_circle.h"
-#include "platform/animator.h"
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/headless_backend.h"
-#include "platform/host.h"
-#include "platform/log.h"
-#include "platform/particles.h"
-#include "platform/picture.h"
-#include "platform/random.h"
-#include "platform/raster.h"
-#include "platform/shape.h"
-#include "platform/tween.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/particles.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/raster.h"
+#include "platform/draw/shape.h"
+#include "platform/host/headless_backend.h"
+#include "platform/host/host.h"
+#include "platform/scene/animator.h"
+#include "platform/scene/tween.h"
 #include "scenery/art/boss_art.h"
 
 namespace zk {

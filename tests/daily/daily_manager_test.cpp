@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/device.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/services/device.h"
+#include "platform/storage/files.h"
 #include "services/localization_manager.h"
 #include "support/level_text.h"
 #include "support/temp_asset_folder.h"

@@ -1,5 +1,5 @@
 // Animator: triggers through the transition table, key-frame events, clip length, next state.
-#include "platform/animator.h"
+#include "platform/scene/animator.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/scene_tree.h"
-#include "platform/tween.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene_tree.h"
+#include "platform/scene/tween.h"
 
 namespace zk {
 namespace {

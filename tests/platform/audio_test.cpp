@@ -1,13 +1,13 @@
 // Audio sources in null mode, the mixer's samples and device fallback, and the synthesiser.
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/log.h"
-#include "platform/synth.h"
+#include "platform/audio/synth.h"
+#include "platform/core/log.h"
 
 namespace zk {
 namespace {

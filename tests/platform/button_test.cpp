@@ -1,14 +1,14 @@
 // Interface buttons through the EventSystem: who takes a press, when a click counts.
-#include "platform/button.h"
+#include "platform/ui/button.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
-#include "platform/event_system.h"
-#include "platform/scene_tree.h"
+#include "platform/draw/canvas.h"
+#include "platform/scene/scene_tree.h"
+#include "platform/ui/event_system.h"
 
 namespace zk {
 namespace {

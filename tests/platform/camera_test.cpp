@@ -1,9 +1,9 @@
 // Camera: orthographic size, world <-> window conversions, pillarboxing, the main camera.
-#include "platform/camera.h"
+#include "platform/draw/camera.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/scene_tree.h"
+#include "platform/scene/scene_tree.h"
 
 namespace zk {
 namespace {

@@ -1,5 +1,5 @@
 // The command line: good values parsed, bad ones rejected with a line naming the flag.
-#include "platform/command_line.h"
+#include "platform/host/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Device facts: dates and the --date clock, language, model, device id, links; haptics lines.
-#include "platform/device.h"
+#include "platform/services/device.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/files.h"
-#include "platform/haptics.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/services/haptics.h"
+#include "platform/storage/files.h"
 
 namespace zk {
 namespace {

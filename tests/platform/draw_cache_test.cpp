@@ -1,12 +1,12 @@
 // Replayed triangles of unchanged shapes and pictures equal freshly tessellated ones.
-#include "platform/draw_cache.h"
+#include "platform/draw/draw_cache.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "platform/picture.h"
-#include "platform/shape.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
 
 namespace zk {
 namespace {

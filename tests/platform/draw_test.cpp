@@ -6,15 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/picture.h"
-#include "platform/raster.h"
-#include "platform/render_pass.h"
-#include "platform/scene_tree.h"
-#include "platform/shape.h"
-#include "platform/tessellate.h"
-#include "platform/text.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/raster.h"
+#include "platform/draw/render_pass.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/tessellate.h"
+#include "platform/draw/text.h"
+#include "platform/scene/scene_tree.h"
 
 namespace zk {
 namespace {
@@ -41,15 +41,13 @@ bool Between(uint32_t px, uint32_t a, uint32_t b) {
          mid(p.b, x.b, y.b);
 }
 
-using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-
-SurfacePtr Render(Node& root, const Camera* cam, Viewport vp, TextureStore& store,
-                  const char* keepAs = nullptr) {
+Image Render(Node& root, const Camera* cam, Viewport vp, TextureStore& store,
+             const char* keepAs = nullptr) {
   DrawList list;
   BuildDrawList(root, cam, vp, list, store);
-  SurfacePtr s(RasterizeDrawList(list, store), SDL_FreeSurface);
+  Image s = RasterizeDrawList(list, store);
   if (const char* dir = std::getenv("ZIRKA_KEEP_PICTURES"); dir && keepAs && s)
-    SavePng(s.get(), std::string(dir) + "/" + keepAs + ".png");
+    SavePng(s, std::string(dir) + "/" + keepAs + ".png");
   return s;
 }
 
@@ -80,9 +78,9 @@ TEST_F(DrawScene, ShapesFillInsideLeaveOutsideAndBlendTheirEdges) {
   auto* label = root.AddChild<Canvas>()->AddChild<Label>("title", "Zirka", 120);
   label->localPosition = {0, -500, 0};  // window (270, 730)
   label->color = Color::FromHex(0xFFD040);
-  SurfacePtr s = Render(root, cam, vp, store, "shapes");
+  Image s = Render(root, cam, vp, store, "shapes");
   ASSERT_TRUE(s);
-  ASSERT_EQ(s->w, 540);
+  ASSERT_EQ(s.Width(), 540);
   struct Probe {
     const char* what;
     int x, y;
@@ -103,8 +101,8 @@ TEST_F(DrawScene, ShapesFillInsideLeaveOutsideAndBlendTheirEdges) {
       {"background", 270, 900, kBackground},
   };
   for (const Probe& p : probes)
-    EXPECT_TRUE(Near(ReadPixel(s.get(), p.x, p.y), p.expect))
-        << p.what << ": " << std::hex << ReadPixel(s.get(), p.x, p.y) << " expected " << p.expect;
+    EXPECT_TRUE(Near(ReadPixel(s, p.x, p.y), p.expect))
+        << p.what << ": " << std::hex << ReadPixel(s, p.x, p.y) << " expected " << p.expect;
 
   // Walking out of each shape there is a blended pixel between the fill and the background.
   struct Edge {
@@ -120,11 +118,11 @@ TEST_F(DrawScene, ShapesFillInsideLeaveOutsideAndBlendTheirEdges) {
   for (const Edge& e : edges) {
     bool blended = false;
     for (int i = 0; i < e.steps && !blended; ++i)
-      blended = Between(ReadPixel(s.get(), e.x0 + e.dx * i, e.y0 + e.dy * i), e.fill, kBackground);
+      blended = Between(ReadPixel(s, e.x0 + e.dx * i, e.y0 + e.dy * i), e.fill, kBackground);
     std::string seen;
     for (int i = 0; i < e.steps; ++i) {
       char buf[16];
-      std::snprintf(buf, sizeof buf, " %06x", ReadPixel(s.get(), e.x0 + e.dx * i, e.y0 + e.dy * i));
+      std::snprintf(buf, sizeof buf, " %06x", ReadPixel(s, e.x0 + e.dx * i, e.y0 + e.dy * i));
       seen += buf;
     }
     EXPECT_TRUE(blended) << e.what << seen;
@@ -133,13 +131,13 @@ TEST_F(DrawScene, ShapesFillInsideLeaveOutsideAndBlendTheirEdges) {
   int full = 0, partial = 0;
   for (int y = 700; y < 760; ++y)
     for (int x = 180; x < 360; ++x) {
-      uint32_t px = ReadPixel(s.get(), x, y);
+      uint32_t px = ReadPixel(s, x, y);
       full += Near(px, 0xFFD040, 3);
       partial += Between(px, 0xFFD040, kBackground);
     }
   EXPECT_GT(full, 300);
   EXPECT_GT(partial, 50);
-  EXPECT_EQ(ReadPixel(s.get(), 100, 730), kBackground);
+  EXPECT_EQ(ReadPixel(s, 100, 730), kBackground);
 }
 
 TEST_F(DrawScene, VignetteDarkensTheEdgesUnderTheCanvas) {
@@ -148,12 +146,12 @@ TEST_F(DrawScene, VignetteDarkensTheEdgesUnderTheCanvas) {
       .AddChild<Canvas>()
       ->AddChild<Shape>("corner", ShapeDesc::RoundedRect({60, 60}, 0), Color::White())
       ->localPosition = {-510, 930, 0};
-  SurfacePtr s = Render(tree.Root(), cam, vp, store, "vignette");
-  EXPECT_EQ(ReadPixel(s.get(), 270, 480), kBackground);
-  Rgb edge = Split(ReadPixel(s.get(), 2, 480)), corner = Split(ReadPixel(s.get(), 539, 959));
+  Image s = Render(tree.Root(), cam, vp, store, "vignette");
+  EXPECT_EQ(ReadPixel(s, 270, 480), kBackground);
+  Rgb edge = Split(ReadPixel(s, 2, 480)), corner = Split(ReadPixel(s, 539, 959));
   EXPECT_LT(edge.b, 0x29 / 2);
   EXPECT_LE(corner.b, edge.b);
-  EXPECT_EQ(ReadPixel(s.get(), 15, 15), 0xFFFFFFu);  // interface drawn over the vignette
+  EXPECT_EQ(ReadPixel(s, 15, 15), 0xFFFFFFu);  // interface drawn over the vignette
 }
 
 TEST_F(DrawScene, WorldSortsByLayerThenOrderThenHierarchyAndCanvasDrawsOnTop) {
@@ -171,13 +169,13 @@ TEST_F(DrawScene, WorldSortsByLayerThenOrderThenHierarchyAndCanvasDrawsOnTop) {
       root.AddChild<Shape>("first", ShapeDesc::RoundedRect({1, 1}, 0), Color::FromHex(0x111111)));
   Add({2, 0},
       root.AddChild<Shape>("second", ShapeDesc::RoundedRect({1, 1}, 0), Color::FromHex(0x222222)));
-  SurfacePtr s = Render(root, cam, vp, store);
-  EXPECT_EQ(ReadPixel(s.get(), 270, 480), 0xFF0000u);
-  EXPECT_EQ(ReadPixel(s.get(), 270 + 192, 480), 0x222222u);
+  Image s = Render(root, cam, vp, store);
+  EXPECT_EQ(ReadPixel(s, 270, 480), 0xFF0000u);
+  EXPECT_EQ(ReadPixel(s, 270 + 192, 480), 0x222222u);
 
   front->SetActive(false);
   s = Render(root, cam, vp, store);
-  EXPECT_EQ(ReadPixel(s.get(), 270, 480), 0x00FF00u);
+  EXPECT_EQ(ReadPixel(s, 270, 480), 0x00FF00u);
 
   // A canvas panel covers the world whatever its sorting numbers; a later canvas with a
   // lower sort order is drawn under an earlier one with a higher order.
@@ -187,8 +185,8 @@ TEST_F(DrawScene, WorldSortsByLayerThenOrderThenHierarchyAndCanvasDrawsOnTop) {
       ->sortingLayer = -5;
   under->AddChild<Shape>("panel", ShapeDesc::RoundedRect({400, 400}, 0), Color::FromHex(0x404040));
   s = Render(root, cam, vp, store);
-  EXPECT_EQ(ReadPixel(s.get(), 270, 480), 0x808080u);
-  EXPECT_EQ(ReadPixel(s.get(), 270 + 80, 480),
+  EXPECT_EQ(ReadPixel(s, 270, 480), 0x808080u);
+  EXPECT_EQ(ReadPixel(s, 270 + 80, 480),
             0x404040u);  // 160 reference pixels = 80 window pixels
 }
 
@@ -199,12 +197,12 @@ TEST_F(DrawScene, CanvasUsesReferencePixelsAndPillarboxesWideWindows) {
   auto* badge = canvas->AddChild<Shape>("badge", ShapeDesc::RoundedRect({200, 200}, 0),
                                         Color::FromHex(0xFFFFFF));
   badge->localPosition = {440, 860, 0};  // near the canvas's top-right corner (540, 960)
-  SurfacePtr s = Render(tree.Root(), cam, wide, store, "pillarbox");
-  EXPECT_EQ(ReadPixel(s.get(), 100, 480), 0x000000u);
-  EXPECT_EQ(ReadPixel(s.get(), 900, 480), 0x000000u);
-  EXPECT_EQ(ReadPixel(s.get(), 500, 480), kBackground);
+  Image s = Render(tree.Root(), cam, wide, store, "pillarbox");
+  EXPECT_EQ(ReadPixel(s, 100, 480), 0x000000u);
+  EXPECT_EQ(ReadPixel(s, 900, 480), 0x000000u);
+  EXPECT_EQ(ReadPixel(s, 500, 480), kBackground);
   // Badge centre in window pixels: screen x 230 + (440 + 540) / 2, y (960 - 860) / 2.
-  EXPECT_EQ(ReadPixel(s.get(), 230 + 490, 50), 0xFFFFFFu);
+  EXPECT_EQ(ReadPixel(s, 230 + 490, 50), 0xFFFFFFu);
   Rect r = CanvasRectToScreen(*badge, badge->Bounds(), wide);
   EXPECT_NEAR(r.x, 230 + 490 - 50, 0.01f);
   EXPECT_NEAR(r.y, 0, 0.01f);
@@ -221,11 +219,11 @@ TEST_F(DrawScene, GroupAlphaAndMaskApplyToTheirSubtreeOnly) {
   mask->AddChild<Shape>("clipped", ShapeDesc::RoundedRect({600, 100}, 0), Color::White());
   canvas->AddChild<Shape>("after", ShapeDesc::RoundedRect({600, 20}, 0), Color::FromHex(0xFF00FF))
       ->localPosition = {0, -400, 0};
-  SurfacePtr s = Render(tree.Root(), cam, vp, store);
-  EXPECT_EQ(ReadPixel(s.get(), 270, 480), kBackground);
-  EXPECT_EQ(ReadPixel(s.get(), 270, 280), 0xFFFFFFu);
-  EXPECT_EQ(ReadPixel(s.get(), 270 + 80, 280), kBackground);  // outside the 200-wide mask
-  EXPECT_EQ(ReadPixel(s.get(), 270 + 120, 680),
+  Image s = Render(tree.Root(), cam, vp, store);
+  EXPECT_EQ(ReadPixel(s, 270, 480), kBackground);
+  EXPECT_EQ(ReadPixel(s, 270, 280), 0xFFFFFFu);
+  EXPECT_EQ(ReadPixel(s, 270 + 80, 280), kBackground);  // outside the 200-wide mask
+  EXPECT_EQ(ReadPixel(s, 270 + 120, 680),
             0xFF00FFu);  // sibling after the mask is not clipped
 }
 
@@ -233,18 +231,18 @@ TEST_F(DrawScene, SpriteTintFlipAndFlash) {
   auto pic = std::make_shared<Picture>();
   pic->AddRect({-0.5f, 0}, {1, 1}, 0, Color::FromHex(0xFF8000));  // left half only
   auto* sprite = tree.Root().AddChild<Sprite>("s", pic);
-  SurfacePtr s = Render(tree.Root(), cam, vp, store, "sprite");
-  EXPECT_EQ(ReadPixel(s.get(), 270 - 48, 480), 0xFF8000u);
-  EXPECT_EQ(ReadPixel(s.get(), 270 + 48, 480), kBackground);
+  Image s = Render(tree.Root(), cam, vp, store, "sprite");
+  EXPECT_EQ(ReadPixel(s, 270 - 48, 480), 0xFF8000u);
+  EXPECT_EQ(ReadPixel(s, 270 + 48, 480), kBackground);
   sprite->flipX = true;
   sprite->color = Color(1, 1, 1, 1) * Color::FromHex(0x808080);
   s = Render(tree.Root(), cam, vp, store);
-  EXPECT_EQ(ReadPixel(s.get(), 270 - 48, 480), kBackground);
-  EXPECT_TRUE(Near(ReadPixel(s.get(), 270 + 48, 480), 0x804000, 2));
+  EXPECT_EQ(ReadPixel(s, 270 - 48, 480), kBackground);
+  EXPECT_TRUE(Near(ReadPixel(s, 270 + 48, 480), 0x804000, 2));
   sprite->color = Color::White();
   sprite->flash = 1;
   s = Render(tree.Root(), cam, vp, store);
-  EXPECT_EQ(ReadPixel(s.get(), 270 + 48, 480), 0xFFFFFFu);
+  EXPECT_EQ(ReadPixel(s, 270 + 48, 480), 0xFFFFFFu);
 }
 
 TEST_F(DrawScene, ArcsCapsStrokesAndGradients) {
@@ -274,21 +272,21 @@ TEST_F(DrawScene, ArcsCapsStrokesAndGradients) {
   zig.points = {{-2, -4.5f}, {-1, -3.8f}, {0, -4.5f}, {1, -3.8f}, {2, -4.5f}};
   zig.thickness = 0.03f;  // thinner than a pixel: fades instead of breaking up
   root.AddChild<Shape>("zig", zig, Color::White())->localRotation = 3;
-  SurfacePtr s = Render(root, cam, vp, store, "strokes");
+  Image s = Render(root, cam, vp, store, "strokes");
   // Arc: centre (155, 192), radius ~86 px to the band's middle.
-  EXPECT_EQ(ReadPixel(s.get(), 155 + 61, 192 - 61), 0xFFFFFFu);  // top-right quadrant
-  EXPECT_EQ(ReadPixel(s.get(), 155 - 61, 192 - 61), kBackground);
-  EXPECT_EQ(ReadPixel(s.get(), 155 + 61, 192 + 61), kBackground);
+  EXPECT_EQ(ReadPixel(s, 155 + 61, 192 - 61), 0xFFFFFFu);  // top-right quadrant
+  EXPECT_EQ(ReadPixel(s, 155 - 61, 192 - 61), kBackground);
+  EXPECT_EQ(ReadPixel(s, 155 + 61, 192 + 61), kBackground);
   // Lines end at x = 270 +- 96: the round one is covered at +112, the butt one is not.
-  EXPECT_EQ(ReadPixel(s.get(), 270 + 110, 384), 0xFFFFFFu);
-  EXPECT_EQ(ReadPixel(s.get(), 270 + 100, 480), kBackground);
-  EXPECT_EQ(ReadPixel(s.get(), 270 + 90, 480), 0xFFFFFFu);
+  EXPECT_EQ(ReadPixel(s, 270 + 110, 384), 0xFFFFFFu);
+  EXPECT_EQ(ReadPixel(s, 270 + 100, 480), kBackground);
+  EXPECT_EQ(ReadPixel(s, 270 + 90, 480), 0xFFFFFFu);
   // Stroked frame: outline covered, middle empty.
-  EXPECT_EQ(ReadPixel(s.get(), 385, 192), kBackground);
-  EXPECT_EQ(ReadPixel(s.get(), 385, 192 - 46), 0x00FFFFu);
+  EXPECT_EQ(ReadPixel(s, 385, 192), kBackground);
+  EXPECT_EQ(ReadPixel(s, 385, 192 - 46), 0x00FFFFu);
   // Gradient: red at the top, blue at the bottom, purple between.
-  Rgb top = Split(ReadPixel(s.get(), 270, 652)), mid = Split(ReadPixel(s.get(), 270, 720 + 0)),
-      bottom = Split(ReadPixel(s.get(), 270, 788));
+  Rgb top = Split(ReadPixel(s, 270, 652)), mid = Split(ReadPixel(s, 270, 720 + 0)),
+      bottom = Split(ReadPixel(s, 270, 788));
   EXPECT_GT(top.r, 200);
   EXPECT_GT(bottom.b, 200);
   EXPECT_GT(mid.r, 60);
@@ -303,10 +301,10 @@ TEST(Tessellate, ConcavePolygonLeavesItsNotchEmpty) {
   std::vector<Vec2> l = {{10, 10}, {50, 10}, {50, 50}, {90, 50}, {90, 90}, {10, 90}};
   FillPolygonAA(list, {}, l.data(), nullptr, l.size(), Color::White());
   TextureStore store;
-  SurfacePtr s(RasterizeDrawList(list, store), SDL_FreeSurface);
-  EXPECT_EQ(ReadPixel(s.get(), 30, 30), 0xFFFFFFu);
-  EXPECT_EQ(ReadPixel(s.get(), 70, 30), 0x000000u);
-  EXPECT_EQ(ReadPixel(s.get(), 70, 70), 0xFFFFFFu);
+  Image s = RasterizeDrawList(list, store);
+  EXPECT_EQ(ReadPixel(s, 30, 30), 0xFFFFFFu);
+  EXPECT_EQ(ReadPixel(s, 70, 30), 0x000000u);
+  EXPECT_EQ(ReadPixel(s, 70, 70), 0xFFFFFFu);
   // Degenerate input draws nothing and does not crash.
   DrawList empty;
   std::vector<Vec2> flat = {{0, 0}, {10, 0}, {20, 0}};
@@ -330,9 +328,9 @@ TEST(Tessellate, RasterIsByteIdenticalRunToRun) {
     TessellateShape(ShapeDesc::Circle(40), Affine2::Translate(32, 32),
                     Color(0.2f, 0.7f, 0.9f, 0.8f), list);
     TextureStore store;
-    SurfacePtr s(RasterizeDrawList(list, store), SDL_FreeSurface);
-    const auto* p = static_cast<const uint8_t*>(s->pixels);
-    return std::string(p, p + s->pitch * s->h);
+    Image s = RasterizeDrawList(list, store);
+    const auto* p = static_cast<const uint8_t*>(s.Surface()->pixels);
+    return std::string(p, p + s.Surface()->pitch * s.Surface()->h);
   };
   EXPECT_EQ(draw(), draw());
 }

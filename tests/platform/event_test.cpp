@@ -1,5 +1,5 @@
 // Event: subscribe, unsubscribe and raise, also while listeners change during a raise.
-#include "platform/event.h"
+#include "platform/core/event.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Assets and data folders: the order of resolution, unsafe names, atomic writes.
-#include "platform/files.h"
+#include "platform/storage/files.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace zk {
 namespace {

@@ -1,5 +1,5 @@
 // Gesture recognizer: what each kind of press raises, and in which order.
-#include "platform/gestures.h"
+#include "platform/input/gestures.h"
 
 #include <gtest/gtest.h>
 

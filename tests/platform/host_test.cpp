@@ -1,14 +1,14 @@
 // Host: frame phases in order over a backend, injected input through the real path, run
 // limits, quit and pause.
-#include "platform/host.h"
+#include "platform/host/host.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/routine.h"
-#include "platform/tween.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/tween.h"
 
 namespace zk {
 namespace {

@@ -1,5 +1,5 @@
 // Log capture: tests read the documented log lines through it.
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Node lifecycle order, activity, deferred and delayed destruction, safe tree edits.
-#include "platform/node.h"
+#include "platform/scene/node.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/scene_tree.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene_tree.h"
 
 namespace zk {
 namespace {

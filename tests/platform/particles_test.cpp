@@ -1,12 +1,12 @@
 // Particles: play and stop, bursts and rates, lifetime, gravity, colour over lifetime.
-#include "platform/particles.h"
+#include "platform/draw/particles.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/camera.h"
-#include "platform/random.h"
-#include "platform/render_pass.h"
-#include "platform/scene_tree.h"
+#include "platform/core/random.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/render_pass.h"
+#include "platform/scene/scene_tree.h"
 
 namespace zk {
 namespace {

@@ -1,12 +1,12 @@
 // Trigger areas (queries, containment, contacts) and rigid bodies.
-#include "platform/physics.h"
+#include "platform/scene/physics.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/scene_tree.h"
+#include "platform/scene/scene_tree.h"
 
 namespace zk {
 namespace {

@@ -1,5 +1,5 @@
 // The shared random source: fixed sequences per seed, ranges and their ends.
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 #include <gtest/gtest.h>
 

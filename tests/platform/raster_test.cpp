@@ -1,6 +1,6 @@
 // Screenshots: the headless backend's PNG of the last frame, and the game binary's
 // --headless --frames N --screenshot run.
-#include "platform/raster.h"
+#include "platform/draw/raster.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,14 +15,14 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/headless_backend.h"
-#include "platform/host.h"
-#include "platform/log.h"
-#include "platform/scene_tree.h"
-#include "platform/shape.h"
-#include "platform/text.h"
+#include "platform/core/log.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
+#include "platform/host/headless_backend.h"
+#include "platform/host/host.h"
+#include "platform/scene/scene_tree.h"
 
 extern char** environ;
 
@@ -68,24 +68,19 @@ TEST(Screenshot, HeadlessHostWritesTheLastFrameAsPng) {
   fs::path out = dir.path / "shot.png";
   ASSERT_TRUE(backend->SaveScreenshot(out.string()));
   ASSERT_TRUE(HasPngSignature(out));
-  SDL_Surface* loaded = IMG_Load(out.string().c_str());
-  ASSERT_TRUE(loaded);
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
-  SDL_FreeSurface(loaded);
+  Image rgb = Image::Load(out.string());
   ASSERT_TRUE(rgb);
-  EXPECT_EQ(rgb->w, 540);
-  EXPECT_EQ(rgb->h, 960);
+  EXPECT_EQ(rgb.Width(), 540);
+  EXPECT_EQ(rgb.Height(), 960);
   EXPECT_EQ(ReadPixel(rgb, 270, 480), 0xF0C020u);
   EXPECT_EQ(ReadPixel(rgb, 10, 10), 0x001229u);
   // The file holds exactly what the software rasteriser gives for that frame.
-  SDL_Surface* direct = backend->RenderLastFrame();
+  Image direct = backend->RenderLastFrame();
   ASSERT_TRUE(direct);
   bool same = true;
   for (int y = 0; y < 960 && same; y += 7)
     for (int x = 0; x < 540 && same; x += 3) same = ReadPixel(rgb, x, y) == ReadPixel(direct, x, y);
   EXPECT_TRUE(same);
-  SDL_FreeSurface(direct);
-  SDL_FreeSurface(rgb);
 
   LogCapture log;
   EXPECT_FALSE(backend->SaveScreenshot((dir.path / "missing" / "x.png").string()));
@@ -98,22 +93,20 @@ TEST(Screenshot, CameraRenderedIntoAPictureEncodesAsPng) {
   auto* cam = tree.Root().AddChild<Camera>();
   cam->backgroundColor = Color::FromHex(0x204060);
   tree.Root().AddChild<Shape>("dot", ShapeDesc::Circle(1), Color::FromHex(0xFFFFFF));
-  SDL_Surface* s = RenderSceneToSurface(tree.Root(), cam, {300, 400}, store);
+  Image s = RenderSceneToSurface(tree.Root(), cam, {300, 400}, store);
   ASSERT_TRUE(s);
   std::string png = EncodePng(s);
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
   SDL_Surface* back = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
   ASSERT_TRUE(back);
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_RGB888, 0);
-  EXPECT_EQ(rgb->w, 300);
+  Image rgb(SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_RGB888, 0));
+  EXPECT_EQ(rgb.Width(), 300);
   EXPECT_EQ(ReadPixel(rgb, 150, 200), 0xFFFFFFu);
   EXPECT_EQ(ReadPixel(rgb, 150, 5), 0x204060u);
   EXPECT_EQ(ReadPixel(rgb, 5, 5), 0x000000u);  // 300x400 is wider than 9:16: bars beside
-  SDL_FreeSurface(rgb);
   SDL_FreeSurface(back);
-  SDL_FreeSurface(s);
-  EXPECT_TRUE(EncodePng(nullptr).empty());
+  EXPECT_TRUE(EncodePng(Image()).empty());
 }
 
 TEST(Screenshot, HeadlessBackendPassesQueuedInputAndResizes) {

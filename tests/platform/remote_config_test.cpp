@@ -1,13 +1,13 @@
 // Remote configuration: typed reads, fallbacks, and the file layering.
-#include "platform/remote_config.h"
+#include "platform/services/remote_config.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/storage/files.h"
 
 namespace zk {
 namespace {

@@ -1,5 +1,5 @@
 // Routines: wait timing in frames, nesting, stopping with the node, exceptions.
-#include "platform/routine.h"
+#include "platform/scene/routine.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/scene_tree.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene_tree.h"
 
 namespace zk {
 namespace {

@@ -1,5 +1,5 @@
 // Save store: round trips, defaults, corrupt files, crash safety, export and import.
-#include "platform/save_store.h"
+#include "platform/storage/save_store.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -9,8 +9,8 @@
 #include <fstream>
 #include <map>
 
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/storage/files.h"
 
 namespace zk {
 namespace {

@@ -1,14 +1,14 @@
 // Screens: additive loads and unloads complete on a later frame with their notifications.
-#include "platform/screens.h"
+#include "platform/scene/screens.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/routine.h"
-#include "platform/scene_tree.h"
+#include "platform/core/log.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/scene_tree.h"
 
 namespace zk {
 namespace {

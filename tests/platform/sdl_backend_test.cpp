@@ -1,12 +1,12 @@
 // The windowed backend on SDL's dummy video driver: input translation and presenting.
-#include "platform/sdl_backend.h"
+#include "platform/host/sdl_backend.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "platform/texture_store.h"
+#include "platform/draw/texture_store.h"
 
 namespace zk {
 namespace {

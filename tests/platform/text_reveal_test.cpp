@@ -1,12 +1,12 @@
 // The word-by-word text reveal: event order, timing, emotion tags, stopping and restarting.
-#include "platform/text_reveal.h"
+#include "platform/ui/text_reveal.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/scene_tree.h"
+#include "platform/scene/scene_tree.h"
 
 namespace zk {
 namespace {

@@ -1,5 +1,5 @@
 // Text: rich-text tags, wrapping, the symbol fallback font, reveal and the label picture cache.
-#include "platform/text.h"
+#include "platform/draw/text.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/fonts.h"
-#include "platform/raster.h"
-#include "platform/render_pass.h"
-#include "platform/scene_tree.h"
-#include "platform/texture_store.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/fonts.h"
+#include "platform/draw/raster.h"
+#include "platform/draw/render_pass.h"
+#include "platform/draw/texture_store.h"
+#include "platform/scene/scene_tree.h"
 
 namespace zk {
 namespace {
@@ -147,7 +147,7 @@ TEST(Label, IsCrispAtScreenSizeAndAlignedToItsAnchor) {
   knight->color = Color::FromHex(0xFFD040);
   DrawList list;
   BuildDrawList(tree.Root(), cam, vp, list, store);
-  SDL_Surface* s = RasterizeDrawList(list, store);
+  Image s = RasterizeDrawList(list, store);
   ASSERT_TRUE(s);
   if (const char* dir = std::getenv("ZIRKA_KEEP_PICTURES"))
     SavePng(s, std::string(dir) + "/label.png");
@@ -167,7 +167,6 @@ TEST(Label, IsCrispAtScreenSizeAndAlignedToItsAnchor) {
     }
   EXPECT_EQ(leftCovered, 0);
   EXPECT_GT(rightCovered, 100);
-  SDL_FreeSurface(s);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // Tweens and sequences: delay, duration, loops, kill, callback order, carried-over time.
-#include "platform/tween.h"
+#include "platform/scene/tween.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/scene_tree.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene_tree.h"
 
 namespace zk {
 namespace {

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/save_store.h"
-#include "platform/scene_tree.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene_tree.h"
+#include "platform/services/device.h"
+#include "platform/storage/save_store.h"
 
 namespace zk {
 namespace {

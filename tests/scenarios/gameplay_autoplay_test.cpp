@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "gameplay_fixture.h"
-#include "platform/command_line.h"
-#include "platform/log.h"
-#include "platform/save_store.h"
+#include "platform/core/log.h"
+#include "platform/host/command_line.h"
+#include "platform/storage/save_store.h"
 #include "play/autoplay.h"
 
 namespace zk {

@@ -2,25 +2,22 @@
 // opened again with its bar, and the share picture (written, shown, or reported as failed).
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <filesystem>
 
 #include "characters/sword_fx.h"
-#include "daily/challenge_complete_panel.h"
 #include "daily/daily_manager.h"
 #include "gameplay_fixture.h"
 #include "level/level_solver.h"
-#include "platform/animator.h"
-#include "platform/log.h"
-#include "platform/raster.h"
-#include "platform/share_sheet.h"
-#include "platform/text.h"
+#include "platform/core/log.h"
+#include "platform/draw/raster.h"
+#include "platform/draw/text.h"
+#include "platform/scene/animator.h"
+#include "platform/services/share_sheet.h"
+#include "play/challenge_complete_panel.h"
 #include "play/hint_button.h"
+#include "play/share_controller.h"
 #include "services/alert_canvas.h"
 #include "services/localization_manager.h"
-#include "services/share_controller.h"
 #include "services/text_format.h"
 
 namespace zk {
@@ -128,20 +125,16 @@ TEST(GameplayChallenge, TimerRecordsTheTimeAndASolvedDayOpensOnItsSolvedBoard) {
                                std::filesystem::copy_options::overwrite_existing);
 
   // The picture: the day's colour behind, the board and the pieces in front of it.
-  SDL_Surface* loaded = IMG_Load(picture.string().c_str());
-  ASSERT_NE(loaded, nullptr);
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(rgb, nullptr);
+  Image rgb = Image::Load(picture.string());
+  ASSERT_TRUE(rgb);
   const Color day = GameController::Controller->demonColors[kDay];
   const uint32_t dayRgb = (ToByte(day.r) << 16) | (ToByte(day.g) << 8) | ToByte(day.b);
-  EXPECT_EQ(ReadPixel(rgb, 4, rgb->h / 2), dayRgb) << "background in the day's colour";
+  EXPECT_EQ(ReadPixel(rgb, 4, rgb.Height() / 2), dayRgb) << "background in the day's colour";
   int other = 0;
-  for (int y = rgb->h / 3; y < rgb->h * 9 / 10; y += 8) {
-    other += ReadPixel(rgb, rgb->w / 2, y) != dayRgb ? 1 : 0;
+  for (int y = rgb.Height() / 3; y < rgb.Height() * 9 / 10; y += 8) {
+    other += ReadPixel(rgb, rgb.Width() / 2, y) != dayRgb ? 1 : 0;
   }
   EXPECT_GT(other, 20) << "board and pieces drawn over the middle";
-  SDL_FreeSurface(rgb);
   EXPECT_TRUE(Alerts().empty());
 
   // Sharing again writes the file again.

@@ -6,7 +6,7 @@
 
 #include "characters/sword_fx.h"
 #include "gameplay_fixture.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "play/hint_button.h"
 #include "play/hints_alert.h"
 #include "services/localization_manager.h"

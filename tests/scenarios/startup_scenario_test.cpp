@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/game_boot.h"
-#include "platform/log.h"
-#include "platform/save_store.h"
+#include "platform/core/log.h"
+#include "platform/storage/save_store.h"
 
 namespace zk {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "overlay_fixture.h"
-#include "platform/button.h"
-#include "platform/log.h"
-#include "platform/remote_config.h"
+#include "platform/core/log.h"
+#include "platform/services/remote_config.h"
+#include "platform/ui/button.h"
 #include "services/music_manager.h"
 
 namespace zk {

@@ -7,7 +7,7 @@
 
 #include "app/game_controller.h"
 #include "overlay_fixture.h"
-#include "platform/button.h"
+#include "platform/ui/button.h"
 #include "services/alert_canvas.h"
 #include "services/loading_canvas.h"
 #include "services/notification_canvas.h"

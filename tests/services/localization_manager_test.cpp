@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/scene_tree.h"
-#include "platform/text.h"
+#include "platform/core/log.h"
+#include "platform/draw/text.h"
+#include "platform/scene/scene_tree.h"
+#include "platform/services/device.h"
+#include "platform/storage/files.h"
 
 namespace zk {
 namespace {

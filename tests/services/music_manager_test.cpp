@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/scene_tree.h"
+#include "platform/audio/audio.h"
+#include "platform/scene/scene_tree.h"
 #include "progress/player_info_controller.h"
 #include "services/sfx_on_off_controller.h"
 

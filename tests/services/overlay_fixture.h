@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/headless_backend.h"
-#include "platform/host.h"
-#include "platform/node.h"
+#include "platform/host/headless_backend.h"
+#include "platform/host/host.h"
+#include "platform/scene/node.h"
 
 namespace zk {
 

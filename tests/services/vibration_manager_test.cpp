@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/haptics.h"
-#include "platform/log.h"
-#include "platform/scene_tree.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene_tree.h"
+#include "platform/services/haptics.h"
 #include "progress/player_info_controller.h"
 
 namespace zk {

@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/files.h"
+#include "platform/storage/files.h"
 
 namespace zk {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/picture.h"
+#include "platform/draw/picture.h"
 
 namespace zk::art {
 

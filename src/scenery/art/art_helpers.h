@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "level/character_type.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace zk {
 

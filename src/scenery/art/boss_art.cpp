@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/picture.h"
+#include "platform/draw/picture.h"
 #include "scenery/art/art_helpers.h"
 #include "scenery/art/boss_palette.h"
 

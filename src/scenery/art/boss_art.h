@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "level/character_type.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
 #include "scenery/art/character_art.h"
 
 namespace zk::art {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/picture.h"
+#include "platform/draw/picture.h"
 #include "scenery/art/art_helpers.h"
 #include "scenery/art/boss_art.h"
 #include "scenery/art/boss_palette.h"

@@ -2,7 +2,7 @@
 // flames, gold, steel and gems.
 #pragma once
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace zk::art::boss_palette {
 

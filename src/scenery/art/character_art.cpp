@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/picture.h"
+#include "platform/draw/picture.h"
 #include "scenery/art/art_helpers.h"
 
 namespace zk::art {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "level/character_type.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace zk {
 

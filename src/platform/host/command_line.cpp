@@ -1,0 +1,222 @@
+// Command-line flags and their checks.
+#include "platform/host/command_line.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/services/device.h"
+
+namespace zk {
+namespace {
+
+std::string ParseInt(std::string_view text, long long lo, long long hi, long long& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  if (ec != std::errc() || p != end || text.empty()) return "is not a whole number";
+  if (out < lo || out > hi)
+    return "must be from " + std::to_string(lo) + " to " + std::to_string(hi);
+  return "";
+}
+
+}  // namespace
+
+std::string CommandLine::Printable(std::string_view text) {
+  std::string out;
+  for (char c : text.substr(0, 80))
+    out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+  if (text.size() > 80) out += "...";
+  return out;
+}
+
+const std::vector<CommandLineFlag>& CommandLine::Flags() {
+  static const std::vector<CommandLineFlag> flags = {
+      {"--headless", "",
+       "run without a window (ends after --frames or --seconds, default 60 frames)",
+       [](Options& o, std::string_view) {
+         o.headless = true;
+         return std::string();
+       }},
+      {"--seconds", "S", "end after S seconds of game time",
+       [](Options& o, std::string_view v) -> std::string {
+         std::string s(v);
+         char* end = nullptr;
+         double d = std::strtod(s.c_str(), &end);
+         if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(d))
+           return "is not a number";
+         if (d <= 0 || d > 86400) return "must be more than 0 and at most 86400";
+         o.seconds = d;
+         return "";
+       }},
+      {"--frames", "N", "end after N frames",
+       [](Options& o, std::string_view v) -> std::string {
+         long long n = 0;
+         std::string e = ParseInt(v, 1, 10000000, n);
+         if (e.empty()) o.frames = static_cast<int>(n);
+         return e;
+       }},
+      {"--screenshot", "FILE.png", "write the last frame as a PNG picture",
+       [](Options& o, std::string_view v) -> std::string {
+         if (v.empty()) return "needs a file name";
+         o.screenshot = std::string(v);
+         return "";
+       }},
+      {"--size", "WxH", "window size in pixels (default 540x960)",
+       [](Options& o, std::string_view v) -> std::string {
+         size_t x = v.find('x');
+         if (x == std::string_view::npos) return "must look like 540x960";
+         long long w = 0, h = 0;
+         if (!ParseInt(v.substr(0, x), 64, 8192, w).empty() ||
+             !ParseInt(v.substr(x + 1), 64, 8192, h).empty())
+           return "must be two whole numbers from 64 to 8192, like 540x960";
+         o.width = static_cast<int>(w);
+         o.height = static_cast<int>(h);
+         return "";
+       }},
+      {"--data-dir", "DIR", "folder for the save file and other player data",
+       [](Options& o, std::string_view v) -> std::string {
+         if (v.empty()) return "needs a folder";
+         // A missing folder is made later; one that cannot be a folder is a mistake now.
+         std::error_code ec;
+         auto status = std::filesystem::status(std::string(v), ec);
+         if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+           return "is a file, not a folder";
+         o.dataDir = std::string(v);
+         return "";
+       }},
+      {"--assets", "DIR", "folder of the game's data files",
+       [](Options& o, std::string_view v) -> std::string {
+         if (v.empty()) return "needs a folder";
+         // Never fall back to other assets than the ones asked for.
+         std::error_code ec;
+         if (!std::filesystem::is_directory(std::string(v), ec)) return "is not a folder";
+         o.assetsDir = std::string(v);
+         return "";
+       }},
+      {"--lang", "en|es", "language of the texts",
+       [](Options& o, std::string_view v) -> std::string {
+         if (v != "en" && v != "es") return "must be en or es";
+         o.lang = std::string(v);
+         return "";
+       }},
+      {"--date", "YYYY-MM-DDTHH:MM", "pretend the local date and time start here",
+       [](Options& o, std::string_view v) -> std::string {
+         if (v.size() != 16 || !DateTime::Parse(v))
+           return "must be a real date like 2024-03-18T09:30";
+         o.date = std::string(v);
+         return "";
+       }},
+      {"--seed", "N", "seed of the shared random source",
+       [](Options& o, std::string_view v) -> std::string {
+         uint64_t n = 0;
+         const char* end = v.data() + v.size();
+         auto [p, ec] = std::from_chars(v.data(), end, n);
+         if (v.empty() || ec != std::errc() || p != end)
+           return "must be a whole number from 0 to 18446744073709551615";
+         o.seed = n;
+         return "";
+       }},
+      {"--log", "FILE", "write the log to FILE (- = standard output)",
+       [](Options& o, std::string_view v) -> std::string {
+         if (v.empty()) return "needs a file name or -";
+         o.logFile = std::string(v);
+         return "";
+       }},
+      {"--verbose", "", "also log debug lines",
+       [](Options& o, std::string_view) {
+         o.verbose = true;
+         return std::string();
+       }},
+      {"--open", "SCREEN[:world:level]",
+       "open this screen after start-up instead of the first one (Gameplay:2:5)",
+       [](Options& o, std::string_view v) -> std::string {
+         size_t colon = v.find(':');
+         std::string_view screen = v.substr(0, colon);
+         if (screen.empty() || screen.size() > 40) return "needs a screen name";
+         for (char c : screen) {
+           if (!std::isalpha(static_cast<unsigned char>(c))) return "needs a screen name";
+         }
+         long long world = -1, level = -1;
+         if (colon != std::string_view::npos) {
+           std::string_view rest = v.substr(colon + 1);
+           size_t second = rest.find(':');
+           if (second == std::string_view::npos ||
+               !ParseInt(rest.substr(0, second), 0, 6, world).empty() ||
+               !ParseInt(rest.substr(second + 1), 0, 9999, level).empty())
+             return "must be SCREEN or SCREEN:world:level with world 0-6 and level 0-9999";
+         }
+         o.openScreen = std::string(screen);
+         o.openWorld = static_cast<int>(world);
+         o.openLevel = static_cast<int>(level);
+         return "";
+       }},
+      {"--autoplay", "N",
+       "a bot plays N levels in a row from the opened level (with --open Gameplay:W:L), then quits",
+       [](Options& o, std::string_view v) -> std::string {
+         long long n = 0;
+         std::string e = ParseInt(v, 1, 10000, n);
+         if (e.empty()) o.autoplay = static_cast<int>(n);
+         return e;
+       }},
+      {"--no-ads-fill", "", "rewarded videos never load (the ad network has no fill)",
+       [](Options& o, std::string_view) {
+         o.noAdsFill = true;
+         return std::string();
+       }},
+      {"--help", "", "show this help",
+       [](Options& o, std::string_view) {
+         o.help = true;
+         return std::string();
+       }},
+  };
+  return flags;
+}
+
+ParseResult CommandLine::Parse(const std::vector<std::string>& args, Options& options) {
+  const auto& flags = Flags();
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    std::string_view name = arg, value;
+    bool inlineValue = false;
+    if (size_t eq = arg.find('='); arg.substr(0, 2) == "--" && eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      inlineValue = true;
+    }
+    if (name == "-h") name = "--help";
+    const CommandLineFlag* flag = nullptr;
+    for (const auto& f : flags)
+      if (f.name == name) flag = &f;
+    if (!flag) return {false, "unknown option '" + Printable(arg) + "'"};
+    if (flag->value.empty()) {
+      if (inlineValue) return {false, flag->name + " takes no value"};
+    } else if (!inlineValue) {
+      if (i + 1 >= args.size()) return {false, flag->name + " needs a value (" + flag->value + ")"};
+      value = args[++i];
+    }
+    std::string error = flag->apply(options, value);
+    if (!error.empty()) return {false, flag->name + " '" + Printable(value) + "' " + error};
+  }
+  return {};
+}
+
+ParseResult CommandLine::Parse(int argc, char** argv, Options& options) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return Parse(args, options);
+}
+
+std::string CommandLine::Usage() {
+  std::string text = "usage: zirka [OPTIONS]\n";
+  for (const auto& f : Flags()) {
+    std::string left = "  " + f.name + (f.value.empty() ? "" : " " + f.value);
+    if (left.size() < 30) left.resize(30, ' ');
+    text += left + " " + f.help + "\n";
+  }
+  return text;
+}
+
+}  // namespace zk

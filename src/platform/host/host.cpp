@@ -1,0 +1,185 @@
+// The host's frame loop and input injection.
+#include "platform/host/host.h"
+
+#include "platform/core/log.h"
+#include "platform/draw/camera.h"
+#include "platform/services/device.h"
+#include "platform/services/haptics.h"
+
+namespace zk {
+namespace {
+Host* g_current = nullptr;
+}  // namespace
+
+Host::Host(std::unique_ptr<Backend> backend) : _backend(std::move(backend)) {
+  _previous = g_current;
+  g_current = this;
+  _audio = std::make_unique<AudioMixer>();
+  if (_backend && !_backend->IsHeadless()) _audio->OpenDevice();
+  // Headless runs (tests, CI) never start SDL's slow game-controller subsystem.
+  if (_backend && _backend->IsHeadless()) Haptics::Shared().SetControllerAllowed(false);
+  _physics = std::make_unique<PhysicsWorld>();
+  _events = std::make_unique<EventSystem>();
+  _gestures = std::make_unique<GestureRecognizer>();
+  _tree = std::make_unique<SceneTree>();
+  _screens = std::make_unique<ScreenManager>(*_tree);
+  if (_backend) _viewport = _backend->GetViewport();
+  _events->SetViewport(_viewport);
+  _gestures->SetViewport(_viewport);
+}
+
+Host::~Host() {
+  // Screens before the tree, the tree (whose nodes hold sources, buttons, areas) before the
+  // systems they register with.
+  _screens.reset();
+  _tree.reset();
+  _gestures.reset();
+  _events.reset();
+  _physics.reset();
+  _audio.reset();
+  _backend.reset();
+  if (g_current == this) g_current = _previous;
+}
+
+Host* Host::Current() {
+  return g_current;
+}
+
+void Host::RunFrame() {
+  if (!_backend) return;
+  float dt = _backend->NextFrameDelta();
+  _lastFrameSeconds = dt;
+  if (_paused) {
+    ReadInput();
+    return;
+  }
+  _tree->BeginFrame(dt);
+  _gestures->Advance(_tree->DeltaTime());
+  _events->Advance(_tree->DeltaTime());
+  ReadInput();
+  if (_paused) return;  // went to the background in this frame's input
+  _tree->StartPhase();
+  _tree->UpdatePhase();
+  _tree->RoutinePhase();
+  _tree->AnimationPhase();
+  _physics->Step(_tree->DeltaTime());
+  _tree->DestroyPhase();
+  _audio->Advance(_tree->DeltaTime());
+  // The believed local time (a --date override) and multi-pulse rumbles move with the game.
+  Device::Shared().Advance(_tree->DeltaTime());
+  Haptics::Shared().Update(_tree->DeltaTime());
+  Draw();
+  _tree->EndOfFramePhase();
+}
+
+void Host::ReadInput() {
+  _input.clear();
+  _backend->PollEvents(_input);
+  _input.insert(_input.end(), _injected.begin(), _injected.end());
+  _injected.clear();
+  Viewport vp = _backend->GetViewport();
+  if (vp.windowWidth != _viewport.windowWidth || vp.windowHeight != _viewport.windowHeight) {
+    _viewport = vp;
+    _events->SetViewport(vp);
+    _gestures->SetViewport(vp);
+  }
+  for (const InputEvent& e : _input) {
+    switch (e.type) {
+      case InputEventType::Quit:
+        RequestQuit();
+        break;
+      case InputEventType::FocusLost:
+        if (!_paused) {
+          _paused = true;
+          _gestures->HandleEvent(e);
+          _events->HandleEvent(e);
+          OnPause.Raise(true);
+        }
+        break;
+      case InputEventType::FocusGained:
+        if (_paused) {
+          _paused = false;
+          _gestures->HandleEvent(e);
+          _events->HandleEvent(e);
+          OnPause.Raise(false);
+        }
+        break;
+      case InputEventType::KeyDown:
+        if (!_paused) OnKeyDown.Raise(e.key);
+        break;
+      case InputEventType::KeyUp:
+        break;
+      case InputEventType::Resized:
+        _viewport = _backend->GetViewport();
+        _events->SetViewport(_viewport);
+        _gestures->SetViewport(_viewport);
+        _events->HandleEvent(e);
+        _gestures->HandleEvent(e);
+        break;
+      default:  // pointer events
+        if (_paused) break;
+        _events->HandleEvent(e);
+        _gestures->HandleEvent(e);
+        break;
+    }
+  }
+}
+
+void Host::Draw() {
+  _renderPass.Build(_tree->Root(), Camera::Main(), _viewport, _drawList, Textures());
+  _backend->Present(_drawList, Textures());
+}
+
+int Host::Run(int maxFrames, double maxSeconds) {
+  int frames = 0;
+  double seconds = 0;  // backend frame time: it passes also while the app is paused
+  while (!_quit) {
+    if (maxFrames > 0 && frames >= maxFrames) break;
+    if (maxSeconds > 0 && seconds >= maxSeconds - 1e-6) break;
+    RunFrame();
+    seconds += _lastFrameSeconds;
+    ++frames;
+  }
+  return frames;
+}
+
+void Host::RequestQuit() {
+  if (_quit) return;
+  _quit = true;
+  OnQuit.Raise();
+}
+
+void Host::StepFrames(int frames) {
+  for (int i = 0; i < frames; ++i) RunFrame();
+}
+
+void Host::InjectEvent(const InputEvent& event) {
+  _injected.push_back(event);
+}
+
+void Host::InjectPointerDown(Vec2 windowPos, int pointerId) {
+  InjectEvent({InputEventType::PointerDown, pointerId, windowPos, 0});
+}
+
+void Host::InjectPointerMove(Vec2 windowPos, int pointerId) {
+  InjectEvent({InputEventType::PointerMove, pointerId, windowPos, 0});
+}
+
+void Host::InjectPointerUp(Vec2 windowPos, int pointerId) {
+  InjectEvent({InputEventType::PointerUp, pointerId, windowPos, 0});
+}
+
+void Host::InjectKey(int32_t key) {
+  InjectEvent({InputEventType::KeyDown, 0, {}, key});
+  InjectEvent({InputEventType::KeyUp, 0, {}, key});
+}
+
+void Host::TapCanvas(Vec2 canvasPos) {
+  Vec2 p = _viewport.CanvasToScreen(canvasPos);
+  InjectPointerDown(p);
+  StepFrames(1);
+  InjectPointerUp(p);
+  StepFrames(1);
+}
+
+}  // namespace zk

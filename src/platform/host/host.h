@@ -1,0 +1,102 @@
+// Host: owns the frame loop and the engine pieces (scene tree, screens, input, physics,
+// audio, drawing) over a backend, and the test helpers that drive it frame by frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/core/event.h"
+#include "platform/core/viewport.h"
+#include "platform/draw/draw_list.h"
+#include "platform/draw/render_pass.h"
+#include "platform/draw/texture_store.h"
+#include "platform/host/backend.h"
+#include "platform/input/gestures.h"
+#include "platform/input/input_event.h"
+#include "platform/scene/physics.h"
+#include "platform/scene/scene_tree.h"
+#include "platform/scene/screens.h"
+#include "platform/ui/event_system.h"
+
+namespace zk {
+
+class Host {
+ public:
+  // Takes the backend (not null). A windowed backend also gets the audio device; a
+  // headless one keeps the mixer in null mode (it still tracks what plays). Becomes the
+  // current host until destroyed.
+  explicit Host(std::unique_ptr<Backend> backend);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  static Host* Current();
+
+  SceneTree& Tree() { return *_tree; }
+  ScreenManager& Screens() { return *_screens; }
+  GestureRecognizer& Gestures() { return *_gestures; }
+  EventSystem& Events() { return *_events; }
+  PhysicsWorld& Physics() { return *_physics; }
+  AudioMixer& Audio() { return *_audio; }
+  TextureStore& Textures() { return TextureStore::Shared(); }
+  Backend& GetBackend() { return *_backend; }
+  Viewport GetViewport() const { return _viewport; }
+  // The draw list of the last frame drawn.
+  const DrawList& LastDrawList() const { return _drawList; }
+
+  // One frame: dt from the backend → clock and screen loads → input (event system, gestures,
+  // keys) → Start → Update → routines → tweens and animators → physics → destroy queue →
+  // audio clock → draw pass and Present → end-of-frame routines. While the app is paused
+  // (window focus lost) only input is read.
+  void RunFrame();
+  // Runs frames until quit is asked for, or `maxFrames` frames (0 = no limit), or
+  // `maxSeconds` of frame time (0 = no limit) have passed. Returns the frames run.
+  int Run(int maxFrames = 0, double maxSeconds = 0);
+  // Ends Run after the current frame; raises OnQuit (once).
+  void RequestQuit();
+  bool QuitRequested() const { return _quit; }
+  bool IsPaused() const { return _paused; }
+
+  // Raised with true when the app goes to the background (focus lost) and false when it
+  // comes back; OnQuit before the app ends. Both come from the input step of a frame.
+  Event<bool> OnPause;
+  Event<> OnQuit;
+  // Keys pressed (SDL keycodes; Escape is the back key).
+  Event<int32_t> OnKeyDown;
+
+  // --- test helpers. Injected events join the next frame's input after the backend's own,
+  // through the same path. Positions are window pixels.
+  void StepFrames(int frames);
+  void InjectEvent(const InputEvent& event);
+  void InjectPointerDown(Vec2 windowPos, int pointerId = 0);
+  void InjectPointerMove(Vec2 windowPos, int pointerId = 0);
+  void InjectPointerUp(Vec2 windowPos, int pointerId = 0);
+  void InjectKey(int32_t key);  // a key down and up
+  // A full tap at a canvas position (reference pixels): down in one frame, up in the next.
+  void TapCanvas(Vec2 canvasPos);
+
+ private:
+  void ReadInput();
+  void Draw();
+
+  std::unique_ptr<Backend> _backend;
+  std::unique_ptr<AudioMixer> _audio;
+  RenderPass _renderPass;
+  std::unique_ptr<PhysicsWorld> _physics;
+  std::unique_ptr<EventSystem> _events;
+  std::unique_ptr<GestureRecognizer> _gestures;
+  std::unique_ptr<SceneTree> _tree;
+  std::unique_ptr<ScreenManager> _screens;
+  std::vector<InputEvent> _input;
+  std::vector<InputEvent> _injected;
+  DrawList _drawList;
+  Viewport _viewport;
+  float _lastFrameSeconds = 0;
+  bool _quit = false;
+  bool _paused = false;
+  Host* _previous = nullptr;
+};
+
+}  // namespace zk

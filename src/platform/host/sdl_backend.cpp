@@ -1,0 +1,242 @@
+// Windowed SDL backend.
+#include "platform/host/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/draw/raster.h"
+#include "platform/input/keys.h"
+#include "platform/services/device.h"
+
+namespace zk {
+
+static_assert(Key::Back == SDLK_ESCAPE && Key::Return == SDLK_RETURN && Key::Space == SDLK_SPACE &&
+              Key::Tab == SDLK_TAB && Key::Backspace == SDLK_BACKSPACE);
+static_assert(Key::Right == SDLK_RIGHT && Key::Left == SDLK_LEFT && Key::Down == SDLK_DOWN &&
+              Key::Up == SDLK_UP);
+
+void ShutdownSdl() {
+  SDL_Quit();
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
+                                               std::string* error) {
+  auto fail = [&](std::string why) -> std::unique_ptr<SdlBackend> {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  // Touch and mouse stay separate: no synthetic mouse events from fingers or the reverse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return fail(std::string("no display available (") + SDL_GetError() + ")");
+  // Without a display SDL falls back to its invisible offscreen driver; that is only wanted
+  // when asked for by name (SDL_VIDEODRIVER), as tests do.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+  std::string name = driver ? driver : "";
+  if ((name == "offscreen" || name == "dummy") && !(wanted && name == wanted)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail("no display available (no X11 or Wayland display was found)");
+  }
+  std::unique_ptr<SdlBackend> b(new SdlBackend());
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  b->_window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(1, options.width), std::max(1, options.height), flags);
+  if (!b->_window) return fail(std::string("cannot open a window (") + SDL_GetError() + ")");
+  SDL_SetWindowMinimumSize(b->_window, 180, 320);
+  b->_renderer = SDL_CreateRenderer(b->_window, -1, SDL_RENDERER_ACCELERATED);
+  if (!b->_renderer) b->_renderer = SDL_CreateRenderer(b->_window, -1, SDL_RENDERER_SOFTWARE);
+  if (!b->_renderer) return fail(std::string("cannot make a renderer (") + SDL_GetError() + ")");
+  b->_textures = std::make_unique<RendererTextures>(b->_renderer);
+  b->_lastTick = SDL_GetPerformanceCounter();
+  Device::Shared().SetWindow(b->_window);
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(b->_renderer, &info) == 0)
+    LogDebug(std::string("renderer: ") + info.name);
+  return b;
+}
+
+SdlBackend::~SdlBackend() {
+  _textures.reset();
+  if (_renderer) SDL_DestroyRenderer(_renderer);
+  if (_window) {
+    Device::Shared().SetWindow(nullptr);
+    SDL_DestroyWindow(_window);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Viewport SdlBackend::GetViewport() const {
+  Viewport v;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0)
+    SDL_GetWindowSize(_window, &w, &h);
+  v.windowWidth = std::max(1, w);
+  v.windowHeight = std::max(1, h);
+  return v;
+}
+
+int SdlBackend::PointerIdForFinger(long long fingerId, bool allocate) {
+  auto it = _fingers.find(fingerId);
+  if (it != _fingers.end()) return it->second;
+  if (!allocate) return -1;
+  int id = 0;
+  for (bool taken = true; taken; ++id) {
+    taken = false;
+    for (auto& [f, p] : _fingers) taken = taken || p == id;
+    if (!taken) break;
+  }
+  _fingers[fingerId] = id;
+  return id;
+}
+
+void SdlBackend::ToggleFullscreen() {
+  bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
+  SDL_Event e;
+  int winW = 1, winH = 1;
+  SDL_GetWindowSize(_window, &winW, &winH);
+  Viewport vp = GetViewport();
+  // Mouse positions are in window points; the renderer may have more pixels (high DPI).
+  float sx = static_cast<float>(vp.windowWidth) / std::max(1, winW);
+  float sy = static_cast<float>(vp.windowHeight) / std::max(1, winH);
+  auto pointer = [&](InputEventType type, int id, float x, float y) {
+    InputEvent ev;
+    ev.type = type;
+    ev.pointerId = id;
+    ev.pointer = {x, y};
+    out.push_back(ev);
+  };
+  auto simple = [&](InputEventType type) {
+    InputEvent ev;
+    ev.type = type;
+    out.push_back(ev);
+  };
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        simple(InputEventType::Quit);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+            if (_focused) simple(InputEventType::FocusLost);
+            _focused = false;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED:
+            if (!_focused) simple(InputEventType::FocusGained);
+            _focused = true;
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            Viewport now = GetViewport();
+            pointer(InputEventType::Resized, 0, static_cast<float>(now.windowWidth),
+                    static_cast<float>(now.windowHeight));
+            break;
+          }
+          default:
+            break;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        pointer(
+            e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp,
+            0, e.button.x * sx, e.button.y * sy);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        pointer(InputEventType::PointerMove, 0, e.motion.x * sx, e.motion.y * sy);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        long long finger = static_cast<long long>(e.tfinger.fingerId);
+        int id = PointerIdForFinger(finger, e.type == SDL_FINGERDOWN);
+        if (id < 0) break;
+        // Finger coordinates are 0..1 across the window.
+        float x = std::clamp(e.tfinger.x, 0.f, 1.f) * vp.windowWidth;
+        float y = std::clamp(e.tfinger.y, 0.f, 1.f) * vp.windowHeight;
+        InputEventType type = e.type == SDL_FINGERDOWN ? InputEventType::PointerDown
+                              : e.type == SDL_FINGERUP ? InputEventType::PointerUp
+                                                       : InputEventType::PointerMove;
+        pointer(type, id, x, y);
+        if (e.type == SDL_FINGERUP) _fingers.erase(finger);
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11) {
+          ToggleFullscreen();
+          break;
+        }
+        {
+          InputEvent ev;
+          ev.type = InputEventType::KeyDown;
+          ev.key = e.key.keysym.sym;
+          out.push_back(ev);
+        }
+        break;
+      case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_F11) break;
+        {
+          InputEvent ev;
+          ev.type = InputEventType::KeyUp;
+          ev.key = e.key.keysym.sym;
+          out.push_back(ev);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void SdlBackend::Present(const DrawList& list, TextureStore& textures) {
+  SubmitDrawList(_renderer, list, *_textures, textures);
+  SDL_RenderPresent(_renderer);
+  _last = list;
+  _store = &textures;
+  _presentedAny = true;
+}
+
+float SdlBackend::NextFrameDelta() {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double frame = 1.0 / 60.0;
+  double elapsed = (SDL_GetPerformanceCounter() - _lastTick) / freq;
+  if (elapsed < frame) {
+    double wait = frame - elapsed;
+    if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
+    while ((SDL_GetPerformanceCounter() - _lastTick) / freq < frame) {
+    }
+  }
+  uint64_t now = SDL_GetPerformanceCounter();
+  double dt = (now - _lastTick) / freq;
+  _lastTick = now;
+  return static_cast<float>(std::min(dt, 0.1));
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& path) {
+  if (!_presentedAny || !_store) {
+    Log("screenshot " + path + " not written: no frame was drawn");
+    return false;
+  }
+  Image s = RasterizeDrawList(_last, *_store);
+  if (!s) return false;
+  std::string error;
+  bool ok = SavePng(s, path, &error);
+  if (!ok) Log("screenshot " + path + " not written: " + error);
+  return ok;
+}
+
+}  // namespace zk

@@ -1,0 +1,64 @@
+// Backend with a resizable portrait window: accelerated renderer (vsync off, frames paced to
+// 60 per second), mouse and touch input, focus and resize events, F11 fullscreen.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/draw/draw_list.h"
+#include "platform/host/backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace zk {
+
+class RendererTextures;
+
+struct SdlBackendOptions {
+  int width = 540, height = 960;
+  std::string title = "Zirka";
+  bool fullscreen = false;
+};
+
+// Shuts SDL down at the end of the program (harmless when it never started).
+void ShutdownSdl();
+
+class SdlBackend : public Backend {
+ public:
+  // Opens the window; nullptr with the reason in `error` when there is no display or the
+  // window or renderer cannot be made.
+  static std::unique_ptr<SdlBackend> Create(const SdlBackendOptions& options, std::string* error);
+  ~SdlBackend() override;
+
+  void PollEvents(std::vector<InputEvent>& out) override;
+  void Present(const DrawList& list, TextureStore& textures) override;
+  Viewport GetViewport() const override;
+  // Waits out the rest of the 1/60 s frame, then returns the time since the last call
+  // (at most 0.1 s, so a stall does not become a jump).
+  float NextFrameDelta() override;
+  bool IsHeadless() const override { return false; }
+  // The last presented frame, rasterised in software (the same picture headless runs give).
+  bool SaveScreenshot(const std::string& path) override;
+
+  SDL_Window* Window() const { return _window; }
+  void ToggleFullscreen();
+
+ private:
+  SdlBackend() = default;
+  int PointerIdForFinger(long long fingerId, bool allocate);
+
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  std::unique_ptr<RendererTextures> _textures;
+  DrawList _last;
+  TextureStore* _store = nullptr;
+  bool _presentedAny = false;
+  bool _focused = true;
+  uint64_t _lastTick = 0;
+  std::map<long long, int> _fingers;  // SDL finger id -> pointer id
+};
+
+}  // namespace zk

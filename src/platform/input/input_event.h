@@ -1,0 +1,29 @@
+// Raw input as the backends deliver it, before gesture recognition.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/math.h"
+
+namespace zk {
+
+enum class InputEventType : uint8_t {
+  PointerDown,
+  PointerMove,
+  PointerUp,
+  KeyDown,  // key = key code (platform/input/keys.h)
+  KeyUp,
+  FocusLost,    // window lost focus or was minimised: the app is paused
+  FocusGained,  // window restored: back from pause
+  Quit,         // window closed
+  Resized,      // new window size in pointer.x, pointer.y (window pixels)
+};
+
+struct InputEvent {
+  InputEventType type = InputEventType::PointerMove;
+  int pointerId = 0;  // 0 = mouse / first finger
+  Vec2 pointer;       // window pixels, origin top-left, y down
+  int32_t key = 0;
+};
+
+}  // namespace zk

@@ -1,0 +1,21 @@
+// Key codes the game reacts to, as InputEvent::key and Host::OnKeyDown carry them.
+#pragma once
+
+#include <cstdint>
+
+namespace zk {
+
+// The values are the backend's own key codes (checked against SDL where it is built).
+struct Key {
+  static constexpr int32_t Back = 27;  // Escape: the back key
+  static constexpr int32_t Return = 13;
+  static constexpr int32_t Space = 32;
+  static constexpr int32_t Tab = 9;
+  static constexpr int32_t Backspace = 8;
+  static constexpr int32_t Right = 0x4000004F;
+  static constexpr int32_t Left = 0x40000050;
+  static constexpr int32_t Down = 0x40000051;
+  static constexpr int32_t Up = 0x40000052;
+};
+
+}  // namespace zk
