@@ -17,6 +17,7 @@
 #include "platform/services/remote_config.h"
 #include "platform/services/rewarded_video.h"
 #include "platform/storage/files.h"
+#include "platform/storage/folder_lock.h"
 #include "play/register_gameplay.h"
 
 namespace {
@@ -64,6 +65,25 @@ int main(int argc, char** argv) {
                                        options.openLevel};
   }
 
+  // One game per data folder: a second one would overwrite the first one's progress.
+  zk::FolderLock lock;
+  if (auto dataDir = zk::DataFolder::Dir()) {
+    bool busy = false;
+    std::string why;
+    if (!lock.Acquire(*dataDir, &busy, &why)) {
+      if (busy) {
+        const std::string line = "Zirka is already running with the data folder " +
+                                 dataDir->string() + "; close it first.";
+        std::fprintf(stderr, "zirka: %s\n", line.c_str());
+        zk::Log("Data folder: " + line);
+        if (!options.headless) zk::ShowMessageWindow("Zirka is already running", line);
+        zk::ShutdownSdl();
+        return 1;
+      }
+      zk::Log("Data folder: " + why + "; going on without the lock");
+    }
+  }
+
   std::unique_ptr<zk::Backend> backend;
   if (options.headless) {
     backend = std::make_unique<zk::HeadlessBackend>(options.width, options.height);
@@ -104,6 +124,7 @@ int main(int argc, char** argv) {
 
     if (!options.screenshot.empty() && !host.GetBackend().SaveScreenshot(options.screenshot))
       status = 1;
+    if (zk::AutoplayGaveUp()) status = 1;
   }
   zk::ShutdownSdl();
   return status;

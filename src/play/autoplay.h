@@ -22,6 +22,10 @@ class Autoplay : public Node {
   static constexpr int kDragSteps = 6;         // pointer moves from the slot to the cell
   static constexpr float kGiveUpSeconds = 20;  // with no level in play
   static constexpr float kRecordTimeout = 5;   // waiting for the last result to be saved
+  static constexpr float kLevelGiveUpSeconds = 60;  // one level in play without a solve
+
+  // Set when a bot gave up before playing all its levels; the run's exit status says so.
+  static inline bool gaveUp = false;
 
   explicit Autoplay(std::string name = "Autoplay");
 
@@ -43,7 +47,7 @@ class Autoplay : public Node {
   Routine Play();
   Routine Drag(Vec2 from, Vec2 to);
   void Watch(GameplayController* c);
-  void Finish(const std::string& why);
+  void Finish(const std::string& why, bool failed = false);
 
   uint64_t _watchedId = 0;  // instanceId of the play screen whose solves are counted
   EventToken _solvedToken = 0;

@@ -14,6 +14,7 @@ struct FaultState {
   std::array<std::atomic<int>, kSteps> calls{};
   std::atomic<int> armedStep{-1};
   std::atomic<int> armedAt{0};  // the call count at which the fault fires
+  std::atomic<int> times{0};    // calls it lasts (< 0: until Clear)
   std::atomic<int> kind{0};
   std::atomic<bool> fired{false};
 };
@@ -29,9 +30,10 @@ std::size_t Index(FileStep step) {
 
 }  // namespace
 
-void FileFaults::Arm(FileStep step, int nth, FileFaultKind kind) {
+void FileFaults::Arm(FileStep step, int nth, FileFaultKind kind, int times) {
   FaultState& s = State();
   s.fired = false;
+  s.times = times;
   s.kind = static_cast<int>(kind);
   s.armedAt = s.calls[Index(step)] + nth;
   s.armedStep = static_cast<int>(step);
@@ -67,8 +69,12 @@ const char* FileFaults::StepName(FileStep step) {
 int FileFaults::Next(FileStep step) {
   FaultState& s = State();
   const int count = ++s.calls[Index(step)];
-  if (s.armedStep != static_cast<int>(step) || count != s.armedAt) return 0;
-  s.armedStep = -1;
+  if (s.armedStep != static_cast<int>(step) || count < s.armedAt) return 0;
+  const int times = s.times;
+  if (times >= 0 && count >= s.armedAt + times) {
+    s.armedStep = -1;
+    return 0;
+  }
   s.fired = true;
   switch (static_cast<FileFaultKind>(s.kind.load())) {
     case FileFaultKind::NoSpace: return ENOSPC;

@@ -225,8 +225,11 @@ int RemoveTempFilesOf(const fs::path& path) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    const bool ours = name.size() > prefix.size() + 4 && name.compare(0, prefix.size(), prefix) == 0 &&
-                      name.compare(name.size() - 4, 4, ".tmp") == 0;
+    // "<name>.tmp" (older games), "<name>.<pid>-<n>.tmp", "<name>.bak.<pid>-<n>.tmp".
+    const bool ours = name.size() >= prefix.size() + 3 &&
+                      name.compare(0, prefix.size(), prefix) == 0 &&
+                      name.compare(name.size() - 3, 3, "tmp") == 0 &&
+                      (name.size() == prefix.size() + 3 || name.compare(name.size() - 4, 1, ".") == 0);
     std::error_code removeError;
     if (ours && fs::remove(it->path(), removeError)) ++removed;
   }
