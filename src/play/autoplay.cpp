@@ -117,9 +117,9 @@ Routine Autoplay::Play() {
       levelStart = SceneTree::Current() ? SceneTree::Current()->Time() : 0;
     }
     const double now = SceneTree::Current() ? SceneTree::Current()->Time() : 0;
-    if (now - levelStart > kLevelGiveUpSeconds) {
+    if (now - levelStart > levelGiveUpSeconds) {
       Finish("gave up on level " + std::to_string(level) + " of world " + std::to_string(world) +
-                 " after " + std::to_string(static_cast<int>(kLevelGiveUpSeconds)) + " s; " +
+                 " after " + std::to_string(static_cast<int>(levelGiveUpSeconds)) + " s; " +
                  std::to_string(_solved) + " levels solved",
              true);
       co_return;

@@ -30,6 +30,8 @@ class Autoplay : public Node {
   explicit Autoplay(std::string name = "Autoplay");
 
   int levelsToPlay = 1;
+  // Game seconds one level may stay in play unsolved before the bot gives up.
+  float levelGiveUpSeconds = kLevelGiveUpSeconds;
   // Ask the game to quit when done (tests may leave the host running).
   bool quitWhenDone = true;
 
