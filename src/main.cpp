@@ -118,7 +118,11 @@ int main(int argc, char** argv) {
     if (options.headless && frames == 0 && seconds == 0)
       frames = zk::CommandLine::kDefaultHeadlessFrames;
     zk::InstallAutoplay(host, options, frames, seconds);
-    host.Run(frames, seconds);
+    const int ran = host.Run(frames, seconds);
+    if (options.autoplay > 0) {
+      zk::Log("Run: " + std::to_string(ran) + " frames, worst frame " +
+              std::to_string(static_cast<int>(host.WorstFrameSeconds() * 1000 + 0.5)) + " ms");
+    }
     // The end of a timed run is a quit like closing the window: the record is saved.
     host.RequestQuit();
 
