@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Every accepted level is well formed, and the writer's text reads back the same.
   for (const zk::Level& level : result.levels) ZK_FUZZ_CHECK(zk::ValidateLevel(level).empty());
-  zk::LevelFileResult again =
-      zk::ParseLevelFile("again.json", zk::LevelsToFileText(result.levels));
+  zk::LevelFileResult again = zk::ParseLevelFile("again.json", zk::LevelsToFileText(result.levels));
   ZK_FUZZ_CHECK(again.ok);
   ZK_FUZZ_CHECK(again.levels == result.levels);
   return 0;

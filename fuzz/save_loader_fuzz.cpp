@@ -16,8 +16,7 @@ void ReadStore(const zk::Json& store) {
   ZK_FUZZ_CHECK(store.is_object());
   auto it = store.find(zk::PlayerData::StoreKey);
   std::vector<std::string> faults;
-  zk::StoredRecord verdict =
-      zk::CheckStoredPlayerData(it == store.end() ? nullptr : &*it, &faults);
+  zk::StoredRecord verdict = zk::CheckStoredPlayerData(it == store.end() ? nullptr : &*it, &faults);
   ZK_FUZZ_CHECK((verdict == zk::StoredRecord::Whole) == faults.empty());
   if (it == store.end()) return;
   zk::PlayerData first;

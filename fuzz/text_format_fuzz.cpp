@@ -24,10 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       format.size() < rest.size() ? rest.substr(format.size() + 1) : std::string_view();
 
   const float single = static_cast<float>(number);
-  std::vector<zk::FormatArg> args{zk::FormatArg(number), zk::FormatArg(single),
-                                  zk::FormatArg(static_cast<int64_t>(
-                                      std::isfinite(number) && std::fabs(number) < 9e18 ? number : 0)),
-                                  zk::FormatArg(argument), zk::FormatArg(number > 0)};
+  std::vector<zk::FormatArg> args{
+      zk::FormatArg(number), zk::FormatArg(single),
+      zk::FormatArg(
+          static_cast<int64_t>(std::isfinite(number) && std::fabs(number) < 9e18 ? number : 0)),
+      zk::FormatArg(argument), zk::FormatArg(number > 0)};
   std::string out = zk::FormatText(format, args);
   // A text without braces comes back as it was.
   if (format.find_first_of("{}") == std::string_view::npos) ZK_FUZZ_CHECK(out == format);

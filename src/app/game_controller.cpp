@@ -226,8 +226,8 @@ void GameController::Start() {
       if (key == Key::Back) HandleBackKey(Device::Shared().IsScreenKeyboardShown());
     });
   }
-  _saveFailingToken =
-      PlayerInfoController::OnSaveFailing.Subscribe([this](bool failing) { HandleSaveFailing(failing); });
+  _saveFailingToken = PlayerInfoController::OnSaveFailing.Subscribe(
+      [this](bool failing) { HandleSaveFailing(failing); });
   _saveFailingSubscribed = true;
   if (!HasStartupFailed()) StartRoutine(FirstScreenRoutine());
 }

@@ -18,10 +18,10 @@ class GameplayController;
 
 class Autoplay : public Node {
  public:
-  static constexpr float kStepWait = 0.25f;    // after each drop (the strike's shake)
-  static constexpr int kDragSteps = 6;         // pointer moves from the slot to the cell
-  static constexpr float kGiveUpSeconds = 20;  // with no level in play
-  static constexpr float kRecordTimeout = 5;   // waiting for the last result to be saved
+  static constexpr float kStepWait = 0.25f;         // after each drop (the strike's shake)
+  static constexpr int kDragSteps = 6;              // pointer moves from the slot to the cell
+  static constexpr float kGiveUpSeconds = 20;       // with no level in play
+  static constexpr float kRecordTimeout = 5;        // waiting for the last result to be saved
   static constexpr float kLevelGiveUpSeconds = 60;  // one level in play without a solve
 
   // Set when a bot gave up before playing all its levels; the run's exit status says so.

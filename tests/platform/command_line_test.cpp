@@ -79,7 +79,8 @@ TEST(CommandLine, RejectsUnknownFlagsAndBadValuesNamingThem) {
       {{"--screenshot="}, "--screenshot"},
       {{"--bad\x1b[2Jname"}, "unknown option '--bad?[2Jname'"},  // control bytes are not echoed
       // A missing assets folder must not fall back to other assets.
-      {{"--assets", "/nonexistent/zirka-assets"}, "--assets '/nonexistent/zirka-assets' is not a folder"},
+      {{"--assets", "/nonexistent/zirka-assets"},
+       "--assets '/nonexistent/zirka-assets' is not a folder"},
       {{"--assets", "/etc/hostname"}, "is not a folder"},
       {{"--data-dir", "/etc/hostname"}, "--data-dir '/etc/hostname' is a file, not a folder"},
   };

@@ -43,10 +43,9 @@ struct TempFolder {
 };
 
 // Starts the game headless; returns its process id.
-pid_t StartGame(const fs::path& data, const std::vector<std::string>& extra,
-                const fs::path& log) {
-  std::vector<std::string> args = {ZIRKA_BINARY, "--headless", "--data-dir", data.string(),
-                                   "--log", log.string()};
+pid_t StartGame(const fs::path& data, const std::vector<std::string>& extra, const fs::path& log) {
+  std::vector<std::string> args = {ZIRKA_BINARY,  "--headless", "--data-dir",
+                                   data.string(), "--log",      log.string()};
   args.insert(args.end(), extra.begin(), extra.end());
   pid_t pid = fork();
   if (pid == 0) {
@@ -118,9 +117,9 @@ TEST(SaveCrash, KilledAtRandomMomentsTheSaveStaysWholeAndProgressNeverGoesBack) 
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     const int next = std::max(1, best);
-    pid_t pid = StartGame(data.path,
-                          {"--open", "Gameplay:0:" + std::to_string(next), "--autoplay", "1000"},
-                          data.path / "game.log");
+    pid_t pid =
+        StartGame(data.path, {"--open", "Gameplay:0:" + std::to_string(next), "--autoplay", "1000"},
+                  data.path / "game.log");
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs(random)));
     ::kill(pid, SIGKILL);
@@ -136,8 +135,7 @@ TEST(SaveCrash, KilledAtRandomMomentsTheSaveStaysWholeAndProgressNeverGoesBack) 
   EXPECT_GT(best, 1) << "the bot made progress between the kills";
   std::printf("%d kills; world 0 progress reached %d\n", kKills, best);
   for (const auto& entry : fs::directory_iterator(data.path))
-    EXPECT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos)
-        << entry.path();
+    EXPECT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos) << entry.path();
 }
 
 // A second game on the same data folder says so and stops; the first plays on unharmed.

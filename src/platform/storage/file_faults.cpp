@@ -56,12 +56,18 @@ bool FileFaults::Fired() {
 
 const char* FileFaults::StepName(FileStep step) {
   switch (step) {
-    case FileStep::Create: return "create";
-    case FileStep::Write: return "write";
-    case FileStep::Fsync: return "fsync";
-    case FileStep::Close: return "close";
-    case FileStep::Rename: return "rename";
-    case FileStep::SyncFolder: return "sync folder";
+    case FileStep::Create:
+      return "create";
+    case FileStep::Write:
+      return "write";
+    case FileStep::Fsync:
+      return "fsync";
+    case FileStep::Close:
+      return "close";
+    case FileStep::Rename:
+      return "rename";
+    case FileStep::SyncFolder:
+      return "sync folder";
   }
   return "?";
 }
@@ -77,9 +83,12 @@ int FileFaults::Next(FileStep step) {
   }
   s.fired = true;
   switch (static_cast<FileFaultKind>(s.kind.load())) {
-    case FileFaultKind::NoSpace: return ENOSPC;
-    case FileFaultKind::ShortWrite: return step == FileStep::Write ? -1 : EIO;
-    case FileFaultKind::Error: break;
+    case FileFaultKind::NoSpace:
+      return ENOSPC;
+    case FileFaultKind::ShortWrite:
+      return step == FileStep::Write ? -1 : EIO;
+    case FileFaultKind::Error:
+      break;
   }
   return EIO;
 }

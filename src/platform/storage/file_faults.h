@@ -23,8 +23,7 @@ class FileFaults {
   // Call number `nth` (1-based, counted from this call) of `step` gets `kind`, and so do the
   // `times` - 1 calls after it (times < 0: every one until Clear, a disk that stays full).
   // One armed fault at a time. ShortWrite only applies to FileStep::Write.
-  static void Arm(FileStep step, int nth, FileFaultKind kind = FileFaultKind::Error,
-                  int times = 1);
+  static void Arm(FileStep step, int nth, FileFaultKind kind = FileFaultKind::Error, int times = 1);
   // Disarms and sets every count back to zero.
   static void Clear();
   // Calls of `step` since the last Clear (or the start of the process).

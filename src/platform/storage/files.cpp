@@ -6,10 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <atomic>
 #include <fstream>
 #include <mutex>
 
@@ -124,7 +124,8 @@ bool EnsureFolder(const fs::path& dir, std::string* error) {
     auto status = fs::status(p, ec);
     if (fs::exists(status)) {
       if (!fs::is_directory(status)) {
-        return fail(p == dir ? "it is a file, not a folder" : p.string() + " is a file, not a folder");
+        return fail(p == dir ? "it is a file, not a folder"
+                             : p.string() + " is a file, not a folder");
       }
       break;
     }
@@ -226,10 +227,10 @@ int RemoveTempFilesOf(const fs::path& path) {
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     // "<name>.tmp" (older games), "<name>.<pid>-<n>.tmp", "<name>.bak.<pid>-<n>.tmp".
-    const bool ours = name.size() >= prefix.size() + 3 &&
-                      name.compare(0, prefix.size(), prefix) == 0 &&
-                      name.compare(name.size() - 3, 3, "tmp") == 0 &&
-                      (name.size() == prefix.size() + 3 || name.compare(name.size() - 4, 1, ".") == 0);
+    const bool ours =
+        name.size() >= prefix.size() + 3 && name.compare(0, prefix.size(), prefix) == 0 &&
+        name.compare(name.size() - 3, 3, "tmp") == 0 &&
+        (name.size() == prefix.size() + 3 || name.compare(name.size() - 4, 1, ".") == 0);
     std::error_code removeError;
     if (ours && fs::remove(it->path(), removeError)) ++removed;
   }

@@ -342,8 +342,7 @@ bool SaveStore::Flush() {
   if (text.size() > _maxBytes) {
     // The reader would refuse it: the next start would begin empty.
     return WriteFailed("the store would be " + std::to_string(text.size()) +
-                       " bytes, more than the " + std::to_string(_maxBytes) +
-                       " a save may hold");
+                       " bytes, more than the " + std::to_string(_maxBytes) + " a save may hold");
   }
   std::string bytes = Gzip(text);
   if (bytes == _goodBytes && _goodOnMain) {

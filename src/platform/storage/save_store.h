@@ -134,10 +134,10 @@ class SaveStore {
   std::filesystem::path _file;
   Validator _validator;
   Json _data = Json::object();
-  std::string _goodBytes;       // content of the last whole file we read or wrote
-  bool _goodOnMain = false;     // the main file holds _goodBytes (else they came from the backup)
-  bool _mainIsBad = false;      // the main file on disk is bad: move it aside before writing
-  bool _backupIsBad = false;    // the same for the backup, before it is replaced
+  std::string _goodBytes;     // content of the last whole file we read or wrote
+  bool _goodOnMain = false;   // the main file holds _goodBytes (else they came from the backup)
+  bool _mainIsBad = false;    // the main file on disk is bad: move it aside before writing
+  bool _backupIsBad = false;  // the same for the backup, before it is replaced
   bool _dirty = false;
   Source _source = Source::Nothing;
   std::size_t _maxBytes = kMaxStoreBytes;
