@@ -14,6 +14,7 @@
 #include "scenery/art/boss_art.h"
 #include "scenery/board_layers.h"
 #include "services/game_sounds.h"
+#include "services/sound_levels.h"
 #include "services/vibration_manager.h"
 
 namespace zk {
@@ -22,8 +23,8 @@ namespace zk {
 
 namespace {
 
-AudioClipRef FinishClip(const char* name, synth::Samples s, float peak = 0.8f) {
-  synth::Normalize(s, peak);
+AudioClipRef FinishClip(const char* name, synth::Samples s, float level) {
+  SoundLevels::LevelEffect(s, level);
   synth::FadeOut(s, 0.01f);
   return MakeClip(name, std::move(s));
 }
@@ -37,7 +38,7 @@ AudioClipRef CompletionSounds::SwordFall() {
                                                    Filter::BandPass, 500, 3200, 2.2f, 23));
     synth::MixInto(s, synth::Tone(synth::ToneOf(synth::Wave::Saw, 180, 620, 0.5f, 0.12f,
                                                 {0.3f, 0.1f, 0.8f, 0.05f})));
-    return FinishClip("SwordFall", std::move(s), 0.6f);
+    return FinishClip("SwordFall", std::move(s), SoundLevels::Soft);
   }();
   return clip;
 }
@@ -50,7 +51,7 @@ AudioClipRef CompletionSounds::SwordImpact() {
                                                 {0.001f, 0.12f, 0.3f, 0.12f})));
     synth::MixInto(s, synth::Noise(synth::NoiseOf(0.18f, 0.9f, {0.001f, 0.08f, 0.2f, 0.08f},
                                                   Filter::LowPass, 900, 200, 0.9f, 29)));
-    return FinishClip("SwordImpact", std::move(s), 0.85f);
+    return FinishClip("SwordImpact", std::move(s), SoundLevels::Accent);
   }();
   return clip;
 }
@@ -69,7 +70,7 @@ AudioClipRef CompletionSounds::Crack() {
                                                  static_cast<uint32_t>(40 + i))),
                      at[i]);
     }
-    return FinishClip("Crack", std::move(s), 0.7f);
+    return FinishClip("Crack", std::move(s), SoundLevels::Soft);
   }();
   return clip;
 }
@@ -81,7 +82,7 @@ AudioClipRef CompletionSounds::Check() {
         synth::Tone(synth::ToneOf(synth::Wave::Triangle, 1318.5f, 0, 0.09f, 0.7f, env));
     synth::MixInto(
         s, synth::Tone(synth::ToneOf(synth::Wave::Triangle, 1975.5f, 0, 0.16f, 0.7f, env)), 0.09f);
-    return FinishClip("Check", std::move(s), 0.6f);
+    return FinishClip("Check", std::move(s), SoundLevels::Effect);
   }();
   return clip;
 }

@@ -5,6 +5,15 @@
 
 namespace zk {
 
+namespace {
+// A title whose format opens with a filled-in word starts with a capital: the culture's
+// weekday names are lower case in Spanish ("miércoles de Avaricia"). A format shown as its
+// own key (missing from the table) stays as it is.
+std::string TitleCase(std::string_view format, std::string title) {
+  return !format.empty() && format.front() == '{' ? UpperFirst(title) : title;
+}
+}  // namespace
+
 int DailyCalendar::DayIndexFromDayOfWeek(int dayOfWeek) {
   static constexpr int kTable[] = {6, 0, 1, 2, 3, 4, 5};
   if (dayOfWeek < 0 || dayOfWeek > 6) return 0;
@@ -39,7 +48,7 @@ std::string DailyCalendar::GetDayName(int dayIndex, const LocalizeFunction& loca
 std::string DailyCalendar::GetDailyChallengeTitle(int dayIndex, std::string_view demonName,
                                                   const LocalizeFunction& localize) {
   std::string format = localize ? localize("pride_title") : "pride_title";
-  return Format(format, demonName, GetDayName(dayIndex, localize));
+  return TitleCase(format, Format(format, demonName, GetDayName(dayIndex, localize)));
 }
 
 std::string DailyCalendar::GetDailyInfo(const CivilDateTime& date, std::string_view demonName,
@@ -47,7 +56,8 @@ std::string DailyCalendar::GetDailyInfo(const CivilDateTime& date, std::string_v
                                         const LocalizeFunction& localize) {
   const DateCulture& culture = DateTimeExtensions::GetCultureDefault(langCode);
   std::string format = localize ? localize("pride_title") : "pride_title";
-  return Format(format, demonName, culture.DayName(DateTimeExtensions::GetDayOfWeek(date)));
+  return TitleCase(
+      format, Format(format, demonName, culture.DayName(DateTimeExtensions::GetDayOfWeek(date))));
 }
 
 CivilDateTime DailyCalendar::DayOfWeekOf(const CivilDateTime& date, int dayIndex) {

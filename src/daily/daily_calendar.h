@@ -31,11 +31,12 @@ struct DailyCalendar {
   // Localization key of a weekday name, "{0}_weekday" (day index 0 = Monday).
   static std::string DayNameKey(int dayIndex);
   static std::string GetDayName(int dayIndex, const LocalizeFunction& localize);
-  // "pride_title" filled with the demon's display name and the day's localized name.
+  // "pride_title" filled with the demon's display name and the day's localized name. Here and
+  // in GetDailyInfo a format that opens with a filled-in word gives a title with a capital.
   static std::string GetDailyChallengeTitle(int dayIndex, std::string_view demonName,
                                             const LocalizeFunction& localize);
   // "pride_title" filled with the demon's display name and the full weekday name of the date
-  // in the culture of langCode.
+  // in the culture of langCode, starting with a capital letter ("Miércoles de Avaricia").
   static std::string GetDailyInfo(const CivilDateTime& date, std::string_view demonName,
                                   std::string_view langCode, const LocalizeFunction& localize);
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/audio/synth.h"
+#include "services/sound_levels.h"
 
 namespace zk {
 namespace {
@@ -18,11 +19,9 @@ using synth::ToneOf;
 using synth::ToneParams;
 using synth::Wave;
 
-constexpr float kPeak = 0.8f;
-
-// Levels the mix, and fades the last 4 ms so the clip ends at silence.
-AudioClipRef Finish(std::string name, Samples samples, float peak = kPeak) {
-  synth::Normalize(samples, peak);
+// Brings the clip to its loudness, and fades the last 4 ms so it ends at silence.
+AudioClipRef Finish(std::string name, Samples samples, float level) {
+  SoundLevels::LevelEffect(samples, level);
   synth::FadeOut(samples, 0.004f);
   return MakeClip(std::move(name), std::move(samples));
 }
@@ -31,7 +30,7 @@ AudioClipRef Finish(std::string name, Samples samples, float peak = kPeak) {
 Samples Ring(const std::vector<std::pair<float, float>>& partials, float duration) {
   Samples out;
   for (auto [frequency, gain] : partials) {
-    synth::MixInto(out, synth::Tone(ToneOf(Wave::Sine, frequency, 0, 0.01f, gain,
+    synth::MixInto(out, synth::Tone(ToneOf(Wave::Sine, frequency, 0, duration, gain,
                                            {0.001f, duration, 0.0f, 0.02f})));
   }
   return out;
@@ -45,7 +44,7 @@ AudioClipRef GameSounds::Drag() {
         synth::Tone(ToneOf(Wave::Triangle, 380, 720, 0.05f, 0.8f, {0.003f, 0.04f, 0.3f, 0.04f}));
     synth::MixInto(s, synth::Noise(NoiseOf(0.02f, 0.15f, {0.001f, 0.02f, 0, 0.01f},
                                            Filter::BandPass, 2500, 0, 1.5f, 3)));
-    return Finish("Drag", std::move(s), 0.6f);
+    return Finish("Drag", std::move(s), SoundLevels::Soft);
   }();
   return clip;
 }
@@ -56,7 +55,7 @@ AudioClipRef GameSounds::Drop() {
         synth::Tone(ToneOf(Wave::Sine, 240, 130, 0.06f, 0.9f, {0.001f, 0.06f, 0.2f, 0.05f}));
     synth::MixInto(s, synth::Noise(NoiseOf(0.025f, 0.4f, {0.001f, 0.025f, 0, 0.015f},
                                            Filter::BandPass, 900, 500, 2.0f, 5)));
-    return Finish("Drop", std::move(s));
+    return Finish("Drop", std::move(s), SoundLevels::Effect);
   }();
   return clip;
 }
@@ -67,7 +66,7 @@ AudioClipRef GameSounds::DropOut() {
         NoiseOf(0.16f, 0.7f, {0.02f, 0.12f, 0.3f, 0.06f}, Filter::BandPass, 1800, 500, 1.2f, 9));
     synth::MixInto(
         s, synth::Tone(ToneOf(Wave::Triangle, 520, 240, 0.14f, 0.35f, {0.01f, 0.1f, 0.3f, 0.06f})));
-    return Finish("DropOut", std::move(s), 0.55f);
+    return Finish("DropOut", std::move(s), SoundLevels::Effect);
   }();
   return clip;
 }
@@ -78,7 +77,7 @@ AudioClipRef GameSounds::Appear() {
         synth::Tone(ToneOf(Wave::Sine, 480, 1050, 0.1f, 0.8f, {0.004f, 0.08f, 0.4f, 0.08f}));
     synth::MixInto(
         s, synth::Tone(ToneOf(Wave::Sine, 1575, 0, 0.05f, 0.2f, {0.002f, 0.12f, 0, 0.05f})), 0.05f);
-    return Finish("Appear", std::move(s), 0.6f);
+    return Finish("Appear", std::move(s), SoundLevels::Effect);
   }();
   return clip;
 }
@@ -90,7 +89,7 @@ AudioClipRef GameSounds::Damage() {
     synth::ApplyFilter(s, Filter::LowPass, 900);
     synth::MixInto(s, synth::Noise(NoiseOf(0.07f, 0.5f, {0.001f, 0.06f, 0.1f, 0.04f},
                                            Filter::LowPass, 2500, 600, 0.9f, 13)));
-    return Finish("Damage", std::move(s));
+    return Finish("Damage", std::move(s), SoundLevels::Effect);
   }();
   return clip;
 }
@@ -102,7 +101,7 @@ AudioClipRef GameSounds::SwordHit() {
                                            Filter::HighPass, 3000, 0, 0.707f, 17)));
     synth::MixInto(
         s, synth::Tone(ToneOf(Wave::Sine, 160, 60, 0.08f, 0.6f, {0.001f, 0.08f, 0.1f, 0.05f})));
-    return Finish("SwordHit", std::move(s));
+    return Finish("SwordHit", std::move(s), SoundLevels::Effect);
   }();
   return clip;
 }
@@ -112,7 +111,7 @@ AudioClipRef GameSounds::ShieldHit() {
     Samples s = Ring({{330, 0.5f}, {871, 0.3f}, {1423, 0.12f}}, 0.22f);
     synth::MixInto(s, synth::Noise(NoiseOf(0.03f, 0.6f, {0.0005f, 0.03f, 0, 0.02f},
                                            Filter::BandPass, 1200, 700, 1.5f, 19)));
-    return Finish("ShieldHit", std::move(s));
+    return Finish("ShieldHit", std::move(s), SoundLevels::Effect);
   }();
   return clip;
 }
@@ -121,7 +120,7 @@ AudioClipRef GameSounds::SlotShow() {
   static const AudioClipRef clip = [] {
     Samples s =
         synth::Tone(ToneOf(Wave::Triangle, 660, 880, 0.04f, 0.7f, {0.002f, 0.03f, 0.4f, 0.04f}));
-    return Finish("SlotShow", std::move(s), 0.45f);
+    return Finish("SlotShow", std::move(s), SoundLevels::Soft);
   }();
   return clip;
 }
@@ -132,7 +131,7 @@ AudioClipRef GameSounds::TransitionOpen() {
         NoiseOf(0.5f, 0.7f, {0.25f, 0.2f, 0.6f, 0.25f}, Filter::BandPass, 350, 3200, 1.4f, 23));
     synth::MixInto(
         s, synth::Tone(ToneOf(Wave::Sine, 300, 620, 0.5f, 0.25f, {0.2f, 0.2f, 0.6f, 0.25f})));
-    return Finish("TransitionOpen", std::move(s), 0.5f);
+    return Finish("TransitionOpen", std::move(s), SoundLevels::Soft);
   }();
   return clip;
 }
@@ -143,7 +142,7 @@ AudioClipRef GameSounds::ButtonClick() {
         synth::Tone(ToneOf(Wave::Sine, 1800, 1100, 0.015f, 0.8f, {0.0005f, 0.015f, 0, 0.01f}));
     synth::MixInto(s, synth::Noise(NoiseOf(0.008f, 0.3f, {0.0005f, 0.008f, 0, 0.005f},
                                            Filter::HighPass, 4000, 0, 0.707f, 29)));
-    return Finish("ButtonClick", std::move(s), 0.5f);
+    return Finish("ButtonClick", std::move(s), SoundLevels::Soft);
   }();
   return clip;
 }
@@ -161,7 +160,7 @@ AudioClipRef GameSounds::VoiceBlip(int index) {
       Samples s = synth::Tone(voice);
       synth::ApplyFilter(s, Filter::LowPass, 2400);
       out[static_cast<std::size_t>(i)] =
-          Finish("VoiceBlip" + std::to_string(i), std::move(s), 0.4f);
+          Finish("VoiceBlip" + std::to_string(i), std::move(s), SoundLevels::Voice);
     }
     return out;
   }();

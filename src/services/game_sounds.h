@@ -6,7 +6,8 @@
 namespace zk {
 
 // Every function returns the same clip on every call (built on the first). Clips are mono,
-// short, peak at most 0.8, and start and end at silence.
+// short, at the loudness of their kind (SoundLevels), peak at most 0.8, and start and end at
+// silence.
 struct GameSounds {
   static AudioClipRef Drag();            // a piece picked up: a soft rising pop
   static AudioClipRef Drop();            // a piece laid on the board: a wooden knock

@@ -15,6 +15,7 @@ void LoopAudioSource::Manage() {
 }
 
 MusicManager::MusicManager() : Node("MusicManager") {
+  audioSource.SetBus(AudioBus::Music);
   audioSource.SetLoop(true);
   audioSource.SetVolume(0);
   if (!Manager) Manager = this;

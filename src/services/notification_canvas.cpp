@@ -9,10 +9,10 @@
 
 namespace zk {
 namespace {
-constexpr Vec2 kPanel{960, 300};
+constexpr Vec2 kPanel{960, NotificationCanvas::RestHeight};
 constexpr float kTextLeft = -250;  // left edge of the text box, from the panel centre
-constexpr float kTextWidth = 660;
-constexpr float kTextSize = 44;
+constexpr float kTextWidth = NotificationCanvas::TextWidth;
+constexpr float kTextSize = NotificationCanvas::TextSize;
 constexpr float kMascotScale = 0.68f;
 }  // namespace
 
@@ -24,6 +24,7 @@ void NotificationCanvas::Awake() {
     for (int i = 0; i < GameSounds::VoiceBlipCount; ++i) voices.push_back(GameSounds::VoiceBlip(i));
   }
   if (punctuations.empty()) punctuations.push_back(GameSounds::ButtonClick());
+  voiceSource.SetBus(AudioBus::Voice);  // the music steps back while the mascot speaks
 
   _group = AddChild<CanvasGroup>("Group");
   _content = _group->AddChild<Node>("Content");
@@ -61,8 +62,8 @@ void NotificationCanvas::Show(const std::string& message, Color color) {
   swordTuto->Reset();
   animatedText->ReadTextByWord(message);
   // Room for the text plus the 15-pixel margins above and below.
-  const float textH = MeasureText(animatedText->text, kTextSize, false, kTextWidth).y + 30;
-  _panel.SetSize({kPanel.x, std::max(kPanel.y, textH + 60)});
+  const float textH = MeasureText(animatedText->text, kTextSize, false, kTextWidth).y;
+  _panel.SetSize({kPanel.x, std::max(kPanel.y, textH + TextPadding)});
   isTalking = true;
   borderImage->color = color;
   _animator->Play(WarningCanvas::ShowState);

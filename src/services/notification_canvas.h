@@ -24,6 +24,12 @@ class NotificationCanvas : public Canvas {
   static constexpr float HideAfterFinish = 2.5f;  // seconds after the last word
   static constexpr float SquashHeight = 0.95f;
   static constexpr float SquashSeconds = 0.2f;  // each way
+  // Layout, reference pixels: the text box beside the mascot and the panel's resting height,
+  // which holds text up to RestHeight - TextPadding; longer text makes the panel grow.
+  static constexpr float TextWidth = 660;
+  static constexpr float TextSize = 44;
+  static constexpr float RestHeight = 300;
+  static constexpr float TextPadding = 90;  // margins of 15 above and below, 30 to each edge
 
   explicit NotificationCanvas(std::string name = "NotificationCanvas");
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "services/sound_levels.h"
 
 namespace zk {
 namespace {
@@ -23,7 +24,6 @@ namespace {
 using synth::Samples;
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kRate = AudioClip::kSampleRate;
-constexpr float kPeak = 0.85f;
 
 // ---- oscillators
 
@@ -363,7 +363,7 @@ class Loop {
     return beat;
   }
 
-  // No DC, peak at kPeak. Removing the mean keeps the loop seamless.
+  // No DC, at the music's loudness. Removing the mean keeps the loop seamless.
   const Samples& Buffer() const { return _out; }
 
   Samples Finish() {
@@ -371,7 +371,7 @@ class Loop {
     for (float s : _out) sum += s;
     const auto mean = static_cast<float>(sum / static_cast<double>(_out.size()));
     for (float& s : _out) s -= mean;
-    synth::Normalize(_out, kPeak);
+    synth::NormalizeLoudness(_out, SoundLevels::Music, 0, SoundLevels::MusicPeak);
     return std::move(_out);
   }
 

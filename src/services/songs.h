@@ -18,7 +18,8 @@ struct Songs {
   static AudioClipRef Main();
   static AudioClipRef Gameplay();
 
-  // A fresh render each call (benchmarks and tools). Mono at 44100 Hz, peak 0.85, no DC.
+  // A fresh render each call (benchmarks and tools). Mono at 44100 Hz, at SoundLevels::Music, no
+  // DC.
   static synth::Samples RenderMain();
   static synth::Samples RenderGameplay();
 };

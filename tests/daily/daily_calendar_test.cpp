@@ -157,8 +157,13 @@ TEST(DailyCalendar, TitlesComeFromTheTextTable) {
   EXPECT_EQ(DailyCalendar::GetDailyInfo(Day(2024, 5, 15), "Greed", "en", lookup(english)),
             "Greed Wednesday");
   EXPECT_EQ(DailyCalendar::GetDailyInfo(Day(2024, 5, 15), "Avaricia", "es", lookup(spanish)),
-            "miércoles de Avaricia");
+            "Miércoles de Avaricia")
+      << "a title starts with a capital even when the weekday comes first";
   EXPECT_EQ(DailyCalendar::GetDailyChallengeTitle(0, "Lust", nullptr), "pride_title");
+  const std::map<std::string, std::string> lowerDays = {{"pride_title", "{1} de {0}"},
+                                                        {"6_weekday", "domingo"}};
+  EXPECT_EQ(DailyCalendar::GetDailyChallengeTitle(6, "Soberbia", lookup(lowerDays)),
+            "Domingo de Soberbia");
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/audio/limiter.h"
 #include "platform/audio/synth.h"
 #include "platform/core/log.h"
 
@@ -107,7 +109,10 @@ TEST(AudioNullMode, DisabledSourcesStayQuiet) {
   EXPECT_TRUE(sfx.IsPlaying());
 }
 
-TEST(AudioMixer, MixesVolumesAndClampsToFullScale) {
+// Output frames run this far behind the sources.
+constexpr int kLatency = PeakLimiter::LookaheadFrames - 1;
+
+TEST(AudioMixer, MixesVolumesWithHeadroomAndLimitsTheSum) {
   AudioMixer mixer;
   AudioSource a(&mixer), b(&mixer);
   a.SetClip(Constant(1.0f, 0.5f));
@@ -115,31 +120,173 @@ TEST(AudioMixer, MixesVolumesAndClampsToFullScale) {
   b.SetClip(Constant(1.0f, 0.5f));
   a.Play();
   b.Play();
-  std::vector<float> out(256 * 2);
-  mixer.Render(out.data(), 256, 2);
-  EXPECT_FLOAT_EQ(out[0], 0.75f);  // 0.5 × 0.5 + 0.5 × 1
-  EXPECT_FLOAT_EQ(out[511], 0.75f);
+  constexpr int kFrames = 512;
+  std::vector<float> out(kFrames * 2);
+  mixer.Render(out.data(), kFrames, 2);
+  EXPECT_EQ(out[0], 0.0f);  // still in the limiter's look-ahead
+  EXPECT_FLOAT_EQ(out[2 * kLatency], 0.75f * AudioMixer::kMixGain);  // 0.5 × 0.5 + 0.5 × 1
+  EXPECT_FLOAT_EQ(out[2 * kFrames - 1], 0.75f * AudioMixer::kMixGain);
+  EXPECT_EQ(out[2 * kFrames - 1], out[2 * kFrames - 2]);  // the same in both channels
 
   // A volume change ramps across one block instead of jumping.
   a.SetVolume(0);
-  mixer.Render(out.data(), 256, 2);
-  EXPECT_GT(out[0], 0.5f);
-  EXPECT_NEAR(out[510], 0.5f, 1e-6f);
+  mixer.Render(out.data(), kFrames, 2);
+  mixer.Render(out.data(), kFrames, 2);
+  float biggestStep = 0;
+  for (int i = 1; i < kFrames; ++i) {
+    biggestStep = std::max(biggestStep, std::fabs(out[2 * i] - out[2 * i - 2]));
+  }
+  EXPECT_LT(biggestStep, 0.001f);
+  EXPECT_NEAR(out[2 * kFrames - 1], 0.5f * AudioMixer::kMixGain, 1e-6f);
 
   mixer.SetMasterVolume(0.5f);
-  mixer.Render(out.data(), 256, 2);
-  mixer.Render(out.data(), 256, 2);
-  EXPECT_FLOAT_EQ(out[0], 0.25f);
+  for (int i = 0; i < 3; ++i) mixer.Render(out.data(), kFrames, 2);
+  EXPECT_FLOAT_EQ(out[0], 0.25f * AudioMixer::kMixGain);
 
+  // Two sources at full scale sum to 2: the limiter holds the result at its ceiling.
   b.SetClip(Constant(1.0f, 1.0f));
   a.SetClip(Constant(1.0f, 1.0f));
   a.SetVolume(1);
   mixer.SetMasterVolume(1);
   a.Play();
   b.Play();
-  mixer.Render(out.data(), 256, 2);
-  mixer.Render(out.data(), 256, 2);
-  EXPECT_EQ(out[100], 1.0f);  // 2.0 summed, clamped
+  float peak = 0;
+  for (int i = 0; i < 20; ++i) {
+    mixer.Render(out.data(), kFrames, 2);
+    for (float v : out) peak = std::max(peak, std::fabs(v));
+  }
+  EXPECT_LE(peak, PeakLimiter::Ceiling);
+  EXPECT_NEAR(out[100], PeakLimiter::Ceiling, 1e-4f);
+}
+
+TEST(AudioMixer, MusicStepsBackWhileAVoiceSpeaks) {
+  AudioMixer mixer;
+  AudioSource music(&mixer), voice(&mixer), effect(&mixer);
+  music.SetBus(AudioBus::Music);
+  voice.SetBus(AudioBus::Voice);
+  music.SetClip(Constant(10.0f, 0.2f));
+  music.SetLoop(true);
+  music.Play();
+  const int block = 1024;
+  std::vector<float> out(block * 2);
+  auto level = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * AudioClip::kSampleRate / block); ++i) {
+      mixer.Render(out.data(), block, 2);
+    }
+    return out[2 * block - 1] / AudioMixer::kMixGain;
+  };
+  EXPECT_NEAR(level(0.2f), 0.2f, 1e-5f);
+
+  // An effect does not duck the music; the voice does, within its attack, and the music
+  // comes back after the release.
+  effect.SetClip(Constant(0.5f, 0.0001f));
+  effect.Play();
+  EXPECT_NEAR(level(0.2f) - 0.0001f, 0.2f, 1e-5f);
+  voice.SetClip(Constant(1.0f, 0.0001f));
+  voice.Play();
+  EXPECT_NEAR(level(5 * AudioMixer::kDuckAttackSeconds) - 0.0001f, 0.2f * AudioMixer::kDuckGain,
+              0.005f);
+  EXPECT_NEAR(mixer.MusicDuck(), AudioMixer::kDuckGain, 0.01f);
+  EXPECT_NEAR(level(0.5f) - 0.0001f, 0.2f * AudioMixer::kDuckGain, 0.001f);  // held
+  EXPECT_TRUE(voice.IsPlaying());
+  EXPECT_NEAR(level(0.4f + 5 * AudioMixer::kDuckReleaseSeconds), 0.2f, 0.002f);
+  EXPECT_FALSE(voice.IsPlaying());
+
+  // A muted or paused voice is not heard, so it ducks nothing.
+  voice.SetMute(true);
+  voice.Play();
+  EXPECT_NEAR(level(0.3f), 0.2f, 0.002f);
+}
+
+// ---- master limiter
+
+float Sine(float amplitude, float frequency, int frame) {
+  return amplitude * std::sin(6.2831853f * frequency * static_cast<float>(frame) /
+                              static_cast<float>(AudioClip::kSampleRate));
+}
+
+TEST(PeakLimiter, StepsBurstsAndSilence) {
+  constexpr int kRate = AudioClip::kSampleRate;
+  constexpr int kNever = -1;
+  struct Case {
+    const char* name;
+    float (*signal)(int frame);
+    int frames;
+    int loudFrom;   // first frame above the ceiling, or kNever
+    int loudUntil;  // first quiet frame after it (frames when it stays loud)
+    bool flatInput;
+  };
+  const Case cases[] = {
+      {"silence", [](int) { return 0.0f; }, kRate / 2, kNever, 0, true},
+      {"tone just under the ceiling", [](int i) { return Sine(0.89f, 440, i); }, kRate / 2, kNever,
+       0, false},
+      {"step up to a loud tone", [](int i) { return Sine(i < 4410 ? 0.3f : 2.5f, 220, i); },
+       kRate / 2, 4410, kRate / 2, false},
+      {"step up to a loud constant", [](int i) { return i < 4410 ? 0.2f : -3.0f; }, kRate / 4, 4410,
+       kRate / 4, true},
+      {"10 ms burst in a tone",
+       [](int i) { return Sine(i >= 8820 && i < 9261 ? 4.0f : 0.4f, 330, i); }, kRate, 8820, 9261,
+       false},
+      {"single spike", [](int i) { return i == 5000 ? 10.0f : 0.0f; }, kRate / 4, 5000, 5001,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PeakLimiter limiter;
+    std::vector<float> out, gains;
+    for (int i = 0; i < c.frames; ++i) {
+      out.push_back(limiter.Process(c.signal(i)));
+      gains.push_back(limiter.Gain());
+    }
+    float peak = 0;
+    for (float v : out) peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, PeakLimiter::Ceiling);
+    const float lowest = *std::min_element(gains.begin(), gains.end());
+    if (c.loudFrom == kNever) {
+      // Transparent: the input, late by the look-ahead, sample for sample.
+      EXPECT_EQ(lowest, 1.0f);
+      for (int i = kLatency; i < c.frames; i += 97) {
+        ASSERT_EQ(out[static_cast<std::size_t>(i)], c.signal(i - kLatency)) << i;
+      }
+      continue;
+    }
+    EXPECT_LT(lowest, 0.5f);
+    // The gain starts falling a look-ahead before the loud part leaves (no gain change can
+    // come too late), and moves by at most a look-ahead's share of its fall per sample.
+    EXPECT_LT(gains[static_cast<std::size_t>(c.loudFrom + kLatency - 1)], 1.0f);
+    float biggestStep = 0;
+    for (std::size_t i = 1; i < gains.size(); ++i) {
+      biggestStep = std::max(biggestStep, std::fabs(gains[i] - gains[i - 1]));
+    }
+    EXPECT_LE(biggestStep, (1 - lowest) / PeakLimiter::LookaheadFrames * 1.01f);
+    // Back to full gain within a few release times after the loud part has passed.
+    const auto back = static_cast<std::size_t>(c.loudUntil + 2 * PeakLimiter::LookaheadFrames +
+                                               8 * PeakLimiter::ReleaseSeconds * kRate);
+    if (back < gains.size()) {
+      EXPECT_GT(gains[back], 0.999f);
+    }
+    // No clipped tops: a wave that was not flat does not come out flat.
+    if (!c.flatInput) {
+      int run = 1, longest = 1;
+      for (std::size_t i = 1; i < out.size(); ++i) {
+        run = std::fabs(out[i]) > 0.3f && out[i] == out[i - 1] ? run + 1 : 1;
+        longest = std::max(longest, run);
+      }
+      EXPECT_LT(longest, 3);
+    }
+  }
+}
+
+TEST(PeakLimiter, BadSamplesPassAsSilence) {
+  PeakLimiter limiter;
+  for (int i = 0; i < 1000; ++i) {
+    const float in = i == 10 ? std::nanf("") : (i == 20 ? INFINITY : 0.5f);
+    const float out = limiter.Process(in);
+    ASSERT_TRUE(std::isfinite(out)) << i;
+    ASSERT_LE(std::fabs(out), PeakLimiter::Ceiling);
+  }
+  EXPECT_EQ(limiter.Gain(), 1.0f);
+  EXPECT_EQ(limiter.Process(0.5f), 0.5f);
 }
 
 TEST(AudioMixer, SourcesSurviveTheirMixer) {
@@ -213,6 +360,41 @@ TEST(Synth, TonesHaveTheirLengthPitchAndEnvelope) {
   hit.filter = synth::Filter::LowPass;
   hit.cutoff = 800;
   EXPECT_EQ(synth::Noise(hit), synth::Noise(hit));  // seeded: the same every run
+}
+
+TEST(Synth, LoudnessHearsLikeAnEar) {
+  auto tone = [](float frequency, float seconds, float amplitude) {
+    synth::Samples s(static_cast<std::size_t>(seconds * synth::kRate));
+    for (std::size_t i = 0; i < s.size(); ++i)
+      s[i] = Sine(amplitude, frequency, static_cast<int>(i));
+    return s;
+  };
+  const synth::Samples mid = tone(1000, 1, 0.5f);
+  // About the plain RMS (-9 dB) in the middle; deep lows count less, the presence range more.
+  EXPECT_NEAR(synth::Loudness(mid), -9.0f, 1.0f);
+  EXPECT_LT(synth::Loudness(tone(40, 1, 0.5f)), synth::Loudness(mid) - 2);
+  EXPECT_GT(synth::Loudness(tone(4000, 1, 0.5f)), synth::Loudness(mid) + 2);
+  // A blip shorter than the window counts as softer; silence is -inf.
+  EXPECT_NEAR(synth::Loudness(tone(1000, 0.05f, 0.5f), 0.1f), synth::Loudness(mid) - 3, 0.5f);
+  EXPECT_TRUE(std::isinf(synth::Loudness(synth::Samples(100, 0.0f))));
+  EXPECT_TRUE(std::isinf(synth::Loudness({})));
+
+  struct Case {
+    float target, maxPeak;
+    bool reachesTarget;
+  };
+  for (const Case& c : {Case{-20, 0.9f, true}, Case{-3, 0.9f, false}}) {
+    synth::Samples s = tone(1000, 0.5f, 0.1f);
+    synth::NormalizeLoudness(s, c.target, 0.1f, c.maxPeak);
+    float peak = 0;
+    for (float v : s) peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, c.maxPeak + 1e-5f);
+    if (c.reachesTarget) {
+      EXPECT_NEAR(synth::Loudness(s, 0.1f), c.target, 0.01f);
+    } else {
+      EXPECT_NEAR(peak, c.maxPeak, 1e-5f);  // stopped by the peak
+    }
+  }
 }
 
 TEST(Synth, ScoreSequencesAndSeamlessLoops) {

@@ -187,7 +187,9 @@ TEST(GameplayLevel, TwentiethLevelOfWorldZeroShowsTheMascotRemark) {
   run.Seconds(1.0f);
   NotificationCanvas* remark = GameController::Controller->notificationCanvas;
   ASSERT_NE(remark, nullptr);
-  EXPECT_EQ(StripRichText(remark->animatedText->text), Localize("zirka_message_0_20"));
+  // The remark's mood tags change the mascot's eyes and are not part of the shown text.
+  EXPECT_EQ(remark->animatedText->text,
+            RevealScript::Parse(Localize("zirka_message_0_20")).display);
   EXPECT_NE(Localize("zirka_message_0_20"), "zirka_message_0_20");
 }
 

@@ -1,14 +1,17 @@
-// Checks of the shipped text tables: their shape, the keys the game asks for, and that the
-// English and Spanish tables are parallel.
+// Checks of the shipped text tables: their shape, the keys the game asks for, that the
+// English and Spanish tables are parallel, and the Spanish and mark-up rules they follow.
 #include <fstream>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "daily/daily_calendar.h"
 
 namespace zk {
 namespace {
@@ -138,6 +141,166 @@ TEST(LocalizedTextFiles, MascotRemarksAreAllDifferent) {
       }
     }
     EXPECT_EQ(count, 60) << lang;
+  }
+}
+
+TEST(LocalizedTextFiles, DailyTitlesStartWithACapitalInBothLanguages) {
+  const CivilDateTime wednesday{2024, 5, 15, 12, 0, 0};
+  struct Case {
+    const char* lang;
+    const char* demon;
+    const char* info;   // the menu's daily button, weekday from the date culture
+    const char* title;  // the challenge's title, weekday from the table
+  };
+  for (const Case& c : {Case{"en", "Greed", "Greed Wednesday", "Greed Wednesday"},
+                        Case{"es", "Avaricia", "Miércoles de Avaricia", "Miércoles de Avaricia"}}) {
+    auto table = LoadTable(c.lang);
+    auto localize = [&table](const std::string& key) {
+      auto it = table.find(key);
+      return it == table.end() ? key : it->second;
+    };
+    EXPECT_EQ(DailyCalendar::GetDailyInfo(wednesday, c.demon, c.lang, localize), c.info);
+    EXPECT_EQ(DailyCalendar::GetDailyChallengeTitle(2, c.demon, localize), c.title);
+  }
+}
+
+bool IsRemark(const std::string& key) {
+  return key.rfind("zirka_message_", 0) == 0;
+}
+
+// Every <...> of a text, in order.
+std::vector<std::string> Tags(const std::string& text) {
+  static const std::regex tag("<[^<>]*>");
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), tag); it != std::sregex_iterator();
+       ++it) {
+    found.push_back(it->str());
+  }
+  return found;
+}
+
+std::vector<std::string> EmotionTags(const std::string& text) {
+  std::vector<std::string> found;
+  for (const std::string& t : Tags(text))
+    if (t.rfind("<emotion", 0) == 0) found.push_back(t);
+  return found;
+}
+
+TEST(LocalizedTextFiles, TagsAreKnownAndMoodsOnlyInRemarks) {
+  // Labels understand colour and bold; the mascot's reveal also takes the three moods. Any
+  // other angle bracket would show on screen as typed.
+  static const std::regex label("<b>|</b>|<color=#[0-9A-Fa-f]{6}>|</color>");
+  static const std::regex mood("<emotion=(Regular|Happy|Angry)>");
+  for (const char* lang : {"en", "es"}) {
+    for (const auto& [key, value] : LoadTable(lang)) {
+      size_t brackets = 0;
+      for (char c : value) brackets += c == '<' || c == '>';
+      const std::vector<std::string> tags = Tags(value);
+      EXPECT_EQ(brackets, tags.size() * 2) << lang << ": stray angle bracket in " << key;
+      for (const std::string& t : tags) {
+        const bool isMood = std::regex_match(t, mood);
+        EXPECT_TRUE(std::regex_match(t, label) || isMood) << lang << ": " << key << ": " << t;
+        EXPECT_TRUE(!isMood || IsRemark(key))
+            << lang << ": " << key << " is shown by a plain label, where " << t << " would show";
+      }
+    }
+  }
+}
+
+TEST(LocalizedTextFiles, RemarksChangeMoodAlikeInBothLanguages) {
+  auto en = LoadTable("en");
+  auto es = LoadTable("es");
+  int happy = 0, angry = 0;
+  for (const auto& [key, value] : en) {
+    if (!IsRemark(key)) continue;
+    const std::vector<std::string> moods = EmotionTags(value);
+    EXPECT_EQ(moods, EmotionTags(es[key])) << key;
+    happy += static_cast<int>(std::count(moods.begin(), moods.end(), "<emotion=Happy>"));
+    angry += static_cast<int>(std::count(moods.begin(), moods.end(), "<emotion=Angry>"));
+  }
+  // The mascot cheers at triumphs and bristles at the demons' tricks.
+  EXPECT_GT(happy, 0);
+  EXPECT_GT(angry, 0);
+}
+
+TEST(LocalizedTextFiles, SpanishOpensEveryExclamationAndQuestion) {
+  // Each ¡ closes with !, each ¿ with ?, innermost first ("¡¿Qué?!"); none is left open and
+  // none closes what was never opened.
+  auto check = [](const std::string& text) {
+    std::string open;  // closers expected, innermost last
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text.compare(i, 2, "¡") == 0 || text.compare(i, 2, "¿") == 0) {
+        open += text.compare(i, 2, "¡") == 0 ? '!' : '?';
+        ++i;
+      } else if (text[i] == '!' || text[i] == '?') {
+        if (open.empty() || open.back() != text[i]) return false;
+        open.pop_back();
+      }
+    }
+    return open.empty();
+  };
+  for (const auto& [key, value] : LoadTable("es"))
+    EXPECT_TRUE(check(value)) << key << ": " << value;
+  // The checker itself.
+  EXPECT_TRUE(check("¡Hola! ¿Qué tal? ¡¿En serio?!"));
+  EXPECT_FALSE(check("Hola!"));
+  EXPECT_FALSE(check("¡Hola"));
+  EXPECT_FALSE(check("¿Hola!"));
+  EXPECT_FALSE(check("¡¿En serio!?"));
+}
+
+// Words of a Spanish text that are vosotros pronouns or verb forms (respirad, coméis, vivís,
+// hicisteis, sentaos, os). Nouns that merely end like one are listed, so a new one fails
+// until it is added here.
+std::vector<std::string> VosotrosWords(const std::string& text) {
+  static const std::set<std::string> nouns = {"mitad", "verdad",     "ciudad", "maldad", "bondad",
+                                              "edad",  "dificultad", "red",    "pared",  "sed",
+                                              "usted", "país",       "caos"};
+  // std::regex works on bytes: the word is lower-cased and its accented vowels become the
+  // markers A, E, I before matching.
+  static const std::regex form(
+      R"(^(vosotros|vosotras|vuestr[oa]s?|os|.+(Ais|Eis|Is|steis|aos|ad|ed|id))$)");
+  // The abstract nouns in -idad (privacidad, felicidad); "cuidad" is the one verb among them.
+  static const std::regex idad(R"(^.+idad$)");
+  std::vector<std::string> found;
+  std::string word, plain;
+  auto endWord = [&] {
+    const bool noun = nouns.count(word) || (std::regex_match(plain, idad) && word != "cuidad");
+    if (!word.empty() && std::regex_match(plain, form) && !noun) found.push_back(word);
+    word.clear();
+    plain.clear();
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == 0xC3 && i + 1 < text.size()) {  // a Latin-1 letter: á é í ó ú ü ñ and capitals
+      auto n = static_cast<unsigned char>(text[i + 1]);
+      if (n >= 0x80 && n <= 0x9E) n = static_cast<unsigned char>(n + 0x20);  // to lower case
+      word += static_cast<char>(c);
+      word += static_cast<char>(n);
+      plain += n == 0xA1 ? "A" : n == 0xA9 ? "E" : n == 0xAD ? "I" : "_";
+      ++i;
+    } else if (std::isalpha(c)) {
+      const char lower = static_cast<char>(std::tolower(c));
+      word += lower;
+      plain += lower;
+    } else {
+      endWord();
+    }
+  }
+  endWord();
+  return found;
+}
+
+TEST(LocalizedTextFiles, SpanishSpeaksToTheReaderAsTuNeverVosotros) {
+  const std::map<std::string, std::vector<std::string>> cases = {
+      {"¡Respirad hondo todos!", {"respirad"}},
+      {"¿Os gusta? Coméis y vivís bien.", {"os", "coméis", "vivís"}},
+      {"Lo hicisteis. Sentaos. ¡Cuidad la ciudad!", {"hicisteis", "sentaos", "cuidad"}},
+      {"¡Respira hondo! La mitad de la verdad, con felicidad, en tu país.", {}},
+  };
+  for (const auto& [text, words] : cases) EXPECT_EQ(VosotrosWords(text), words) << text;
+  for (const auto& [key, value] : LoadTable("es")) {
+    EXPECT_EQ(VosotrosWords(value), std::vector<std::string>{}) << key << ": " << value;
   }
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "daily/daily_calendar.h"
 #include "overlay_fixture.h"
+#include "services/localization_manager.h"
 #include "services/warning_canvas.h"
 
 namespace zk {
@@ -159,6 +161,19 @@ TEST_F(NotificationTest, ScreenshotSwordFaces) {
   }
   Frames(2);
   Shot("sword_faces");
+}
+
+TEST_F(NotificationTest, ScreenshotSpanishDailyTitle) {
+  if (!std::getenv("ZIRKA_SHOTS_DIR")) GTEST_SKIP() << "set ZIRKA_SHOTS_DIR to write it";
+  LocalizationManager texts("LocalizationManager", "es");
+  ASSERT_TRUE(texts.GetIsReady());
+  auto localize = [&texts](const std::string& key) { return texts.GetLocalizedValue(key); };
+  const std::string title =
+      DailyCalendar::GetDailyInfo({2024, 5, 15, 12, 0, 0}, "Avaricia", "es", localize);
+  NotificationCanvas* n = Make();
+  n->Show(texts.GetLocalizedValue("challenge_name") + ": " + title, Color::FromHex(0xFFD42A));
+  Frames(60);
+  Shot("daily_title_es");
 }
 
 TEST_F(NotificationTest, ScreenshotMoods) {

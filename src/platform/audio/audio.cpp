@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/log.h"
@@ -17,8 +18,8 @@ float Clamp01(float v) {
   return v < 0 ? 0 : (v > 1 ? 1 : v);
 }
 
-// Moves one voice on by `frames`, adding its samples to `out` (when not null) with a gain
-// ramping from g0 to g1 across the block. Returns nothing; clears `active` at the end.
+// Moves one voice on by `frames`, adding its samples to the first channel of `out` (when not
+// null) with a gain ramping from g0 to g1 across the block; clears `active` at the end.
 template <class Voice>
 void StepVoice(Voice& v, bool loop, float* out, int frames, int channels, float g0, float g1) {
   if (!v.active || !v.clip) return;
@@ -47,9 +48,7 @@ void StepVoice(Voice& v, bool loop, float* out, int frames, int channels, float 
     const int64_t n = std::min<int64_t>(frames - i, length - v.position);
     for (int64_t k = 0; k < n; ++k) {
       const float gain = (g0 + step * static_cast<float>(i + k + 1)) * v.volumeScale;
-      const float s = data[v.position + k] * gain;
-      float* frame = out + (i + k) * channels;
-      for (int c = 0; c < channels; ++c) frame[c] += s;
+      out[(i + k) * channels] += data[v.position + k] * gain;
     }
     i += static_cast<int>(n);
     v.position += n;
@@ -187,6 +186,16 @@ bool AudioSource::Enabled() const {
   return _enabled;
 }
 
+void AudioSource::SetBus(AudioBus bus) {
+  auto lock = Lock();
+  _bus = bus;
+}
+
+AudioBus AudioSource::Bus() const {
+  auto lock = Lock();
+  return _bus;
+}
+
 bool AudioSource::IsPlaying() const {
   auto lock = Lock();
   return _main.active && !_paused;
@@ -317,6 +326,11 @@ float AudioMixer::MasterVolume() const {
   return _masterVolume;
 }
 
+float AudioMixer::MusicDuck() const {
+  std::lock_guard lock(_mutex);
+  return _duck;
+}
+
 void AudioMixer::Render(float* out, int frames, int channels) {
   if (!out || frames <= 0 || channels <= 0) return;
   std::memset(
@@ -332,23 +346,50 @@ void AudioMixer::Callback(void* self, uint8_t* stream, int length) {
 }
 
 void AudioMixer::StepLocked(float* out, int frames, int channels) {
+  // The duck follows whether a voice is heard, one step per block.
+  bool speaking = false;
+  for (const AudioSource* s : _sources) {
+    if (s->_bus != AudioBus::Voice || !s->_enabled || s->_paused || s->_mute || s->_volume <= 0) {
+      continue;
+    }
+    speaking = s->_main.active || std::any_of(s->_oneShots.begin(), s->_oneShots.end(),
+                                              [](const AudioSource::Voice& v) { return v.active; });
+    if (speaking) break;
+  }
+  const float duckTarget = speaking ? kDuckGain : 1;
+  const float duckSeconds = duckTarget < _duck ? kDuckAttackSeconds : kDuckReleaseSeconds;
+  const float duckStart = out ? _duck : duckTarget;
+  const float duckEnd =
+      out ? duckTarget + (_duck - duckTarget) *
+                             std::exp(-static_cast<float>(frames) /
+                                      (duckSeconds * static_cast<float>(AudioClip::kSampleRate)))
+          : duckTarget;
+
   for (AudioSource* s : _sources) {
     if (!s->_enabled || s->_paused) continue;
     const float target = s->_mute ? 0 : s->_volume;
-    const float start = out ? s->_appliedGain : target;
-    StepVoice(s->_main, s->_loop, out, frames, channels, start, target);
-    for (auto& v : s->_oneShots) StepVoice(v, false, out, frames, channels, start, target);
+    float start = out ? s->_appliedGain : target;
+    float end = target;
+    if (s->_bus == AudioBus::Music) {
+      start *= duckStart;
+      end *= duckEnd;
+    }
+    StepVoice(s->_main, s->_loop, out, frames, channels, start, end);
+    for (auto& v : s->_oneShots) StepVoice(v, false, out, frames, channels, start, end);
     s->_appliedGain = target;
   }
+  _duck = duckEnd;
   if (!out) {
     _appliedMaster = _masterVolume;
     return;
   }
+  // Master volume and headroom, then the limiter; the mono sum goes to every channel.
   const float step = (_masterVolume - _appliedMaster) / static_cast<float>(frames);
   for (int i = 0; i < frames; ++i) {
-    const float gain = _appliedMaster + step * static_cast<float>(i + 1);
+    const float gain = (_appliedMaster + step * static_cast<float>(i + 1)) * kMixGain;
     float* frame = out + i * channels;
-    for (int c = 0; c < channels; ++c) frame[c] = std::clamp(frame[c] * gain, -1.0f, 1.0f);
+    const float s = _limiter.Process(frame[0] * gain);
+    for (int c = 0; c < channels; ++c) frame[c] = s;
   }
   _appliedMaster = _masterVolume;
 }

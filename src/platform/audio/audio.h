@@ -1,7 +1,9 @@
 // Audio: clips of mono samples, sources that play them, and the mixer that owns the device.
 //
 // The game thread only sets values on sources; the mixer's callback (on SDL's audio thread)
-// reads them under the mixer's lock and mixes without allocating. Without a device (headless,
+// reads them under the mixer's lock and mixes without allocating. Every source is mono and
+// centred; the sum is scaled down for headroom and passed through a peak limiter, so the
+// output never reaches full scale however many sounds play at once. Without a device (headless,
 // tests) the mixer runs in null mode: Advance(dt) moves every playing source on by the frame
 // time, so what is playing and for how long can still be asked.
 #pragma once
@@ -12,6 +14,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "platform/audio/limiter.h"
 
 namespace zk {
 
@@ -25,6 +29,9 @@ using AudioClipRef = std::shared_ptr<const AudioClip>;
 AudioClipRef MakeClip(std::string name, std::vector<float> samples);
 
 class AudioMixer;
+
+// What a source carries. Music is ducked a little while a Voice source speaks.
+enum class AudioBus { Effects, Music, Voice };
 
 // One player: a main clip (Play, Pause, UnPause, Stop, loop, time) plus a few one-shot clips
 // that overlap it. Volumes run from 0 to 1. A disabled source is silent and ignores Play.
@@ -58,6 +65,8 @@ class AudioSource {
   bool Mute() const;
   void SetEnabled(bool enabled);  // disabling stops everything
   bool Enabled() const;
+  void SetBus(AudioBus bus);  // Effects unless set
+  AudioBus Bus() const;
 
   // The main clip is playing (not paused, not finished).
   bool IsPlaying() const;
@@ -83,6 +92,7 @@ class AudioSource {
   std::array<Voice, kMaxOneShots> _oneShots;
   float _volume = 1;
   float _appliedGain = 1;  // gain reached by the last mixed sample (volume ramps)
+  AudioBus _bus = AudioBus::Effects;
   bool _loop = false;
   bool _mute = false;
   bool _enabled = true;
@@ -92,6 +102,12 @@ class AudioSource {
 class AudioMixer {
  public:
   static constexpr int kChannels = 2;
+  // The sum is scaled by this before the limiter: room for a few sounds at once (-3 dB).
+  static constexpr float kMixGain = 0.708f;
+  // Music while a voice speaks (-4 dB), reached over the attack, left over the release.
+  static constexpr float kDuckGain = 0.631f;
+  static constexpr float kDuckAttackSeconds = 0.04f;
+  static constexpr float kDuckReleaseSeconds = 0.3f;
 
   // Starts in null mode. The first mixer made becomes Current().
   AudioMixer();
@@ -115,8 +131,11 @@ class AudioMixer {
   float MasterVolume() const;
 
   // Mixes `frames` frames of `channels` interleaved floats into `out` (overwritten), moving
-  // the sources on: the callback's own work, callable directly to inspect samples.
+  // the sources on: the callback's own work, callable directly to inspect samples. The
+  // output runs PeakLimiter::LookaheadFrames - 1 frames behind the sources.
   void Render(float* out, int frames, int channels);
+  // The gain on the Music bus now (1, or lower while a voice speaks).
+  float MusicDuck() const;
 
  private:
   friend class AudioSource;
@@ -130,6 +149,8 @@ class AudioMixer {
   std::vector<AudioSource*> _sources;
   float _masterVolume = 1;
   float _appliedMaster = 1;
+  float _duck = 1;
+  PeakLimiter _limiter{AudioClip::kSampleRate};
   double _pendingFrames = 0;
   uint32_t _device = 0;
   bool _ownsSubsystem = false;

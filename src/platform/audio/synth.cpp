@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/core/log.h"
@@ -214,6 +215,61 @@ void Normalize(Samples& samples, float peak) {
   float loudest = 0;
   for (float s : samples) loudest = std::max(loudest, std::fabs(s));
   if (loudest > 0) ApplyGain(samples, peak / loudest);
+}
+
+float Loudness(const Samples& samples, float windowSeconds) {
+  // A high shelf (+4 dB from about 1.7 kHz) and a high-pass at 38 Hz: the usual loudness
+  // weighting, in cookbook form for this rate.
+  struct Stage {
+    double b0, b1, b2, a1, a2;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    double Run(double x) {
+      const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1, x1 = x, y2 = y1, y1 = y;
+      return y;
+    }
+  };
+  auto shelf = [] {
+    const double a = std::pow(10.0, 4.0 / 40), w = 2 * kPi * 1681.97 / kRate;
+    const double c = std::cos(w), alpha = std::sin(w) / (2 * 0.7072), sa = 2 * std::sqrt(a) * alpha;
+    const double a0 = (a + 1) - (a - 1) * c + sa;
+    return Stage{a * ((a + 1) + (a - 1) * c + sa) / a0, -2 * a * ((a - 1) + (a + 1) * c) / a0,
+                 a * ((a + 1) + (a - 1) * c - sa) / a0, 2 * ((a - 1) - (a + 1) * c) / a0,
+                 ((a + 1) - (a - 1) * c - sa) / a0};
+  }();
+  auto highPass = [] {
+    const double w = 2 * kPi * 38.13 / kRate, c = std::cos(w), alpha = std::sin(w) / (2 * 0.5003);
+    const double a0 = 1 + alpha;
+    return Stage{(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
+  }();
+  const bool whole = !(windowSeconds > 0) || SampleCount(windowSeconds) >= samples.size();
+  const std::size_t window = std::max<std::size_t>(
+      whole && !(windowSeconds > 0) ? samples.size() : SampleCount(windowSeconds), 1);
+  // The energy of the last `window` samples, kept only when the window is shorter.
+  std::vector<double> recent(whole ? 0 : window);
+  double sum = 0, loudest = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const double y = highPass.Run(shelf.Run(samples[i]));
+    sum += y * y;
+    if (!whole) {
+      double& slot = recent[i % window];
+      if (i >= window) sum -= slot;
+      slot = y * y;
+    }
+    loudest = std::max(loudest, sum);
+  }
+  if (!(loudest > 0)) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(10 * std::log10(loudest / static_cast<double>(window)));
+}
+
+float NormalizeLoudness(Samples& samples, float targetDb, float windowSeconds, float maxPeak) {
+  const float loudness = Loudness(samples, windowSeconds);
+  float loudest = 0;
+  for (float s : samples) loudest = std::max(loudest, std::fabs(s));
+  if (!std::isfinite(loudness) || !(loudest > 0)) return 1;
+  const float gain = std::min(std::pow(10.0f, (targetDb - loudness) / 20), maxPeak / loudest);
+  ApplyGain(samples, gain);
+  return gain;
 }
 
 void FadeOut(Samples& samples, float seconds) {

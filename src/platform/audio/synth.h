@@ -93,6 +93,15 @@ void ApplyGain(Samples& samples, float gain);
 // Scales so the loudest sample reaches `peak` (silence stays silent).
 void Normalize(Samples& samples, float peak = 0.9f);
 void FadeOut(Samples& samples, float seconds);
+
+// How loud samples sound, in dB: the RMS after a weighting that hears deep lows less and the
+// presence range a little more, over the loudest stretch of `windowSeconds` (a clip shorter
+// than the window counts as padded with silence, as short blips sound softer), or over the
+// whole buffer for 0. Silence gives -inf.
+float Loudness(const Samples& samples, float windowSeconds = 0);
+// Scales towards Loudness(samples, windowSeconds) == targetDb, but no further than the
+// loudest sample reaching `maxPeak`. Returns the gain applied.
+float NormalizeLoudness(Samples& samples, float targetDb, float windowSeconds, float maxPeak);
 // Runs a filter over finished samples (cutoff in Hz).
 void ApplyFilter(Samples& samples, Filter filter, float cutoff, float resonance = 0.707f);
 
