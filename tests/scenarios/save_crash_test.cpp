@@ -111,17 +111,30 @@ TEST(SaveCrash, KilledAtRandomMomentsTheSaveStaysWholeAndProgressNeverGoesBack) 
   TempFolder data;
   ASSERT_FALSE(data.path.empty());
   std::mt19937 random(20261225);
-  std::uniform_int_distribution<int> lifeMs(800, 4000);
+  std::uniform_int_distribution<int> lifeMs(50, 3000);
   int best = 0;
   constexpr int kKills = 40;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     const int next = std::max(1, best);
+    fs::remove(data.path / "game.log");
     pid_t pid =
         StartGame(data.path, {"--open", "Gameplay:0:" + std::to_string(next), "--autoplay", "1000"},
                   data.path / "game.log");
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs(random)));
+    // The moment counts from the start of play, so a slow machine still gets kills in play
+    // and not only during start-up; every fourth run is killed just after a level is saved.
+    const fs::path log = data.path / "game.log";
+    for (int i = 0; i < 600 && ReadText(log).find("Autoplay: playing") == std::string::npos; ++i)
+      std::this_thread::sleep_for(50ms);
+    if (kill % 4 == 3) {
+      const int target = StoredProgress(data.path) + 1;
+      for (int i = 0; i < 1200 && StoredProgress(data.path) < target; ++i)
+        std::this_thread::sleep_for(50ms);
+      std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs(random) / 8));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs(random)));
+    }
     ::kill(pid, SIGKILL);
     WaitGame(pid);
     const int progress = StoredProgress(data.path);
