@@ -113,8 +113,7 @@ bool GameController::IsLargeScreen(float width, float height) {
 }
 
 Vec2 GameController::ScreenSize() {
-  Viewport vp;
-  if (Host* host = Host::Current()) vp = host->GetViewport();
+  const Viewport vp = Host::CurrentViewport();
   return {vp.ScreenWidth(), vp.ScreenHeight()};
 }
 
@@ -125,8 +124,7 @@ bool GameController::IsLargeScreen() const {
 
 float GameController::TransitionCanvasFadeIn(Color color, Vec2 pos, float size) {
   if (!transitionScreen) return 0;
-  Viewport vp;
-  if (Host* host = Host::Current()) vp = host->GetViewport();
+  const Viewport vp = Host::CurrentViewport();
   transitionScreen->SetCenter(vp.ScreenToCanvas(pos));
   transitionScreen->SetupColor(color);
   return transitionScreen->FadeIn(size);
@@ -134,8 +132,7 @@ float GameController::TransitionCanvasFadeIn(Color color, Vec2 pos, float size) 
 
 float GameController::TransitionCanvasFadeOut(Vec2 pos, float delay, float size) {
   if (!transitionScreen) return 0;
-  Viewport vp;
-  if (Host* host = Host::Current()) vp = host->GetViewport();
+  const Viewport vp = Host::CurrentViewport();
   transitionScreen->SetCenter(vp.ScreenToCanvas(pos));
   return transitionScreen->FadeOut(delay, size);
 }
@@ -222,21 +219,32 @@ void GameController::Start() {
   orgCameraSize = camSize;
   _host = Host::Current();
   if (_host) {
-    _keyToken = _host->OnKeyDown.Subscribe([this](int32_t key) {
+    _backKey = _host->OnKeyDown.SubscribeScoped([this](int32_t key) {
       if (key == Key::Back) HandleBackKey(Device::Shared().IsScreenKeyboardShown());
     });
   }
-  _saveFailingToken = PlayerInfoController::OnSaveFailing.Subscribe(
+  if (SceneController* sc = SceneController::Controller) {
+    _sceneRefused = sc->OnSceneRefused.SubscribeScoped(
+        [this](const std::string& name) { OpenAfterRefusal(name); });
+  }
+  _saveFailing = PlayerInfoController::OnSaveFailing.SubscribeScoped(
       [this](bool failing) { HandleSaveFailing(failing); });
-  _saveFailingSubscribed = true;
   if (!HasStartupFailed()) StartRoutine(FirstScreenRoutine());
 }
 
+void GameController::OpenAfterRefusal(const std::string& name) {
+  // A screen closes the circle before it asks for the next one; when that one is refused the
+  // circle opens again (and with it the input), so the player can go on where they were.
+  if (!transitionScreen || transitionScreen->OpeningSize() >= transitionScreen->MaxSize) return;
+  Log("The circle opens again: " + name + " is not available");
+  transitionScreen->FadeOut(0, 0);
+}
+
 void GameController::OnDestroy() {
-  if (_host && Host::Current() == _host) _host->OnKeyDown.Unsubscribe(_keyToken);
+  _backKey.Reset();
+  _sceneRefused.Reset();
+  _saveFailing.Reset();
   _host = nullptr;
-  if (_saveFailingSubscribed) PlayerInfoController::OnSaveFailing.Unsubscribe(_saveFailingToken);
-  _saveFailingSubscribed = false;
 }
 
 Routine GameController::FirstScreenRoutine() {

@@ -183,10 +183,11 @@ class GameController : public Node {
   Routine FirstScreenRoutine();
 
   Host* _host = nullptr;
-  EventToken _keyToken = 0;
-  EventToken _saveFailingToken = 0;
-  bool _saveFailingSubscribed = false;
+  Subscription _backKey;
+  Subscription _sceneRefused;
+  Subscription _saveFailing;
   bool _saveNoticeShown = false;
+  void OpenAfterRefusal(const std::string& name);
   bool _openedFirstScreen = false;
   std::string _startupFailure;
 };

@@ -30,10 +30,6 @@ SceneController::SceneController(std::string name) : Node(std::move(name)) {
 }
 
 SceneController::~SceneController() {
-  if (_screens && ScreenManager::Current() == _screens) {
-    _screens->OnScreenLoaded.Unsubscribe(_loadedToken);
-    _screens->OnScreenUnloaded.Unsubscribe(_unloadedToken);
-  }
   if (Controller == this) Controller = nullptr;
 }
 
@@ -41,17 +37,15 @@ void SceneController::Awake() {
   _screens = ScreenManager::Current();
   if (!_screens) return;
   // Each report lets touches through again a moment later.
-  _loadedToken = _screens->OnScreenLoaded.Subscribe(
+  _loaded = _screens->OnScreenLoaded.SubscribeScoped(
       [this](const std::string&) { StartRoutine(EnableInputLater(InputDelay)); });
-  _unloadedToken = _screens->OnScreenUnloaded.Subscribe(
+  _unloaded = _screens->OnScreenUnloaded.SubscribeScoped(
       [this](const std::string&) { StartRoutine(EnableInputLater(InputDelay)); });
 }
 
 void SceneController::OnDestroy() {
-  if (_screens && ScreenManager::Current() == _screens) {
-    _screens->OnScreenLoaded.Unsubscribe(_loadedToken);
-    _screens->OnScreenUnloaded.Unsubscribe(_unloadedToken);
-  }
+  _loaded.Reset();
+  _unloaded.Reset();
   _screens = nullptr;
 }
 
@@ -68,6 +62,12 @@ bool SceneController::CanShow(const std::string& name) const {
   // Only the manager this controller listens to can show a screen (and is the one used).
   if (_screens && _screens->IsRegistered(name)) return true;
   Log("screen " + name + " is not available");
+  return false;
+}
+
+bool SceneController::CanReplaceWith(const std::string& name) {
+  if (CanShow(name)) return true;
+  OnSceneRefused.Raise(name);
   return false;
 }
 
@@ -90,18 +90,19 @@ void SceneController::LoadFirstScene(SceneType sceneType) {
   _screens->LoadAdditive(name);
 }
 
-void SceneController::ReplaceScene(SceneType sceneType, const std::string& fromScene, float delay) {
+bool SceneController::ReplaceScene(SceneType sceneType, const std::string& fromScene, float delay) {
   const std::string name = SceneInfo::Name(sceneType);
-  if (!CanShow(name)) return;
+  if (!CanReplaceWith(name)) return false;
   BeginChange(sceneType, name);
   _screens->LoadAdditive(name);
   StartRoutine(UnloadLater(fromScene, delay));
+  return true;
 }
 
 void SceneController::ReplaceSameScene(SceneType sceneType, const std::string& fromScene,
                                        float delay) {
   const std::string name = SceneInfo::Name(sceneType);
-  if (!CanShow(name)) return;
+  if (!CanReplaceWith(name)) return;
   BeginChange(sceneType, name);
   StartRoutine(ReloadLater(fromScene, name, delay));
 }

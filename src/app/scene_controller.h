@@ -41,11 +41,12 @@ class SceneController : public Node {
 
   // Every request logs "Load screen: NAME". A screen the game does not have logs
   // "screen NAME is not available" and nothing changes: the stack, the song, the screens on
-  // show and the input stay as they are.
+  // show and the input stay as they are; a refused replacement also raises OnSceneRefused.
   void LoadFirstScene(SceneType sceneType);
   // Shows `sceneType` instead of the screen `fromScene`, which is unloaded `delay` seconds
   // later (at least a frame later); the stack grows unless the name repeats the current one.
-  void ReplaceScene(SceneType sceneType, const std::string& fromScene, float delay);
+  // False when the screen is not available (nothing changed).
+  bool ReplaceScene(SceneType sceneType, const std::string& fromScene, float delay);
   // Reload of the same kind: `fromScene` goes first, `sceneType` loads `delay` s later.
   void ReplaceSameScene(SceneType sceneType, const std::string& fromScene, float delay);
   // Stack moves. Going back past the first screen logs and changes nothing.
@@ -65,11 +66,16 @@ class SceneController : public Node {
 
   bool IsCurrentScene(SceneType scene) const;
 
+  // A replacement was refused because the game has no such screen (its name): the game
+  // controller opens the circle again so that the player is not left on a closed screen.
+  Event<const std::string&> OnSceneRefused;
+
   void Awake() override;
   void OnDestroy() override;
 
  private:
   bool CanShow(const std::string& name) const;
+  bool CanReplaceWith(const std::string& name);
   void BeginChange(SceneType sceneType, const std::string& name);
   void SetInput(bool enabled);
   SceneTransition* CurrentFade() const;
@@ -79,8 +85,7 @@ class SceneController : public Node {
   Routine ReloadLater(std::string fromScene, std::string name, float delay);
 
   ScreenManager* _screens = nullptr;
-  EventToken _loadedToken = 0;
-  EventToken _unloadedToken = 0;
+  Subscription _loaded, _unloaded;
 };
 
 }  // namespace zk

@@ -65,8 +65,7 @@ std::string StartupErrorView::DisplayText(const std::string& message) {
 }
 
 void StartupErrorView::Awake() {
-  Viewport vp;
-  if (Host* host = Host::Current()) vp = host->GetViewport();
+  const Viewport vp = Host::CurrentViewport();
   const float canvasH = vp.CanvasHeight();
 
   ShapeDesc backdrop = ShapeDesc::RoundedRect({vp.CanvasWidth() + 4, canvasH + 4}, 0);

@@ -68,15 +68,13 @@ std::unique_ptr<Node> StartupScene::Build() {
 void AppLifecycle::Awake() {
   _host = Host::Current();
   if (!_host) return;
-  _pauseToken = _host->OnPause.Subscribe([this](bool paused) { HandlePause(paused); });
-  _quitToken = _host->OnQuit.Subscribe([this] { HandleQuit(); });
+  _pause = _host->OnPause.SubscribeScoped([this](bool paused) { HandlePause(paused); });
+  _quit = _host->OnQuit.SubscribeScoped([this] { HandleQuit(); });
 }
 
 void AppLifecycle::OnDestroy() {
-  if (_host && Host::Current() == _host) {
-    _host->OnPause.Unsubscribe(_pauseToken);
-    _host->OnQuit.Unsubscribe(_quitToken);
-  }
+  _pause.Reset();
+  _quit.Reset();
   _host = nullptr;
 }
 

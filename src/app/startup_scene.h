@@ -37,8 +37,7 @@ class AppLifecycle : public Node {
 
  private:
   Host* _host = nullptr;
-  EventToken _pauseToken = 0;
-  EventToken _quitToken = 0;
+  Subscription _pause, _quit;
 };
 
 }  // namespace zk

@@ -29,8 +29,7 @@ float TransitionScreen::MaxSizeFor(float canvasWidth, float canvasHeight) {
 }
 
 void TransitionScreen::Awake() {
-  Viewport vp;
-  if (Host* host = Host::Current()) vp = host->GetViewport();
+  const Viewport vp = Host::CurrentViewport();
   MaxSize = MaxSizeFor(vp.CanvasWidth(), vp.CanvasHeight());
   center = AddChild<Node>("Center");
   bkgImage = center->AddChild<Shape>("BkgImage");

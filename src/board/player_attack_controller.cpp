@@ -28,10 +28,6 @@ const std::vector<Color>& FallbackPieceColors() {
   return colors;
 }
 
-Viewport CurrentViewport() {
-  if (Host* host = Host::Current()) return host->GetViewport();
-  return Viewport{};
-}
 }  // namespace
 
 PlayerAttackController::PlayerAttackController(std::string name) : Node(std::move(name)) {
@@ -48,19 +44,18 @@ PlayerAttackController::~PlayerAttackController() = default;
 void PlayerAttackController::OnEnable() {
   _gestures = GestureRecognizer::Current();
   if (!_gestures) return;
-  _tapToken = _gestures->OnTap.Subscribe([this](Vec2 p) { HandleTap(p); });
-  _dragStartToken =
-      _gestures->OnDragStart.Subscribe([this](Vec2 s, Vec2 c) { HandleDragStart(s, c); });
-  _dragMoveToken = _gestures->OnDragMove.Subscribe([this](Vec2 p) { HandleDragMove(p); });
-  _releaseToken = _gestures->OnRelease.Subscribe([this](Vec2 p) { HandleRelease(p); });
+  _tap = _gestures->OnTap.SubscribeScoped([this](Vec2 p) { HandleTap(p); });
+  _dragStart =
+      _gestures->OnDragStart.SubscribeScoped([this](Vec2 s, Vec2 c) { HandleDragStart(s, c); });
+  _dragMove = _gestures->OnDragMove.SubscribeScoped([this](Vec2 p) { HandleDragMove(p); });
+  _release = _gestures->OnRelease.SubscribeScoped([this](Vec2 p) { HandleRelease(p); });
 }
 
 void PlayerAttackController::OnDisable() {
-  if (!_gestures) return;
-  _gestures->OnTap.Unsubscribe(_tapToken);
-  _gestures->OnDragStart.Unsubscribe(_dragStartToken);
-  _gestures->OnDragMove.Unsubscribe(_dragMoveToken);
-  _gestures->OnRelease.Unsubscribe(_releaseToken);
+  _tap.Reset();
+  _dragStart.Reset();
+  _dragMove.Reset();
+  _release.Reset();
   _gestures = nullptr;
 }
 
@@ -155,7 +150,7 @@ void PlayerAttackController::Reset() {
 Vec3 PlayerAttackController::ScreenToWorld(Vec2 windowPos) const {
   const Camera* cam = camera ? camera : Camera::Main();
   if (!cam) return {windowPos.x, windowPos.y, 0};
-  Vec3 w = cam->ScreenToWorld(windowPos, CurrentViewport());
+  Vec3 w = cam->ScreenToWorld(windowPos, Host::CurrentViewport());
   return {w.x, w.y, 0};
 }
 
@@ -166,7 +161,8 @@ Vec3 PlayerAttackController::WorldToBlocks(Vec3 world) const {
 
 AttackBoxUI* PlayerAttackController::SlotAt(Vec2 windowPos, bool* hitOther) const {
   *hitOther = false;
-  std::vector<TriggerArea*> hits = PhysicsWorld::OverlapWindowPoint(windowPos, CurrentViewport());
+  std::vector<TriggerArea*> hits =
+      PhysicsWorld::OverlapWindowPoint(windowPos, Host::CurrentViewport());
   if (hits.empty()) return nullptr;
   TriggerArea* top = hits.back();
   for (AttackBoxUI* slot : _attackBoxes) {

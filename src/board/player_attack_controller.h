@@ -134,7 +134,7 @@ class PlayerAttackController : public Node {
   // The current piece was lifted from the board and has not moved since.
   bool _liftedWithoutMove = false;
   GestureRecognizer* _gestures = nullptr;
-  EventToken _tapToken = 0, _dragStartToken = 0, _dragMoveToken = 0, _releaseToken = 0;
+  Subscription _tap, _dragStart, _dragMove, _release;
 };
 
 }  // namespace zk

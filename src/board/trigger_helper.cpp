@@ -7,20 +7,23 @@ namespace zk {
 
 TriggerHelper::TriggerHelper(TriggerArea* area, std::string name)
     : Node(std::move(name)), _area(area) {
-  _enterToken = _area->OnTriggerEnter.Subscribe([this](TriggerArea* o) { OnEnter.Raise(o); });
-  _exitToken = _area->OnTriggerExit.Subscribe([this](TriggerArea* o) { OnExit.Raise(o); });
+  _enter = _area->OnTriggerEnter.SubscribeScoped([this](TriggerArea* o) { OnEnter.Raise(o); });
+  _exit = _area->OnTriggerExit.SubscribeScoped([this](TriggerArea* o) { OnExit.Raise(o); });
 }
 
-TriggerHelper::~TriggerHelper() { Detach(); }
+TriggerHelper::~TriggerHelper() {
+  Detach();
+}
 
-void TriggerHelper::OnDestroy() { Detach(); }
+void TriggerHelper::OnDestroy() {
+  Detach();
+}
 
 void TriggerHelper::Detach() {
-  // Runs from OnDestroy, before any node of the subtree is freed; the area may be gone by
-  // the time the destructor runs.
-  if (!_area) return;
-  _area->OnTriggerEnter.Unsubscribe(_enterToken);
-  _area->OnTriggerExit.Unsubscribe(_exitToken);
+  // Runs from OnDestroy; the area may be gone by the time the destructor runs, which the
+  // subscriptions allow for.
+  _enter.Reset();
+  _exit.Reset();
   _area = nullptr;
 }
 

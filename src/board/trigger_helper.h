@@ -26,7 +26,7 @@ class TriggerHelper : public Node {
  private:
   void Detach();
   TriggerArea* _area;
-  EventToken _enterToken = 0, _exitToken = 0;
+  Subscription _enter, _exit;
 };
 
 }  // namespace zk

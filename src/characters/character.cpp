@@ -12,6 +12,7 @@
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
 #include "platform/scene/animator.h"
+#include "platform/scene/node_handle.h"
 #include "platform/scene/tween.h"
 #include "scenery/art/character_art.h"
 #include "services/game_sounds.h"
@@ -154,7 +155,6 @@ Character::Character(std::string name) : Node(std::move(name)) {
 }
 
 Character::~Character() {
-  *_alive = false;
   for (auto& t : _flashTweens) {
     if (t) t->Kill();
   }
@@ -328,9 +328,10 @@ void Demon::ForceShow() {
 }
 
 Routine Demon::ShowAnim(float delay) {
-  std::shared_ptr<bool> alive = _alive;
+  // The routine runs on the grid, which may outlive this figure.
+  NodeHandle<Demon> self(this);
   co_await WaitForSeconds(delay);
-  if (!*alive) co_return;
+  if (!self) co_return;
   ShowAnim();
 }
 

@@ -123,8 +123,6 @@ class Character : public Node {
 
   Node* _figure = nullptr;  // under `body`: holds the drawing at its drawn size
   Color _color = Color::White();
-  // Set false when the figure is freed; routines started elsewhere check it after waits.
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 
  private:
   std::vector<std::pair<const Node*, int>> _templateOrders;  // filled by the first Setup

@@ -23,15 +23,15 @@ void Autoplay::Start() {
 }
 
 void Autoplay::OnDestroy() {
-  GameplayController* c = GameplayController::Current;
-  if (c && c->instanceId == _watchedId) c->OnLevelSolved.Unsubscribe(_solvedToken);
-  _watchedId = 0;
+  _solvedSub.Reset();
+  _watched.Reset();
 }
 
 void Autoplay::Watch(GameplayController* c) {
-  if (c->instanceId == _watchedId) return;
-  _watchedId = c->instanceId;
-  _solvedToken = c->OnLevelSolved.Subscribe([this](int world, int level) {
+  // A new play screen may sit at the address of the one before: the handle tells them apart.
+  if (_watched.Is(c)) return;
+  _watched = c;
+  _solvedSub = c->OnLevelSolved.SubscribeScoped([this](int world, int level) {
     ++_solved;
     _lastWorld = world;
     _lastLevel = level;

@@ -10,6 +10,7 @@
 #include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/scene/node.h"
+#include "platform/scene/node_handle.h"
 #include "platform/scene/routine.h"
 
 namespace zk {
@@ -51,8 +52,8 @@ class Autoplay : public Node {
   void Watch(GameplayController* c);
   void Finish(const std::string& why, bool failed = false);
 
-  uint64_t _watchedId = 0;  // instanceId of the play screen whose solves are counted
-  EventToken _solvedToken = 0;
+  NodeHandle<GameplayController> _watched;  // the play screen whose solves are counted
+  Subscription _solvedSub;
   int _solved = 0;
   int _lastWorld = -1, _lastLevel = -1;
   bool _done = false;

@@ -16,6 +16,7 @@
 #include "characters/demon_boss.h"
 #include "characters/sword_fx.h"
 #include "daily/daily_manager.h"
+#include "flow/play_flow.h"
 #include "flow/scene_info.h"
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
@@ -36,15 +37,6 @@
 #include "services/text_format.h"
 
 namespace zk {
-
-namespace {
-
-Viewport CurrentViewport() {
-  if (Host* host = Host::Current()) return host->GetViewport();
-  return {};
-}
-
-}  // namespace
 
 GameplayController::GameplayController(std::string name) : Node(std::move(name)) {}
 
@@ -71,16 +63,16 @@ Camera* GameplayController::MainCamera() const {
 
 void GameplayController::OnEnable() {
   if (attackController) {
-    _dropToken = attackController->OnDropPiece.Subscribe(
+    _drop = attackController->OnDropPiece.SubscribeScoped(
         [this](const Positions& m, PieceBlock* p) { Handle_OnDropPiece(m, p); });
-    _dragToken = attackController->OnDragPiece.Subscribe(
+    _drag = attackController->OnDragPiece.SubscribeScoped(
         [this](const Positions& m, PieceBlock* p) { Handle_OnDragPiece(m, p); });
-    _tapToken = attackController->OnTapAttackBox.Subscribe([this] { CheckTrickyLevelComplete(); });
-    _dropOutToken =
-        attackController->OnDropOutPiece.Subscribe([this] { CheckTrickyLevelComplete(); });
+    _tap = attackController->OnTapAttackBox.SubscribeScoped([this] { CheckTrickyLevelComplete(); });
+    _dropOut =
+        attackController->OnDropOutPiece.SubscribeScoped([this] { CheckTrickyLevelComplete(); });
   }
   if (completeIcon) {
-    _checkToken = completeIcon->WillFinish.Subscribe([this] {
+    _check = completeIcon->WillFinish.SubscribeScoped([this] {
       ShakeCamera();
       StartFinish(kCheckFinishDelay);
     });
@@ -88,18 +80,16 @@ void GameplayController::OnEnable() {
   // The sword listener is added once and kept for the screen's life.
   if (swordFX && !_swordSubscribed) {
     _swordSubscribed = true;
-    _swordToken = swordFX->onStickSword.Subscribe([this] { DidStickSword(); });
+    _sword = swordFX->onStickSword.SubscribeScoped([this] { DidStickSword(); });
   }
 }
 
 void GameplayController::OnDisable() {
-  if (attackController) {
-    attackController->OnDropPiece.Unsubscribe(_dropToken);
-    attackController->OnDragPiece.Unsubscribe(_dragToken);
-    attackController->OnTapAttackBox.Unsubscribe(_tapToken);
-    attackController->OnDropOutPiece.Unsubscribe(_dropOutToken);
-  }
-  if (completeIcon) completeIcon->WillFinish.Unsubscribe(_checkToken);
+  _drop.Reset();
+  _drag.Reset();
+  _tap.Reset();
+  _dropOut.Reset();
+  _check.Reset();
   StopListeningVideo();
 }
 
@@ -431,8 +421,8 @@ void GameplayController::SelectShare() {
 void GameplayController::SelectBack() {
   GameController* gc = GameController::Controller;
   if (!gc) return;
-  Vec2 pos =
-      backButton ? CanvasLocalToScreen(*backButton, CurrentViewport()).Apply({0, 0}) : Vec2{0, 0};
+  Vec2 pos = backButton ? CanvasLocalToScreen(*backButton, Host::CurrentViewport()).Apply({0, 0})
+                        : Vec2{0, 0};
   if (attackController) attackController->EnableTouch(false);
   float delay = gc->TransitionCanvasFadeIn(Color::Black(), pos, 0);
   StartRoutine(BackLater(delay));
@@ -445,7 +435,27 @@ Routine GameplayController::BackLater(float delay) {
 Routine GameplayController::ChangeScreen(SceneType type, float delay) {
   if (GameController::Controller) GameController::Controller->HideNotification();
   co_await WaitForSeconds(delay);
-  if (SceneController::Controller) SceneController::Controller->ReplaceScene(type, SceneName, 0);
+  SceneController* sc = SceneController::Controller;
+  if (!sc || sc->ReplaceScene(type, SceneName, 0)) co_return;
+  StayAfterRefusal();
+}
+
+void GameplayController::StayAfterRefusal() {
+  GameController* gc = GameController::Controller;
+  if (!gc) return;
+  if (_solved && !isChallenge) {
+    // The solved level was counted: the next one is played here, or the last one again when
+    // the world is finished.
+    const int perWorld =
+        LevelManager::Manager ? LevelManager::Manager->GetLevelsPerWorld(gc->worldIndex) : 0;
+    if (PlayFlow::IsWorldFinished(gc->levelIndex, perWorld)) gc->levelIndex = perWorld - 1;
+    Log("Gameplay: level " + std::to_string(gc->levelIndex + 1) + " is played here instead");
+    Reset();
+    StartLevel();
+    return;
+  }
+  Log("Gameplay: the play screen stays");
+  if (attackController && !_solved && !_setupRoutine) attackController->EnableTouch(true);
 }
 
 void GameplayController::ShakeCamera() {
@@ -460,18 +470,18 @@ void GameplayController::ShakeCamera() {
 bool GameplayController::IsLastLevel() const {
   GameController* gc = GameController::Controller;
   if (!gc || !LevelManager::Manager || isChallenge) return false;
-  return gc->levelIndex + 1 == LevelManager::Manager->GetLevelsPerWorld(gc->worldIndex);
+  return PlayFlow::IsLastLevel(gc->levelIndex,
+                               LevelManager::Manager->GetLevelsPerWorld(gc->worldIndex));
 }
 
 bool GameplayController::ShouldShowZirkaNotification() const {
   GameController* gc = GameController::Controller;
   if (!gc || isChallenge) return false;
-  int i = gc->levelIndex;
-  return i == 19 || i == 59 || i == 99 || i == 139 || i == 179;
+  return PlayFlow::HasRemarkAfter(gc->levelIndex);
 }
 
 bool GameplayController::ShouldShowZirkaComplete(int index) {
-  return index == 40 || index == 80 || index == 120 || index == 160 || index == 200;
+  return PlayFlow::ShowsLevelCompleteAt(index);
 }
 
 std::string GameplayController::ZirkaMessageKey() const {
@@ -495,7 +505,7 @@ void GameplayController::ManageLevelState(bool& worldDone) {
   gc->levelIndex += 1;
   int perWorld =
       LevelManager::Manager ? LevelManager::Manager->GetLevelsPerWorld(gc->worldIndex) : 0;
-  worldDone = gc->levelIndex >= perWorld;
+  worldDone = PlayFlow::IsWorldFinished(gc->levelIndex, perWorld);
 }
 
 Routine GameplayController::FinishLevel(float delay) {
@@ -503,15 +513,19 @@ Routine GameplayController::FinishLevel(float delay) {
   if (ShouldShowZirkaNotification()) ManageZirkaNotification();
   co_await WaitForSeconds(delay);
   if (isChallenge || !gc) co_return;
+  const int solved = gc->levelIndex;
   bool worldDone = false;
   ManageLevelState(worldDone);
-  Viewport vp = CurrentViewport();
+  Viewport vp = Host::CurrentViewport();
   Vec2 center =
       worldDone ? Vec2(vp.windowWidth * 0.5f, vp.windowHeight * 0.5f) : BossScreenPosition();
   float second = gc->TransitionCanvasFadeIn(Color::Black(), center, 0);
-  if (ShouldShowZirkaComplete(gc->levelIndex)) {
+  const int perWorld =
+      LevelManager::Manager ? LevelManager::Manager->GetLevelsPerWorld(gc->worldIndex) : 0;
+  const PlayFlow::Next next = PlayFlow::AfterSolving(solved, perWorld);
+  if (next == PlayFlow::Next::LevelComplete) {
     co_await ChangeScreen(SceneType::LevelComplete, second);
-  } else if (worldDone) {
+  } else if (next == PlayFlow::Next::World) {
     co_await ChangeScreen(SceneType::World, second);
   } else {
     co_await StartLoadLevel(second);
@@ -547,7 +561,7 @@ Vec2 GameplayController::BossScreenPosition() const {
   Camera* cam = MainCamera();
   Vec3 pos = demonBoss ? demonBoss->WorldPosition() : Vec3{0, 0, 0};
   if (!cam) return {0, 0};
-  return cam->WorldToScreen(pos, CurrentViewport());
+  return cam->WorldToScreen(pos, Host::CurrentViewport());
 }
 
 }  // namespace zk

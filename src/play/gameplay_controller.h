@@ -40,8 +40,6 @@ class Weather;
 enum class SceneType : int;
 
 class GameplayController : public Node {
-  static inline uint64_t _instanceCount = 0;
-
  public:
   using Positions = std::vector<BoardPos>;
 
@@ -49,8 +47,6 @@ class GameplayController : public Node {
   static constexpr const char* SceneName = "GameplayScene";
   // The play screen now running (the last one started); nullptr when none.
   static inline GameplayController* Current = nullptr;
-  // Tells play screens apart even when a new one is allocated where an old one was.
-  const uint64_t instanceId = ++_instanceCount;
 
   // Camera shake on every strike.
   static constexpr float kShakeTime = 0.2f, kShakeStrength = 0.1f, kShakeRandomness = 90;
@@ -151,6 +147,8 @@ class GameplayController : public Node {
   Routine FinishLevel(float delay);
   Routine StartLoadLevel(float delay);
   Routine ChangeScreen(SceneType type, float delay);
+  // A screen change was refused: the player goes on here (the next level after a solved one).
+  void StayAfterRefusal();
   Routine HighlightLater(float seconds);
   Routine BackLater(float delay);
   void SetupLevelType();
@@ -182,9 +180,9 @@ class GameplayController : public Node {
   bool _solved = false;
   bool _swordSubscribed = false;
   TweenPtr _shake;
-  EventToken _dropToken = 0, _dragToken = 0, _tapToken = 0, _dropOutToken = 0;
-  EventToken _checkToken = 0, _swordToken = 0;
-  EventToken _videoFinishToken = 0, _videoFailToken = 0;
+  Subscription _drop, _drag, _tap, _dropOut;
+  Subscription _check, _sword;
+  Subscription _videoFinish, _videoFail;
   bool _listeningVideo = false;
 };
 

@@ -164,19 +164,17 @@ void GameplayController::ShowVideoHints() {
   }
   StopListeningVideo();
   _listeningVideo = true;
-  _videoFailToken = ads->OnVideoRewardedFail.Subscribe([this] { HandleVideoFail(); });
-  _videoFinishToken =
-      ads->OnVideoRewardedFinish.Subscribe([this](bool reward) { HandleVideoFinish(reward); });
+  _videoFail = ads->OnVideoRewardedFail.SubscribeScoped([this] { HandleVideoFail(); });
+  _videoFinish = ads->OnVideoRewardedFinish.SubscribeScoped(
+      [this](bool reward) { HandleVideoFinish(reward); });
   ads->ShowRewardedVideo();
 }
 
 void GameplayController::StopListeningVideo() {
   if (!_listeningVideo) return;
   _listeningVideo = false;
-  if (AdsManager* ads = AdsManager::Manager) {
-    ads->OnVideoRewardedFail.Unsubscribe(_videoFailToken);
-    ads->OnVideoRewardedFinish.Unsubscribe(_videoFinishToken);
-  }
+  _videoFail.Reset();
+  _videoFinish.Reset();
 }
 
 void GameplayController::HandleVideoFinish(bool hasReward) {

@@ -48,13 +48,6 @@ void AdsManager::Start() {
 }
 
 void AdsManager::OnDestroy() {
-  for (auto& s : _ads) {
-    s.ad->OnAdOpening.Unsubscribe(s.tokens[0]);
-    s.ad->OnAdFailedToShow.Unsubscribe(s.tokens[1]);
-    s.ad->OnUserEarnedReward.Unsubscribe(s.tokens[2]);
-    s.ad->OnAdClosed.Unsubscribe(s.tokens[3]);
-    s.ad->OnAdFailedToLoad.Unsubscribe(s.tokens[4]);
-  }
   _ads.clear();
   rewardedAd.reset();
   _sdk.reset();  // its pending callbacks go with it
@@ -68,14 +61,16 @@ void AdsManager::RequestRewardedVideo() {
   rewardedAd = _sdk->CreateRewardedAd(RewardedAdUnitId);
   RewardedAd* ad = rewardedAd.get();
   Subscribed s{rewardedAd, {}};
-  s.tokens.push_back(ad->OnAdOpening.Subscribe([this] { HandleOpening(); }));
-  s.tokens.push_back(ad->OnAdFailedToShow.Subscribe([this, ad](const std::string& error) {
-    if (_showing == ad) _showing = nullptr;
-    HandleFailedToShow(error);
-  }));
-  s.tokens.push_back(ad->OnUserEarnedReward.Subscribe([this] { HandleEarnedReward(); }));
-  s.tokens.push_back(ad->OnAdClosed.Subscribe([this, ad] { HandleClosed(ad); }));
-  s.tokens.push_back(ad->OnAdFailedToLoad.Subscribe(
+  s.subscriptions.push_back(ad->OnAdOpening.SubscribeScoped([this] { HandleOpening(); }));
+  s.subscriptions.push_back(
+      ad->OnAdFailedToShow.SubscribeScoped([this, ad](const std::string& error) {
+        if (_showing == ad) _showing = nullptr;
+        HandleFailedToShow(error);
+      }));
+  s.subscriptions.push_back(
+      ad->OnUserEarnedReward.SubscribeScoped([this] { HandleEarnedReward(); }));
+  s.subscriptions.push_back(ad->OnAdClosed.SubscribeScoped([this, ad] { HandleClosed(ad); }));
+  s.subscriptions.push_back(ad->OnAdFailedToLoad.SubscribeScoped(
       [this](const std::string& error) { HandleFailedToLoad(error); }));
   _ads.push_back(std::move(s));
   ad->Load();
@@ -144,11 +139,7 @@ void AdsManager::Forget(const RewardedAd* ad) {
   auto it = std::find_if(_ads.begin(), _ads.end(),
                          [ad](const Subscribed& s) { return s.ad.get() == ad; });
   if (it == _ads.end()) return;
-  it->ad->OnAdOpening.Unsubscribe(it->tokens[0]);
-  it->ad->OnAdFailedToShow.Unsubscribe(it->tokens[1]);
-  it->ad->OnUserEarnedReward.Unsubscribe(it->tokens[2]);
-  it->ad->OnAdClosed.Unsubscribe(it->tokens[3]);
-  it->ad->OnAdFailedToLoad.Unsubscribe(it->tokens[4]);
+  it->subscriptions.clear();
   _retired.push_back(std::move(it->ad));
   _ads.erase(it);
 }

@@ -70,7 +70,7 @@ class AdsManager : public Node {
 
   struct Subscribed {
     std::shared_ptr<RewardedAd> ad;
-    std::vector<EventToken> tokens;  // opening, failed to show, reward, closed, failed to load
+    std::vector<Subscription> subscriptions;  // end before the ad goes
   };
   std::unique_ptr<RewardedVideoSdk> _sdk;
   std::vector<Subscribed> _ads;  // the current ad and any shown one that has not closed yet

@@ -112,15 +112,14 @@ void AlertCanvas::Layout(bool twoButtons) {
   }
 }
 
-void AlertCanvas::SetAction(overlay::FramedButton& button, EventToken& token, Action action) {
-  button.button->OnClick.Unsubscribe(token);
-  token = button.button->OnClick.Subscribe(std::move(action));
+void AlertCanvas::SetAction(overlay::FramedButton& button, Subscription& click, Action action) {
+  click = button.button->OnClick.SubscribeScoped(std::move(action));
 }
 
 void AlertCanvas::Show(Text title, Text message, const std::string& dismissTitle, Action action) {
   SetTexts(title, message, false);
   dismissButton.label->text = dismissTitle;
-  SetAction(dismissButton, _dismissToken, std::move(action));
+  SetAction(dismissButton, _dismissClick, std::move(action));
   animator->Play(ShowState);
 }
 
@@ -133,8 +132,8 @@ void AlertCanvas::Show(Text title, Text message, const std::string& leftTitle,
   SetTexts(title, message, true);
   leftButton.label->text = leftTitle;
   rightButton.label->text = rightTitle;
-  SetAction(leftButton, _leftToken, std::move(onLeftAction));
-  SetAction(rightButton, _rightToken, std::move(onRightAction));
+  SetAction(leftButton, _leftClick, std::move(onLeftAction));
+  SetAction(rightButton, _rightClick, std::move(onRightAction));
   animator->Play(ShowState);
 }
 

@@ -59,12 +59,12 @@ class AlertCanvas : public Canvas {
 
  private:
   void SetTexts(const Text& title, const Text& message, bool twoButtons);
-  void SetAction(overlay::FramedButton& button, EventToken& token, Action action);
+  void SetAction(overlay::FramedButton& button, Subscription& click, Action action);
   void Layout(bool twoButtons);
 
   overlay::PanelArt _panel;
   CanvasGroup* _group = nullptr;
-  EventToken _dismissToken = 0, _leftToken = 0, _rightToken = 0;
+  Subscription _dismissClick, _leftClick, _rightClick;
   bool _isHiding = false;
 };
 

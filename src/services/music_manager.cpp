@@ -23,7 +23,6 @@ MusicManager::MusicManager() : Node("MusicManager") {
 
 MusicManager::~MusicManager() {
   if (Manager == this) Manager = nullptr;
-  PlayerInfoController::OnChangeMusic.Unsubscribe(_musicToken);
 }
 
 void MusicManager::Awake() {
@@ -32,15 +31,14 @@ void MusicManager::Awake() {
 
 void MusicManager::OnEnable() {
   // Listens from the first time it is active for the rest of the run.
-  if (_musicToken == 0) {
-    _musicToken =
-        PlayerInfoController::OnChangeMusic.Subscribe([this](bool isOn) { OnChangeMusic(isOn); });
+  if (!_music.IsActive()) {
+    _music = PlayerInfoController::OnChangeMusic.SubscribeScoped(
+        [this](bool isOn) { OnChangeMusic(isOn); });
   }
 }
 
 void MusicManager::OnDestroy() {
-  PlayerInfoController::OnChangeMusic.Unsubscribe(_musicToken);
-  _musicToken = 0;
+  _music.Reset();
   KillSongChange();
   KillPauseFade();
   audioSource.Stop();

@@ -84,7 +84,7 @@ class MusicManager : public Node {
   bool _songSwitched = true;                      // the running change has swapped the song
   std::shared_ptr<ValueTween<float>> _pauseFade;  // the running Pause / Resume fade
   bool _paused = false;                           // between Pause and Resume
-  EventToken _musicToken = 0;
+  Subscription _music;
 };
 
 }  // namespace zk

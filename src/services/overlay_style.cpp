@@ -28,8 +28,7 @@ Color DarkSoftColor() {
 }
 
 Vec2 CanvasSize() {
-  Viewport vp;
-  if (Host* host = Host::Current()) vp = host->GetViewport();
+  const Viewport vp = Host::CurrentViewport();
   return {vp.CanvasWidth(), vp.CanvasHeight()};
 }
 

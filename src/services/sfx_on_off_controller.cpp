@@ -14,9 +14,7 @@ void Gather(Node& node, std::vector<AudioSource*>& out) {
 }
 }  // namespace
 
-SFXOnOffController::~SFXOnOffController() {
-  PlayerInfoController::OnChangeSfx.Unsubscribe(_token);
-}
+SFXOnOffController::~SFXOnOffController() = default;
 
 bool SFXOnOffController::SoundSwitchOn() {
   PlayerInfoController* player = PlayerInfoController::Controller;
@@ -32,8 +30,8 @@ void SFXOnOffController::CollectSources() {
 }
 
 void SFXOnOffController::Listen() {
-  if (_token != 0) return;
-  _token = PlayerInfoController::OnChangeSfx.Subscribe(
+  if (_switch.IsActive()) return;
+  _switch = PlayerInfoController::OnChangeSfx.SubscribeScoped(
       [this](bool isOn) { HandleSettingsDidChange(isOn); });
 }
 
@@ -50,8 +48,7 @@ void SFXOnOffController::OnEnable() {
 }
 
 void SFXOnOffController::OnDisable() {
-  PlayerInfoController::OnChangeSfx.Unsubscribe(_token);
-  _token = 0;
+  _switch.Reset();
 }
 
 void SFXOnOffController::ActivateAudioSource(bool on) {

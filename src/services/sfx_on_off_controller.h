@@ -54,7 +54,7 @@ class SFXOnOffController : public Node {
   static bool SoundSwitchOn();
   void Listen();
   void CollectSources();
-  EventToken _token = 0;
+  Subscription _switch;
 };
 
 }  // namespace zk

@@ -11,7 +11,6 @@ VibrationManager::VibrationManager() : Node("VibrationManager") {
 
 VibrationManager::~VibrationManager() {
   if (Manager == this) Manager = nullptr;
-  PlayerInfoController::OnChangeVibration.Unsubscribe(_token);
 }
 
 void VibrationManager::ReadSwitch(bool fallback) {
@@ -20,9 +19,10 @@ void VibrationManager::ReadSwitch(bool fallback) {
 }
 
 void VibrationManager::Manage() {
-  if (_token == 0) {
+  if (!_switch.IsActive()) {
     // The record is the truth: the event's value is only used when there is no record.
-    _token = PlayerInfoController::OnChangeVibration.Subscribe([this](bool on) { ReadSwitch(on); });
+    _switch = PlayerInfoController::OnChangeVibration.SubscribeScoped(
+        [this](bool on) { ReadSwitch(on); });
   }
   ReadSwitch(isOn);
 }
@@ -33,8 +33,7 @@ void VibrationManager::Haptic(HapticKind type, bool /*defaultToRegularVibrate*/)
 }
 
 void VibrationManager::OnDisable() {
-  PlayerInfoController::OnChangeVibration.Unsubscribe(_token);
-  _token = 0;
+  _switch.Reset();
 }
 
 void VibrationManager::OnDestroy() {

@@ -35,7 +35,7 @@ class VibrationManager : public Node {
 
  private:
   void ReadSwitch(bool fallback);
-  EventToken _token = 0;
+  Subscription _switch;
 };
 
 }  // namespace zk

@@ -235,7 +235,7 @@ TEST(TransitionDrawTest, HalfClosedCircleShowsTheScreenOnlyInsideTheOpening) {
   host.StepFrames(30);
   ASSERT_NEAR(ts->OpeningSize(), 700, 0.5);
 
-  if (const char* dir = std::getenv("ZIRKA_SHOT_DIR")) {
+  if (const char* dir = std::getenv("ZIRKA_SHOTS_DIR")) {
     backend->SaveScreenshot(std::string(dir) + "/transition_half_closed.png");
   }
   Image frame = backend->RenderLastFrame();

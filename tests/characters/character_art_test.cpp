@@ -1,5 +1,5 @@
 // The figures' pictures drawn headless: every kind shows on its cell, kinds differ in
-// outline, and a struck figure flashes. ZIRKA_KEEP_PICTURES=dir keeps the frames as PNG.
+// outline, and a struck figure flashes. ZIRKA_SHOTS_DIR=dir keeps the frames as PNG.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -39,7 +39,7 @@ class CharacterArtTest : public ::testing::Test {
     host.StepFrames(1);
     auto& backend = static_cast<HeadlessBackend&>(host.GetBackend());
     Image s = backend.RenderLastFrame();
-    if (const char* dir = std::getenv("ZIRKA_KEEP_PICTURES"); dir && s)
+    if (const char* dir = std::getenv("ZIRKA_SHOTS_DIR"); dir && s)
       SavePng(s, std::string(dir) + "/" + keepAs + ".png");
     return s;
   }

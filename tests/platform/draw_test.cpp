@@ -46,7 +46,7 @@ Image Render(Node& root, const Camera* cam, Viewport vp, TextureStore& store,
   DrawList list;
   BuildDrawList(root, cam, vp, list, store);
   Image s = RasterizeDrawList(list, store);
-  if (const char* dir = std::getenv("ZIRKA_KEEP_PICTURES"); dir && keepAs && s)
+  if (const char* dir = std::getenv("ZIRKA_SHOTS_DIR"); dir && keepAs && s)
     SavePng(s, std::string(dir) + "/" + keepAs + ".png");
   return s;
 }

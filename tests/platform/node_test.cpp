@@ -1,4 +1,5 @@
-// Node lifecycle order, activity, deferred and delayed destruction, safe tree edits.
+// Node lifecycle order, activity, deferred and delayed destruction, safe tree edits, and
+// weak handles to nodes.
 #include "platform/scene/node.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/scene/node_handle.h"
 #include "platform/scene/scene_tree.h"
 
 namespace zk {
@@ -161,6 +163,49 @@ TEST(Node, SortingLayersKeepDefaultFirst) {
   int fresh = SortingLayer("Later");
   EXPECT_EQ(SortingLayer("Later"), fresh);
   EXPECT_GT(fresh, 3);
+}
+
+TEST(NodeHandle, GoesInvalidWhenTheNodeIsFreedAndNeverMatchesItsSuccessor) {
+  SceneTree tree;
+  auto* a = tree.Root().AddChild<Node>("a");
+  NodeHandle<Node> handle(a);
+  NodeHandle<Node> copy = handle;
+  EXPECT_EQ(handle.Get(), a);
+  EXPECT_TRUE(copy.Is(a));
+  EXPECT_NE(a->Id(), 0u);
+
+  a->Destroy();
+  EXPECT_EQ(handle.Get(), a) << "still there until the end of the frame";
+  tree.Step(kFrame);
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(copy.Get(), nullptr);
+  EXPECT_EQ(copy.operator->(), nullptr);
+  EXPECT_NE(handle.Id(), 0u) << "the id stays for logs";
+
+  // A node made afterwards (possibly at the same address) is another node.
+  auto* b = tree.Root().AddChild<Node>("b");
+  EXPECT_FALSE(handle.Is(b));
+  EXPECT_NE(b->Id(), handle.Id());
+  EXPECT_FALSE(NodeHandle<Node>(b) == handle);
+  EXPECT_FALSE(NodeHandle<Node>());
+  handle = b;
+  EXPECT_TRUE(handle.Is(b));
+  handle.Reset();
+  EXPECT_FALSE(handle);
+
+  // A handle to a node freed with its parent, and to one never in a tree.
+  auto* parent = tree.Root().AddChild<Node>("parent");
+  NodeHandle<Node> child(parent->AddChild<Node>("child"));
+  parent->Destroy();
+  tree.Step(kFrame);
+  EXPECT_FALSE(child);
+  NodeHandle<Node> loose;
+  {
+    Node alone("alone");
+    loose = &alone;
+    EXPECT_TRUE(loose);
+  }
+  EXPECT_FALSE(loose);
 }
 
 }  // namespace

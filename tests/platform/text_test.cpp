@@ -149,8 +149,7 @@ TEST(Label, IsCrispAtScreenSizeAndAlignedToItsAnchor) {
   BuildDrawList(tree.Root(), cam, vp, list, store);
   Image s = RasterizeDrawList(list, store);
   ASSERT_TRUE(s);
-  if (const char* dir = std::getenv("ZIRKA_KEEP_PICTURES"))
-    SavePng(s, std::string(dir) + "/label.png");
+  if (const char* dir = std::getenv("ZIRKA_SHOTS_DIR")) SavePng(s, std::string(dir) + "/label.png");
   // 100 reference pixels on a 540-wide window = 50 window pixels, rasterised at that size.
   TextureId first = 0;
   for (const DrawCommand& c : list.commands)

@@ -104,7 +104,7 @@ TEST(GameplayChallenge, TimerRecordsTheTimeAndASolvedDayOpensOnItsSolvedBoard) {
   EXPECT_FALSE(again.Input().IsTouchEnabled());
   EXPECT_FALSE(c.IsTimerRunning());
   EXPECT_EQ(c.swordFX->animator->CurrentStateName(), "SwordFX_Static");
-  const char* dir = std::getenv("ZIRKA_SHOTS");
+  const char* dir = std::getenv("ZIRKA_SHOTS_DIR");
   if (dir) again.Screenshot(std::string(dir) + "/challenge_solved.png");
 
   // The share button: the picture file, the text with the day count, title and time.
@@ -186,7 +186,7 @@ TEST(GameplayChallenge, TheSystemSheetShowsThePictureAndRefusesAMissingOne) {
   ASSERT_NE(sheet.Panel(), nullptr);
   EXPECT_EQ(sheet.LastRequest().imagePath,
             (run.dataPath / ShareController::ScreenshotName).string());
-  const char* dir = std::getenv("ZIRKA_SHOTS");
+  const char* dir = std::getenv("ZIRKA_SHOTS_DIR");
   if (dir) run.Screenshot(std::string(dir) + "/share_sheet.png");
   sheet.Close();
   run.Step(1);

@@ -14,6 +14,7 @@
 #include "platform/draw/text.h"
 #include "platform/scene/animator.h"
 #include "platform/storage/save_store.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/text_reveal.h"
 #include "services/localization_manager.h"
 #include "services/notification_canvas.h"
@@ -212,6 +213,47 @@ TEST(GameplayLevel, ScreenChangesAfterTheFortiethAndAfterTheWorldsLastLevel) {
     run.Seconds(2.5f);
     EXPECT_TRUE(log.Contains(std::string("Load screen: ") + k.screen)) << k.level;
     EXPECT_EQ(run.Player().GetLevel(0), k.level + 1);
+  }
+}
+
+// A screen the game does not have yet is refused; the player is never left on a closed
+// circle: after the fortieth level the next one is played in place, after the back button the
+// level goes on.
+TEST(GameplayLevel, RefusedScreenChangeOpensTheCircleAgainAndGivesTheInputBack) {
+  auto open = [] {
+    TransitionScreen* ts = GameController::Controller->transitionScreen;
+    return ts && ts->OpeningSize() >= ts->MaxSize && EventSystem::Current()->IsEnabled();
+  };
+  {
+    GameplayRun run(0, 39);
+    ASSERT_TRUE(run.WaitPlaying());
+    LogCapture log;
+    while (run.C()->DropHintPiece()) {
+    }
+    run.Seconds(2.5f);
+    EXPECT_TRUE(log.Contains("screen LevelCompleteScene is not available"));
+    EXPECT_TRUE(log.Contains("The circle opens again: LevelCompleteScene is not available"));
+    EXPECT_TRUE(log.Contains("Gameplay: level 41 is played here instead"));
+    ASSERT_TRUE(run.WaitPlaying());
+    EXPECT_EQ(GameController::Controller->levelIndex, 40);
+    EXPECT_TRUE(open());
+    EXPECT_EQ(run.Player().GetLevel(0), 40);
+  }
+  {
+    GameplayRun run(0, 5);
+    ASSERT_TRUE(run.WaitPlaying());
+    LogCapture log;
+    run.TapCanvas(*run.C()->backButton);
+    run.Seconds(0.3f);
+    EXPECT_FALSE(run.C()->IsPlaying()) << "the circle closes on the way out";
+    run.Seconds(1.5f);
+    EXPECT_TRUE(log.Contains("screen WorldScene is not available"));
+    EXPECT_TRUE(log.Contains("Gameplay: the play screen stays"));
+    EXPECT_TRUE(open());
+    EXPECT_TRUE(run.C()->IsPlaying());
+    EXPECT_EQ(GameController::Controller->levelIndex, 5);
+    run.PlaceOnHint(0);  // the board takes pieces again
+    EXPECT_EQ(run.Input().PieceBlocks().size(), 1u);
   }
 }
 

@@ -1,4 +1,4 @@
-// The play screen's stages as pictures (written when ZIRKA_SHOTS names a folder), and a few
+// The play screen's stages as pictures (written when ZIRKA_SHOTS_DIR names a folder), and a few
 // seconds of every stage run headless.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 using testing::GameplayRun;
 
 void Save(GameplayRun& run, const char* name) {
-  if (const char* dir = std::getenv("ZIRKA_SHOTS")) {
+  if (const char* dir = std::getenv("ZIRKA_SHOTS_DIR")) {
     EXPECT_TRUE(run.Screenshot(std::string(dir) + "/" + name));
   }
 }

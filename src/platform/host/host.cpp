@@ -44,6 +44,11 @@ Host::~Host() {
   if (g_current == this) g_current = _previous;
 }
 
+Viewport Host::CurrentViewport() {
+  if (Host* host = Current()) return host->GetViewport();
+  return {};
+}
+
 Host* Host::Current() {
   return g_current;
 }

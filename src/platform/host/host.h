@@ -33,6 +33,8 @@ class Host {
   Host& operator=(const Host&) = delete;
 
   static Host* Current();
+  // The current host's viewport; a default one when there is no host (parts tested alone).
+  static Viewport CurrentViewport();
 
   SceneTree& Tree() { return *_tree; }
   ScreenManager& Screens() { return *_screens; }

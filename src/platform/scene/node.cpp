@@ -6,6 +6,7 @@
 #include "platform/scene/node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "platform/core/log.h"
@@ -14,10 +15,20 @@
 
 namespace zk {
 
-Node::Node(std::string name) : _name(std::move(name)) {}
+namespace {
+std::atomic<uint64_t> g_lastNodeId{0};
+}  // namespace
+
+Node::Node(std::string name) : _name(std::move(name)), _id(++g_lastNodeId) {}
 
 Node::~Node() {
+  _life.reset();  // handles to this node are invalid from here on
   if (SceneTree* tree = SceneTree::Current()) tree->Forget(this);
+}
+
+std::weak_ptr<const void> Node::LifeToken() const {
+  if (!_life) _life = std::make_shared<const char>(0);
+  return _life;
 }
 
 Node* Node::Attach(std::unique_ptr<Node> child) {

@@ -35,6 +35,10 @@ class Node {
   // --- identity
   const std::string& Name() const { return _name; }
   void SetName(std::string name) { _name = std::move(name); }
+  // Unique over the run (never reused, unlike an address); 0 is no node.
+  uint64_t Id() const { return _id; }
+  // Expires when the node is destroyed; NodeHandle (node_handle.h) checks it.
+  std::weak_ptr<const void> LifeToken() const;
 
   // --- hierarchy. Children are owned; pointers to descendants stay valid until they are
   // destroyed (end of the frame in which Destroy() was called or its delay ran out).
@@ -112,6 +116,8 @@ class Node {
   void PropagateActive(bool wasActive);
 
   std::string _name;
+  const uint64_t _id;
+  mutable std::shared_ptr<const char> _life;  // made on the first LifeToken()
   Node* _parent = nullptr;
   std::vector<std::unique_ptr<Node>> _children;
   bool _activeSelf = true;

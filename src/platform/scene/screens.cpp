@@ -14,13 +14,13 @@ ScreenManager* g_current = nullptr;
 ScreenManager::ScreenManager(SceneTree& tree) : _tree(tree) {
   _previous = g_current;
   g_current = this;
-  _frameToken = _tree.OnFrameBegin.Subscribe([this] { Process(); });
-  _freedToken = _tree.OnNodeFreed.Subscribe([this](Node* n) { NodeFreed(n); });
+  _frame = _tree.OnFrameBegin.SubscribeScoped([this] { Process(); });
+  _freed = _tree.OnNodeFreed.SubscribeScoped([this](Node* n) { NodeFreed(n); });
 }
 
 ScreenManager::~ScreenManager() {
-  _tree.OnFrameBegin.Unsubscribe(_frameToken);
-  _tree.OnNodeFreed.Unsubscribe(_freedToken);
+  _frame.Reset();
+  _freed.Reset();
   if (g_current == this) g_current = _previous;
 }
 

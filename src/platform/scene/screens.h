@@ -70,8 +70,8 @@ class ScreenManager {
   std::vector<Request> _requests;
   std::vector<Loaded> _loaded;
   std::vector<std::string> _vanished;  // freed by someone else: reported next frame
-  EventToken _frameToken = 0;
-  EventToken _freedToken = 0;
+  Subscription _frame;
+  Subscription _freed;
   Node* _unloading = nullptr;
   ScreenManager* _previous = nullptr;
 };

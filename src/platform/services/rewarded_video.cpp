@@ -29,11 +29,6 @@ constexpr Color kGold = Color::FromHex(0xFFCC4D);
 constexpr Color kInk = Color::FromHex(0x14081F);
 constexpr Color kChip = Color::FromHex(0x2A1A40);
 
-Viewport CurrentViewport() {
-  if (Host* host = Host::Current()) return host->GetViewport();
-  return {};
-}
-
 // The demon of the ad break: a round red imp with horns, fangs and big eyes.
 std::shared_ptr<Picture> DemonPicture() {
   auto p = std::make_shared<Picture>();
@@ -136,7 +131,7 @@ class AdBreakOverlay : public Canvas {
         _testMode(testMode) {}
 
   void Awake() override {
-    const Viewport vp = CurrentViewport();
+    const Viewport vp = Host::CurrentViewport();
     const float w = vp.CanvasWidth(), h = vp.CanvasHeight();
 
     // The backdrop takes every touch that misses the close button.
