@@ -6,6 +6,7 @@
 
 #include "app/game_controller.h"
 #include "app/startup_scene.h"
+#include "editor/editor_screen.h"
 #include "flow/scene_info.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -19,6 +20,8 @@
 #include "platform/storage/files.h"
 #include "platform/storage/folder_lock.h"
 #include "play/register_gameplay.h"
+#include "tutorial/register_tutorial.h"
+#include "tutorial/tutorial_autoplay.h"
 
 namespace {
 
@@ -111,6 +114,8 @@ int main(int argc, char** argv) {
     // The start-up screen holds the run's persistent objects and is never unloaded.
     zk::StartupScene::Register(host.Screens());
     zk::RegisterGameplayScreen(host.Screens());
+    zk::RegisterEditorScreen(host.Screens());
+    zk::RegisterTutorialScreens(host.Screens());
     host.Screens().LoadAdditive(zk::StartupScene::Name);
 
     int frames = options.frames;
@@ -118,6 +123,7 @@ int main(int argc, char** argv) {
     if (options.headless && frames == 0 && seconds == 0)
       frames = zk::CommandLine::kDefaultHeadlessFrames;
     zk::InstallAutoplay(host, options, frames, seconds);
+    zk::InstallTutorialAutoplay(host);
     const int ran = host.Run(frames, seconds);
     if (options.autoplay > 0) {
       zk::Log("Run: " + std::to_string(ran) + " frames, worst frame " +

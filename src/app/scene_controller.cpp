@@ -81,13 +81,14 @@ void SceneController::BeginChange(SceneType sceneType, const std::string& name) 
   if (musicManager) musicManager->PlaySong(sceneType);
 }
 
-void SceneController::LoadFirstScene(SceneType sceneType) {
+bool SceneController::LoadFirstScene(SceneType sceneType) {
   const std::string name = SceneInfo::Name(sceneType);
-  if (!CanShow(name)) return;
+  if (!CanShow(name)) return false;
   SetInput(false);
   scenesStuck.push_back(name);
   if (musicManager) musicManager->PlaySong(sceneType);
   _screens->LoadAdditive(name);
+  return true;
 }
 
 bool SceneController::ReplaceScene(SceneType sceneType, const std::string& fromScene, float delay) {
@@ -99,12 +100,13 @@ bool SceneController::ReplaceScene(SceneType sceneType, const std::string& fromS
   return true;
 }
 
-void SceneController::ReplaceSameScene(SceneType sceneType, const std::string& fromScene,
+bool SceneController::ReplaceSameScene(SceneType sceneType, const std::string& fromScene,
                                        float delay) {
   const std::string name = SceneInfo::Name(sceneType);
-  if (!CanReplaceWith(name)) return;
+  if (!CanReplaceWith(name)) return false;
   BeginChange(sceneType, name);
   StartRoutine(ReloadLater(fromScene, name, delay));
+  return true;
 }
 
 bool SceneController::PopEntries(size_t count) {
@@ -117,20 +119,36 @@ bool SceneController::PopEntries(size_t count) {
   return true;
 }
 
-void SceneController::ReplaceBack(const std::string& fromScene) {
-  if (PopEntries(1)) ReplaceScene(SceneInfo::Type(lastScene()), fromScene, 0);
+bool SceneController::ReplaceBack(const std::string& fromScene) {
+  const std::vector<std::string> before = scenesStuck;
+  if (!PopEntries(1)) return false;
+  if (ReplaceScene(SceneInfo::Type(lastScene()), fromScene, 0)) return true;
+  scenesStuck = before;
+  return false;
 }
 
-void SceneController::ReplaceTwoBack(const std::string& fromScene) {
-  if (PopEntries(2)) ReplaceScene(SceneInfo::Type(lastScene()), fromScene, 0);
+bool SceneController::ReplaceTwoBack(const std::string& fromScene) {
+  const std::vector<std::string> before = scenesStuck;
+  if (!PopEntries(2)) return false;
+  if (ReplaceScene(SceneInfo::Type(lastScene()), fromScene, 0)) return true;
+  scenesStuck = before;
+  return false;
 }
 
-void SceneController::ReplaceLast(SceneType sceneType, const std::string& fromScene) {
-  if (PopEntries(1)) ReplaceScene(sceneType, fromScene, StackMoveDelay);
+bool SceneController::ReplaceLast(SceneType sceneType, const std::string& fromScene) {
+  const std::vector<std::string> before = scenesStuck;
+  if (!PopEntries(1)) return false;
+  if (ReplaceScene(sceneType, fromScene, StackMoveDelay)) return true;
+  scenesStuck = before;
+  return false;
 }
 
-void SceneController::ReplaceSame(SceneType sceneType, const std::string& fromScene) {
-  if (PopEntries(1)) ReplaceSameScene(sceneType, fromScene, StackMoveDelay);
+bool SceneController::ReplaceSame(SceneType sceneType, const std::string& fromScene) {
+  const std::vector<std::string> before = scenesStuck;
+  if (!PopEntries(1)) return false;
+  if (ReplaceSameScene(sceneType, fromScene, StackMoveDelay)) return true;
+  scenesStuck = before;
+  return false;
 }
 
 SceneTransition* SceneController::CurrentFade() const {

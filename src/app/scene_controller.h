@@ -42,18 +42,20 @@ class SceneController : public Node {
   // Every request logs "Load screen: NAME". A screen the game does not have logs
   // "screen NAME is not available" and nothing changes: the stack, the song, the screens on
   // show and the input stay as they are; a refused replacement also raises OnSceneRefused.
-  void LoadFirstScene(SceneType sceneType);
+  // Each returns whether a change started (false: refused, or no screen to go back to).
+  bool LoadFirstScene(SceneType sceneType);
   // Shows `sceneType` instead of the screen `fromScene`, which is unloaded `delay` seconds
   // later (at least a frame later); the stack grows unless the name repeats the current one.
   // False when the screen is not available (nothing changed).
   bool ReplaceScene(SceneType sceneType, const std::string& fromScene, float delay);
   // Reload of the same kind: `fromScene` goes first, `sceneType` loads `delay` s later.
-  void ReplaceSameScene(SceneType sceneType, const std::string& fromScene, float delay);
-  // Stack moves. Going back past the first screen logs and changes nothing.
-  void ReplaceBack(const std::string& fromScene);
-  void ReplaceTwoBack(const std::string& fromScene);
-  void ReplaceLast(SceneType sceneType, const std::string& fromScene);
-  void ReplaceSame(SceneType sceneType, const std::string& fromScene);
+  bool ReplaceSameScene(SceneType sceneType, const std::string& fromScene, float delay);
+  // Stack moves. Going back past the first screen logs and changes nothing; so does a move to
+  // a screen that is not available (the stack stays as it was).
+  bool ReplaceBack(const std::string& fromScene);
+  bool ReplaceTwoBack(const std::string& fromScene);
+  bool ReplaceLast(SceneType sceneType, const std::string& fromScene);
+  bool ReplaceSame(SceneType sceneType, const std::string& fromScene);
 
   // Colour-fade entries: the current screen's SceneTransition runs them (without one the
   // replacement happens at once).

@@ -108,35 +108,34 @@ void SceneTransition::LoadSameSceneWithFade() {
 }
 
 void SceneTransition::OnFadeComplete() {
-  Carry(toScene, fromScene, loadType);
+  if (Carry(toScene, fromScene, loadType)) return;
+  // Nothing replaces this screen: it shows again rather than staying covered.
+  Log("The fade opens again: " + OwnScreenName() + " stays");
+  if (canvasGO) canvasGO->SetActive(true);
+  if (animator) animator->Play("FadeIn");
 }
 
-void SceneTransition::Carry(SceneType to, const std::string& from, SceneLoadType type) {
+bool SceneTransition::Carry(SceneType to, const std::string& from, SceneLoadType type) {
   SceneController* sc = SceneController::Controller;
   if (!sc) {
     Log("no scene controller to change the screen");
-    return;
+    return false;
   }
   switch (type) {
     case SceneLoadType::First:
-      sc->LoadFirstScene(to);
-      break;
+      return sc->LoadFirstScene(to);
     case SceneLoadType::Replace:
-      sc->ReplaceScene(to, from, 0);
-      break;
+      return sc->ReplaceScene(to, from, 0);
     case SceneLoadType::ReplaceBack:
-      sc->ReplaceBack(from);
-      break;
+      return sc->ReplaceBack(from);
     case SceneLoadType::ReplaceLast:
-      sc->ReplaceLast(to, from);
-      break;
+      return sc->ReplaceLast(to, from);
     case SceneLoadType::ReplaceSame:
-      sc->ReplaceSame(to, from);
-      break;
+      return sc->ReplaceSame(to, from);
     case SceneLoadType::ReplaceTwoBack:
-      sc->ReplaceTwoBack(from);
-      break;
+      return sc->ReplaceTwoBack(from);
   }
+  return false;
 }
 
 }  // namespace zk

@@ -46,11 +46,13 @@ class SceneTransition : public Node {
   // Reloads its own screen (ReplaceSame), keeping the fade colours.
   void LoadSameSceneWithFade();
 
-  // Carries out the stored request (the end of the "FadeOut" animation calls it).
+  // Carries out the stored request (the end of the "FadeOut" animation calls it). When the
+  // change does not happen (the screen is not available) the fade uncovers the screen again.
   void OnFadeComplete();
 
-  // Hands a request to the scene controller (the table of OnFadeComplete).
-  static void Carry(SceneType to, const std::string& from, SceneLoadType type);
+  // Hands a request to the scene controller (the table of OnFadeComplete); whether a change
+  // started.
+  static bool Carry(SceneType to, const std::string& from, SceneLoadType type);
 
   // The name of the screen this fade belongs to (its top node under the tree root).
   std::string OwnScreenName() const;

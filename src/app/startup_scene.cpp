@@ -19,6 +19,7 @@
 #include "services/localization_manager.h"
 #include "services/music_manager.h"
 #include "services/vibration_manager.h"
+#include "tutorial/tutorial_manager.h"
 
 namespace zk {
 
@@ -49,6 +50,7 @@ std::unique_ptr<Node> StartupScene::Build() {
   root->AddChild<LocalizationManager>();
   root->AddChild<PlayerInfoController>();
   root->AddChild<LevelManager>();
+  root->AddChild<TutorialManager>();
   root->AddChild<DailyManager>();
   root->AddChild<VibrationManager>();
   root->AddChild<AdsManager>();

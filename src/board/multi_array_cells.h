@@ -3,12 +3,11 @@
 
 #include <array>
 
+#include "level/level_file.h"  // kMaxBoardSide: the largest board, 8 x 8
+
 namespace zk {
 
 class GridCell;
-
-// The largest board: 8 columns and 8 rows.
-inline constexpr int kMaxBoardSide = 8;
 
 struct MultiArrayCells {
   std::array<GridCell*, kMaxBoardSide> columns{};  // columns[x] is the cell at column x

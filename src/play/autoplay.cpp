@@ -31,30 +31,48 @@ void Autoplay::Watch(GameplayController* c) {
   // A new play screen may sit at the address of the one before: the handle tells them apart.
   if (_watched.Is(c)) return;
   _watched = c;
-  _solvedSub = c->OnLevelSolved.SubscribeScoped([this](int world, int level) {
-    ++_solved;
-    _lastWorld = world;
-    _lastLevel = level;
-    Log("Autoplay: solved level " + std::to_string(level) + " of world " + std::to_string(world) +
-        " (" + std::to_string(_solved) + "/" + std::to_string(levelsToPlay) + ")");
-  });
+  _solvedSub =
+      c->OnLevelSolved.SubscribeScoped([this](int world, int level) { CountSolved(world, level); });
+}
+
+void Autoplay::CountSolved(int world, int level) {
+  ++_solved;
+  _lastWorld = world;
+  _lastLevel = level;
+  Log("Autoplay: solved level " + std::to_string(level) + " of world " + std::to_string(world) +
+      " (" + std::to_string(_solved) + "/" + std::to_string(levelsToPlay) + ")");
+}
+
+void Autoplay::AddScreen(std::unique_ptr<AutoplayScreen> screen) {
+  if (screen) _screens.push_back(std::move(screen));
+}
+
+bool Autoplay::OtherScreenMove(Routine& move) {
+  for (auto& screen : _screens) {
+    if (!screen->IsActive()) continue;
+    move = screen->Act(*this);
+    return true;
+  }
+  return false;
 }
 
 bool Autoplay::DragFor(const GameplayController& c, int k, Vec2& from, Vec2& to) {
-  PlayerAttackController* input = c.attackController;
+  return DragFor(c.attackController, c.battleGrid, c.level, k, from, to);
+}
+
+bool Autoplay::DragFor(const PlayerAttackController* input, const BattleGrid* grid,
+                       const Level& level, int k, Vec2& from, Vec2& to) {
   Host* host = Host::Current();
-  if (!input || !c.battleGrid || !host || k < 0 || k >= static_cast<int>(c.level.hints.size()))
-    return false;
+  if (!input || !grid || !host || k < 0 || k >= static_cast<int>(level.hints.size())) return false;
   const auto& slots = input->AttackBoxes();
   if (k >= static_cast<int>(slots.size())) return false;
   Camera* cam = input->camera ? input->camera : Camera::Main();
   if (!cam) return false;
   const Viewport vp = host->GetViewport();
   from = CanvasLocalToScreen(*slots[static_cast<size_t>(k)], vp).Apply({0, 0});
-  const PieceMatrix& m = c.level.pieces[static_cast<size_t>(k)];
+  const PieceMatrix& m = level.pieces[static_cast<size_t>(k)];
   const int width = m.empty() ? 1 : static_cast<int>(m[0].size());
-  Vec3 origin =
-      c.battleGrid->ClosestToPosition(c.level.GetOrigin(c.level.hints[static_cast<size_t>(k)]));
+  Vec3 origin = grid->ClosestToPosition(level.GetOrigin(level.hints[static_cast<size_t>(k)]));
   // A dragged piece hangs above the finger, centred on it: the finger goes that far below
   // and right of the origin box.
   Vec3 finger{origin.x + (width - 1) * 0.5f * PieceBlock::SpaceBetweenBox,
@@ -75,6 +93,14 @@ Routine Autoplay::Drag(Vec2 from, Vec2 to) {
     co_await NextFrame();
   }
   host->InjectPointerUp(to);
+  co_await NextFrame();
+}
+
+Routine Autoplay::Tap(Vec2 at) {
+  Host* host = Host::Current();
+  host->InjectPointerDown(at);
+  co_await NextFrame();
+  host->InjectPointerUp(at);
   co_await NextFrame();
 }
 
@@ -99,6 +125,12 @@ Routine Autoplay::Play() {
     if (_solved >= levelsToPlay) break;
     GameplayController* c = GameplayController::Current;
     if (!c || !c->IsPlaying()) {
+      Routine move;
+      if (OtherScreenMove(move)) {
+        idle = 0;
+        if (move.Valid()) co_await std::move(move);
+        continue;
+      }
       idle += dt;
       if (idle > kGiveUpSeconds) {
         Finish("no level in play; stopping after " + std::to_string(_solved) + " levels", true);

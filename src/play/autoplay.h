@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/event.h"
 #include "platform/core/math.h"
@@ -15,7 +17,23 @@
 
 namespace zk {
 
+class Autoplay;
+class BattleGrid;
 class GameplayController;
+class PlayerAttackController;
+class Level;
+
+// A screen besides the play screen that the bot plays through (the tutorial, the level
+// complete screen). Asked once per frame while no level of the play screen is in play.
+class AutoplayScreen {
+ public:
+  virtual ~AutoplayScreen() = default;
+  // The screen is up: the bot waits for it instead of giving up.
+  virtual bool IsActive() const = 0;
+  // This frame's move (a routine the bot runs to its end before it looks again), or an empty
+  // routine when there is nothing to do yet.
+  virtual Routine Act(Autoplay& bot) = 0;
+};
 
 class Autoplay : public Node {
  public:
@@ -42,13 +60,26 @@ class Autoplay : public Node {
   // Window positions of a drag that puts piece `k` of the current level with its origin on
   // its solution cell: from the slot centre to where the finger must end.
   static bool DragFor(const GameplayController& c, int k, Vec2& from, Vec2& to);
+  // The same for any board and tray showing `level`.
+  static bool DragFor(const PlayerAttackController* input, const BattleGrid* grid,
+                      const Level& level, int k, Vec2& from, Vec2& to);
+
+  // --- for the other screens' moves
+  void AddScreen(std::unique_ptr<AutoplayScreen> screen);
+  // Counts a level solved on another screen (logs it like the play screen's).
+  void CountSolved(int world, int level);
+  // A drag through injected touches: down, past the threshold, a few moves, up.
+  Routine Drag(Vec2 from, Vec2 to);
+  // A tap through injected touches: down in one frame, up in the next.
+  Routine Tap(Vec2 at);
 
   void Start() override;
   void OnDestroy() override;
 
  private:
   Routine Play();
-  Routine Drag(Vec2 from, Vec2 to);
+  // The first active other screen's move; false when no other screen is up.
+  bool OtherScreenMove(Routine& move);
   void Watch(GameplayController* c);
   void Finish(const std::string& why, bool failed = false);
 
@@ -57,6 +88,7 @@ class Autoplay : public Node {
   int _solved = 0;
   int _lastWorld = -1, _lastLevel = -1;
   bool _done = false;
+  std::vector<std::unique_ptr<AutoplayScreen>> _screens;
 };
 
 }  // namespace zk

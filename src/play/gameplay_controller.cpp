@@ -95,7 +95,11 @@ void GameplayController::OnDisable() {
 
 void GameplayController::Start() {
   GameController* gc = GameController::Controller;
-  isChallenge = gc && gc->worldIndex == GameController::DailyWorldIndex;
+  if (handedLevel) {
+    _handed = std::move(handedLevel);
+    handedLevel.reset();
+  }
+  isChallenge = !_handed && gc && gc->worldIndex == GameController::DailyWorldIndex;
   // A challenge opened without the daily screen (from the command line) plays today's week.
   if (isChallenge && gc->currentDate == DateTime{}) gc->currentDate = Device::Shared().Now();
   StartLevel();
@@ -103,6 +107,7 @@ void GameplayController::Start() {
 
 int GameplayController::ColorIndex() const {
   GameController* gc = GameController::Controller;
+  if (_handed) return std::clamp(_handed->colorIndex, 0, GameController::NumWorlds - 1);
   if (!gc) return 0;
   int index = isChallenge ? gc->levelIndex : gc->worldIndex;
   return std::clamp(index, 0, GameController::NumWorlds - 1);
@@ -132,14 +137,16 @@ void GameplayController::StartLevel() {
   if (infiniteBkg) infiniteBkg->Setup(colorIndex, &palette);
   // 3. Hint count and the idle highlight.
   if (hintButton && player) hintButton->SetHints(player->GetHints());
-  if (!isChallenge) SetHintButtonDefault();
+  if (!isChallenge && !_handed) SetHintButtonDefault();
   // 4. Scenery.
   if (weather) weather->color = kWeatherColor;
   for (Sprite* s : grass) s->color = second;
 
   // 5. The level. The indices come from the screen before (or the command line): one
   // outside the catalogue is brought back into it rather than read out of range.
-  if (isChallenge) {
+  if (_handed) {
+    level = _handed->level;
+  } else if (isChallenge) {
     int day = std::clamp(gc->levelIndex, 0, 6);
     if (day != gc->levelIndex) {
       Log("Challenge day " + std::to_string(gc->levelIndex) + " does not exist; playing day " +
@@ -176,7 +183,7 @@ void GameplayController::StartLevel() {
       if (code > 2 && IsCharacterCode(code)) demonTypes.push_back(static_cast<CharacterType>(code));
     }
   }
-  if (demonBoss) demonBoss->Setup(gc->worldIndex, demonColor, demonTypes);
+  if (demonBoss) demonBoss->Setup(_handed ? colorIndex : gc->worldIndex, demonColor, demonTypes);
   // 8. Board.
   if (battleGrid) {
     battleGrid->Setup(level.GetRows(), level.GetColumns(),
@@ -206,13 +213,17 @@ void GameplayController::StartLevel() {
   if (_setupRoutine) StopRoutine(_setupRoutine);
   _setupRoutine = StartRoutine(solvedChallenge ? StartSetupComplete(delay) : StartSetup(delay));
   // 13.
-  if (shareController) shareController->Setup(level, colorIndex, gc->worldIndex);
+  if (shareController)
+    shareController->Setup(level, colorIndex, _handed ? colorIndex : gc->worldIndex);
 }
 
 void GameplayController::SetupLevelType() {
   GameController* gc = GameController::Controller;
   if (titleLabel) titleLabel->color = demonColor;
-  if (isChallenge) {
+  if (_handed) {
+    if (hintButton) hintButton->SetActive(false);
+    if (titleLabel) titleLabel->text = _handed->title;
+  } else if (isChallenge) {
     if (hintButton) hintButton->SetActive(false);
     gameTime = 0;
     bool finished = false;
@@ -429,7 +440,8 @@ void GameplayController::SelectBack() {
 }
 
 Routine GameplayController::BackLater(float delay) {
-  co_await ChangeScreen(isChallenge ? SceneType::Daily : SceneType::World, delay);
+  SceneType to = _handed ? _handed->returnTo : isChallenge ? SceneType::Daily : SceneType::World;
+  co_await ChangeScreen(to, delay);
 }
 
 Routine GameplayController::ChangeScreen(SceneType type, float delay) {
@@ -469,14 +481,14 @@ void GameplayController::ShakeCamera() {
 
 bool GameplayController::IsLastLevel() const {
   GameController* gc = GameController::Controller;
-  if (!gc || !LevelManager::Manager || isChallenge) return false;
+  if (!gc || !LevelManager::Manager || isChallenge || _handed) return false;
   return PlayFlow::IsLastLevel(gc->levelIndex,
                                LevelManager::Manager->GetLevelsPerWorld(gc->worldIndex));
 }
 
 bool GameplayController::ShouldShowZirkaNotification() const {
   GameController* gc = GameController::Controller;
-  if (!gc || isChallenge) return false;
+  if (!gc || isChallenge || _handed) return false;
   return PlayFlow::HasRemarkAfter(gc->levelIndex);
 }
 
@@ -513,6 +525,12 @@ Routine GameplayController::FinishLevel(float delay) {
   if (ShouldShowZirkaNotification()) ManageZirkaNotification();
   co_await WaitForSeconds(delay);
   if (isChallenge || !gc) co_return;
+  if (_handed) {
+    // A handed-in level records nothing: the circle closes and its screen comes back.
+    float second = gc->TransitionCanvasFadeIn(Color::Black(), BossScreenPosition(), 0);
+    co_await ChangeScreen(_handed->returnTo, second);
+    co_return;
+  }
   const int solved = gc->levelIndex;
   bool worldDone = false;
   ManageLevelState(worldDone);

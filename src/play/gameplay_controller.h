@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +90,18 @@ class GameplayController : public Node {
   bool isTrickyLevel = false;
   bool isCompletePanelVisible = false;
   bool isChallenge = false;
+
+  // A level handed in from outside the catalogue (the editor's try-it): the next play screen
+  // plays it once in the colours of `colorIndex`, records no progress and shows no hints; its
+  // back button and its completion lead to `returnTo`.
+  struct HandedLevel {
+    Level level;
+    SceneType returnTo;
+    std::string title;
+    int colorIndex = 0;
+  };
+  static inline std::optional<HandedLevel> handedLevel;
+  bool IsHandedLevel() const { return _handed.has_value(); }
 
   // Raised when a level's completion test succeeds (world, level index).
   Event<int, int> OnLevelSolved;
@@ -184,6 +196,7 @@ class GameplayController : public Node {
   Subscription _check, _sword;
   Subscription _videoFinish, _videoFail;
   bool _listeningVideo = false;
+  std::optional<HandedLevel> _handed;
 };
 
 }  // namespace zk

@@ -11,6 +11,7 @@
 #include "characters/crack_line.h"
 #include "characters/demon_boss.h"
 #include "characters/sword_fx.h"
+#include "editor/editor_entry.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
@@ -134,7 +135,10 @@ std::unique_ptr<Node> GameplayScreen::Build() {
     margins->marginTop = extra;
     margins->marginBottom = -extra;
   }
-  margins->topObjects = {back, title, hint};
+  // The way to the level editor, under the hint button; the editor's back button returns here.
+  auto* editorEntry = AddEditorEntry(canvas, kEditorEntryPosition, GameplayController::SceneName,
+                                     SceneType::Gameplay);
+  margins->topObjects = {back, title, hint, editorEntry};
   margins->bottomObjects = {panel};
   // The tray lays its slots out around trayCenter at every level, so it moves through it.
   if (margins->isLargeScreen) attack->trayCenter.y += margins->marginBottom;

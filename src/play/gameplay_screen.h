@@ -19,6 +19,7 @@ struct GameplayScreen {
   // Interface layout (reference pixels of the 1080 x 1920 canvas, origin at its centre).
   static constexpr Vec2 kBackPosition{-430, 850};
   static constexpr Vec2 kHintPosition{430, 850};
+  static constexpr Vec2 kEditorEntryPosition{430, 655};
   static constexpr Vec2 kTitlePosition{0, 860};
   static constexpr Vec2 kTrayCenter{0, -690};
   static constexpr float kTitleSize = 84;

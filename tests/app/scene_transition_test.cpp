@@ -132,6 +132,28 @@ TEST_F(FadeTest, FadeOutRequestTakesItsColoursAndChangesTheScreenWhenCovered) {
   }
 }
 
+// A screen the game does not have: the fade uncovers the screen again and the stack keeps
+// its entries, for a replacement and for a move back alike.
+TEST_F(FadeTest, RefusedChangeUncoversTheScreenAndKeepsTheStack) {
+  configure = [](SceneTransition& f) { f.hasFadeIn = false; };
+  OpenPlayScreen();
+  sc->scenesStuck = {"MenuScene", "SettingsScene", "GameplayScene"};  // no settings screen yet
+  for (bool back : {false, true}) {
+    SCOPED_TRACE(back);
+    if (back) {
+      fade->LoadSceneWithFade("GameplayScene");  // back to SettingsScene
+    } else {
+      fade->LoadSceneWithFade(SceneType::Settings, "GameplayScene", SceneLoadType::Replace);
+    }
+    host->StepFrames(36);
+    EXPECT_EQ(sc->scenesStuck, (Strings{"MenuScene", "SettingsScene", "GameplayScene"}));
+    EXPECT_EQ(Loaded(), Strings{"GameplayScene"});
+    EXPECT_EQ(fade->animator->CurrentStateName(), "FadeIn");
+    host->StepFrames(36);
+    EXPECT_FALSE(fade->canvasGO->ActiveSelf()) << "the screen shows again";
+  }
+}
+
 // Each entry of the fade and of the scene controller, and the request it stores.
 struct EntryCase {
   const char* what;

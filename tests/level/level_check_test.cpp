@@ -145,3 +145,35 @@ TEST(LevelGenerateTest, PuzzleKeyIgnoresHintsPieceOrderAndTransposition) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST(LevelFileCheckTest, EditorFilesAndWorldFilesAreCheckedOnTheirOwn) {
+  const std::filesystem::path dir = ZIRKA_TEST_FIXTURES;
+  struct Case {
+    std::filesystem::path file;
+    bool editorForm;
+    int levels;
+    std::vector<std::string> faults;
+  } cases[] = {
+      {dir / "editor" / "editor_good.json", true, 2, {}},
+      {dir / "editor" / "editor_two_solutions.json",
+       true,
+       2,
+       {"editor_two_solutions.json: level 1: more than one solution"}},
+      {dir / "good_two_levels.json", false, 2, {}},
+      {dir / "bad_not_json.json", false, 0, {"bad_not_json.json: not valid JSON"}},
+  };
+  for (const Case& c : cases) {
+    FileCheckReport r = CheckLevelFile(c.file);
+    EXPECT_EQ(r.editorForm, c.editorForm) << c.file;
+    EXPECT_EQ(r.levels, c.levels) << c.file;
+    EXPECT_EQ(r.faults, c.faults) << c.file;
+  }
+  EXPECT_EQ(CheckLevelFile(dir / "editor" / "editor_good.json").Summary(),
+            "editor_good.json (editor file): 2 levels; faults 0; unique 2; extra-piece 0");
+}
+
+}  // namespace
+}  // namespace zk

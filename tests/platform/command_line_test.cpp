@@ -93,6 +93,34 @@ TEST(CommandLine, RejectsUnknownFlagsAndBadValuesNamingThem) {
   }
 }
 
+TEST(CommandLine, OpenTakesAScreenWithAnOptionalWorldAndLevel) {
+  struct Case {
+    const char* value;
+    bool ok;
+    int world, level;
+  };
+  const Case cases[] = {
+      {"Menu", true, -1, -1},
+      {"Tutorial:3", true, 3, -1},
+      {"LevelComplete:1:40", true, 1, 40},
+      {"Gameplay:6:2", true, 6, 2},
+      {"Tutorial:7", false, 0, 0},
+      {"Tutorial:", false, 0, 0},
+      {"Tutorial:2:", false, 0, 0},
+      {"Tutorial:x", false, 0, 0},
+      {"Tutorial:2:-1", false, 0, 0},
+      {"Tuto rial", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    ParseResult r = CommandLine::Parse({"--open", c.value}, o);
+    EXPECT_EQ(r.ok, c.ok) << c.value << ": " << r.error;
+    if (!c.ok || !r.ok) continue;
+    EXPECT_EQ(o.openWorld, c.world) << c.value;
+    EXPECT_EQ(o.openLevel, c.level) << c.value;
+  }
+}
+
 TEST(CommandLine, UsageListsEveryFlag) {
   std::string usage = CommandLine::Usage();
   for (const auto& f : CommandLine::Flags())

@@ -39,11 +39,12 @@ TEST(StartupScenario, FreshInstallLoadsEverythingAsksForTheTutorialAndSaves) {
                                    data.path.string() + "' --log - 2>&1",
                                status);
   EXPECT_EQ(status, 0) << out;
-  for (const char* line : {"Data loaded, dictionary contains: ", "Finish loading Worlds",
-                           "Finish loading Daily Worlds", "Load screen: TutorialScene",
-                           "screen TutorialScene is not available"}) {
+  for (const char* line :
+       {"Data loaded, dictionary contains: ", "Finish loading Worlds",
+        "Finish loading Daily Worlds", "Load screen: TutorialScene", "Tutorial line 1/"}) {
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   }
+  EXPECT_EQ(out.find("screen TutorialScene is not available"), std::string::npos) << out;
   EXPECT_LT(out.find("Finish loading Daily Worlds"), out.find("Load screen: TutorialScene"));
 
   SaveStore store(data.path / "save.dat");

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "editor/editor_puzzle.h"
 #include "level/board_rules.h"
 #include "level/level_file.h"
 #include "level/level_solver.h"
@@ -86,6 +87,45 @@ std::string CheckReport::Summary() const {
          std::to_string(challenge) + " challenge, " + std::to_string(tutorial) +
          " tutorial; faults " + std::to_string(faults.size()) + "; unique " +
          std::to_string(unique) + "; extra-piece " + std::to_string(extra);
+}
+
+std::string FileCheckReport::Summary() const {
+  return name + (editorForm ? " (editor file)" : " (world file)") + ": " + std::to_string(levels) +
+         " levels; faults " + std::to_string(faults.size()) + "; unique " + std::to_string(unique) +
+         "; extra-piece " + std::to_string(extra);
+}
+
+FileCheckReport CheckLevelFile(const std::filesystem::path& file) {
+  FileCheckReport report;
+  report.name = file.filename().string();
+  std::string text, error;
+  if (!ReadTextFile(file, text, &error)) {
+    report.faults.push_back(error);
+    return report;
+  }
+  // A world file opens with '['; anything else is read as the editor's comma-terminated run.
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  report.editorForm = first == std::string::npos || text[first] != '[';
+  LevelFileResult r =
+      ParseLevelFile(report.name, report.editorForm ? EditorTextToLevelFile(text) : text);
+  if (!r.ok) {
+    report.faults.push_back(r.error);
+    return report;
+  }
+  if (r.levels.empty()) report.faults.push_back(report.name + ": no levels");
+  std::map<std::string, size_t> seen;
+  for (size_t i = 0; i < r.levels.size(); ++i) {
+    const Level& level = r.levels[i];
+    std::string where = Where(report.name, i);
+    // Every level of a file checked alone must be unique (index 1 and on).
+    report.unique += CheckWorldLevel(level, i + 1, where, report.faults);
+    report.extra += level.HasExtraBlock();
+    auto [it, inserted] = seen.try_emplace(PuzzleKey(level), i);
+    if (!inserted)
+      report.faults.push_back(where + "the same puzzle as level " + std::to_string(it->second));
+    ++report.levels;
+  }
+  return report;
 }
 
 CheckReport CheckLevelFolder(const std::filesystem::path& dir, bool requireAll) {

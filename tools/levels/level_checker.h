@@ -20,6 +20,22 @@ struct CheckReport {
   std::string Summary() const;
 };
 
+// One level file checked on its own: a world file (a JSON array of levels) or an editor file
+// (a run of level objects each followed by a comma). Every level must be well formed, solved
+// by its hints, have exactly one solution and repeat no other level of the file.
+struct FileCheckReport {
+  std::string name;         // the file's name
+  bool editorForm = false;  // read as an editor file
+  int levels = 0;
+  int unique = 0;
+  int extra = 0;
+  std::vector<std::string> faults;  // "<file>: level <i>: <fault>"
+
+  // "editor_0.json (editor file): 3 levels; faults 0; unique 3; extra-piece 1"
+  std::string Summary() const;
+};
+FileCheckReport CheckLevelFile(const std::filesystem::path& file);
+
 // Checks every known level file in `dir`. With `requireAll` every shipped file must be
 // there with its full count of levels.
 CheckReport CheckLevelFolder(const std::filesystem::path& dir, bool requireAll);

@@ -26,7 +26,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zirka_levels --assets DIR COMMAND\n"
-    "  --check [DIR]                       check a folder (default: the assets)\n"
+    "  --check [DIR|FILE]                  check a folder (default: the assets), or one world\n"
+    "                                      file or editor file\n"
     "  --generate [--seed N] [--out DIR] [--threads N] [--levels N]\n"
     "                                      write every level file (default: the assets)\n"
     "  --stats [DIR]                       per-world table of sizes, pieces and effort\n"
@@ -76,6 +77,13 @@ int Check(const fs::path& dir, bool requireAll) {
   for (const std::string& f : report.faults) std::cout << f << "\n";
   std::cout << report.Summary() << std::endl;
   return report.faults.empty() ? 0 : 1;
+}
+
+int CheckFile(const fs::path& file) {
+  FileCheckReport report = CheckLevelFile(file);
+  for (const std::string& f : report.faults) std::cout << f << "\n";
+  std::cout << report.Summary() << std::endl;
+  return report.faults.empty() && report.levels > 0 ? 0 : 1;
 }
 
 int Stats(const fs::path& dir, bool verbose) {
@@ -163,6 +171,8 @@ int main(int argc, char** argv) {
   if (*command == "--check") {
     fs::path dir = target ? fs::path(*target) : assets;
     if (dir.empty()) return Usage("--check needs a folder or --assets");
+    std::error_code ec;
+    if (target && fs::is_regular_file(dir, ec)) return CheckFile(dir);
     return Check(dir, !target.has_value());
   }
   if (*command == "--stats") {

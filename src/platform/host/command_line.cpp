@@ -130,8 +130,8 @@ const std::vector<CommandLineFlag>& CommandLine::Flags() {
          o.verbose = true;
          return std::string();
        }},
-      {"--open", "SCREEN[:world:level]",
-       "open this screen after start-up instead of the first one (Gameplay:2:5)",
+      {"--open", "SCREEN[:world[:level]]",
+       "open this screen after start-up instead of the first one (Gameplay:2:5, Tutorial:3)",
        [](Options& o, std::string_view v) -> std::string {
          size_t colon = v.find(':');
          std::string_view screen = v.substr(0, colon);
@@ -143,10 +143,12 @@ const std::vector<CommandLineFlag>& CommandLine::Flags() {
          if (colon != std::string_view::npos) {
            std::string_view rest = v.substr(colon + 1);
            size_t second = rest.find(':');
-           if (second == std::string_view::npos ||
-               !ParseInt(rest.substr(0, second), 0, 6, world).empty() ||
+           const char* form =
+               "must be SCREEN, SCREEN:world or SCREEN:world:level with world 0-6 and level 0-9999";
+           if (!ParseInt(rest.substr(0, second), 0, 6, world).empty()) return form;
+           if (second != std::string_view::npos &&
                !ParseInt(rest.substr(second + 1), 0, 9999, level).empty())
-             return "must be SCREEN or SCREEN:world:level with world 0-6 and level 0-9999";
+             return form;
          }
          o.openScreen = std::string(screen);
          o.openWorld = static_cast<int>(world);

@@ -82,6 +82,7 @@ void Host::RunFrame() {
 
 void Host::ReadInput() {
   _input.clear();
+  _primaryDown = false;
   _backend->PollEvents(_input);
   _input.insert(_input.end(), _injected.begin(), _injected.end());
   _injected.clear();
@@ -126,6 +127,7 @@ void Host::ReadInput() {
         break;
       default:  // pointer events
         if (_paused) break;
+        if (e.type == InputEventType::PointerDown && e.pointerId == 0) _primaryDown = true;
         _events->HandleEvent(e);
         _gestures->HandleEvent(e);
         break;

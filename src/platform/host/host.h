@@ -69,6 +69,9 @@ class Host {
   Event<> OnQuit;
   // Keys pressed (SDL keycodes; Escape is the back key).
   Event<int32_t> OnKeyDown;
+  // The first pointer (mouse, first finger) went down in this frame's input, wherever it was
+  // and whether or not the event system is on ("a tap anywhere").
+  bool PrimaryPointerWentDown() const { return _primaryDown; }
 
   // --- test helpers. Injected events join the next frame's input after the backend's own,
   // through the same path. Positions are window pixels.
@@ -101,6 +104,7 @@ class Host {
   double _worstFrameSeconds = 0;
   bool _quit = false;
   bool _paused = false;
+  bool _primaryDown = false;
   Host* _previous = nullptr;
 };
 

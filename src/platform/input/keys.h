@@ -16,6 +16,9 @@ struct Key {
   static constexpr int32_t Left = 0x40000050;
   static constexpr int32_t Down = 0x40000051;
   static constexpr int32_t Up = 0x40000052;
+  // A letter ('a'..'z' in either case) or a digit: printable keys carry their lower-case
+  // character.
+  static constexpr int32_t Char(char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
 };
 
 }  // namespace zk

@@ -1,0 +1,30 @@
+// The level complete screen ("LevelCompleteScene") built in code: the world's background,
+// the progress line, the big demon with its cracked twin, the sword, the kill burst and the
+// mascot's speech panel, wired into a LevelCompleteController.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/math.h"
+#include "platform/scene/node.h"
+
+namespace zk {
+
+class LevelCompleteController;
+
+struct LevelCompleteScreen {
+  // Canvas layout (reference pixels, origin at the canvas centre).
+  static constexpr float kDemonY = 170;
+  static constexpr float kDemonHeight = 760;
+  static constexpr float kSwordEntryY = kDemonY + 170;  // the blade enters the demon's head
+  static constexpr float kProgressBelowTop = 150;
+  static constexpr float kProgressSize = 64;
+  static constexpr float kPanelAboveBottom = 350;
+  static constexpr float kKillLength = 1.0f;  // the demon's shake and pop
+
+  // Built for the game controller's current world (world 0 without a controller).
+  static std::unique_ptr<Node> Build();
+  static LevelCompleteController* ControllerOf(Node& screenRoot);
+};
+
+}  // namespace zk
