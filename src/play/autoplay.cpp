@@ -133,7 +133,9 @@ Routine Autoplay::Play() {
       }
       idle += dt;
       if (idle > kGiveUpSeconds) {
-        Finish("no level in play; stopping after " + std::to_string(_solved) + " levels", true);
+        // Not a failure: the bot's run can end on a screen with no level (the tutorial
+        // leads to the menu).
+        Finish("no level in play; stopping after " + std::to_string(_solved) + " levels");
         co_return;
       }
       continue;

@@ -43,7 +43,7 @@ class Autoplay : public Node {
   static constexpr float kRecordTimeout = 5;        // waiting for the last result to be saved
   static constexpr float kLevelGiveUpSeconds = 60;  // one level in play without a solve
 
-  // Set when a bot gave up before playing all its levels; the run's exit status says so.
+  // Set when a bot gave up on a level it could not finish; the run's exit status says so.
   static inline bool gaveUp = false;
 
   explicit Autoplay(std::string name = "Autoplay");

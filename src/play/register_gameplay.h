@@ -17,8 +17,8 @@ void RegisterGameplayScreen(ScreenManager& screens);
 // nothing without --autoplay. Call after the start-up screen was asked for.
 void InstallAutoplay(Host& host, const Options& options, int& frames, double& seconds);
 
-// The bot gave up (a level it could not solve in time, or no level in play): the run ends
-// with a non-zero status.
+// The bot gave up on a level it could not solve in time: the run ends with a non-zero
+// status.
 bool AutoplayGaveUp();
 
 }  // namespace zk
