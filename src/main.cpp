@@ -1,8 +1,10 @@
 // Entry point of the game: command line, backend choice, host run.
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_controller.h"
 #include "app/startup_scene.h"
@@ -14,6 +16,8 @@
 #include "platform/host/headless_backend.h"
 #include "platform/host/host.h"
 #include "platform/host/sdl_backend.h"
+#include "platform/services/cloud_account.h"
+#include "platform/services/cloud_saves.h"
 #include "platform/services/device.h"
 #include "platform/services/remote_config.h"
 #include "platform/services/rewarded_video.h"
@@ -22,6 +26,9 @@
 #include "play/register_gameplay.h"
 #include "tutorial/register_tutorial.h"
 #include "tutorial/tutorial_autoplay.h"
+#include "screens/register_screens.h"
+#include "screens/screen_autoplay.h"
+#include "screens/settings_controller.h"
 
 namespace {
 
@@ -50,6 +57,11 @@ bool Configure(const zk::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // `zirka cloud ...` connects, shows or forgets the cloud account, then ends.
+  if (argc > 1 && std::string(argv[1]) == "cloud") {
+    return zk::CloudAccount::RunCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout,
+                                        std::cerr);
+  }
   zk::Options options;
   zk::ParseResult parsed = zk::CommandLine::Parse(argc, argv, options);
   if (!parsed.ok) return UsageError(parsed.error);
@@ -87,6 +99,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A connected account is signed in to by the start-up; none = the game plays signed out.
+  zk::CloudSaves::Shared().LoadAccount();
+
   std::unique_ptr<zk::Backend> backend;
   if (options.headless) {
     backend = std::make_unique<zk::HeadlessBackend>(options.width, options.height);
@@ -114,8 +129,10 @@ int main(int argc, char** argv) {
     // The start-up screen holds the run's persistent objects and is never unloaded.
     zk::StartupScene::Register(host.Screens());
     zk::RegisterGameplayScreen(host.Screens());
+    zk::RegisterMenuScreens(host.Screens());
     zk::RegisterEditorScreen(host.Screens());
     zk::RegisterTutorialScreens(host.Screens());
+    zk::RegisterSettingsScreen(host.Screens());
     host.Screens().LoadAdditive(zk::StartupScene::Name);
 
     int frames = options.frames;
@@ -124,6 +141,7 @@ int main(int argc, char** argv) {
       frames = zk::CommandLine::kDefaultHeadlessFrames;
     zk::InstallAutoplay(host, options, frames, seconds);
     zk::InstallTutorialAutoplay(host);
+    zk::AddScreenGuides(host);
     const int ran = host.Run(frames, seconds);
     if (options.autoplay > 0) {
       zk::Log("Run: " + std::to_string(ran) + " frames, worst frame " +
@@ -131,6 +149,8 @@ int main(int argc, char** argv) {
     }
     // The end of a timed run is a quit like closing the window: the record is saved.
     host.RequestQuit();
+    // The quit's save uploads the record: let that finish (a slow server gets a while).
+    zk::CloudSaves::Shared().Drain(20);
 
     if (!options.screenshot.empty() && !host.GetBackend().SaveScreenshot(options.screenshot))
       status = 1;

@@ -2,14 +2,20 @@
 #include "app/canvas_screen_helper.h"
 
 #include "app/game_controller.h"
+#include "platform/core/viewport.h"
 #include "platform/draw/shape.h"
+#include "platform/host/host.h"
 
 namespace zk {
 
 CanvasScreenHelper::CanvasScreenHelper(std::string name) : Node(std::move(name)) {
   Vec2 size = GameController::ScreenSize();
   isLargeScreen = GameController::IsLargeScreen(size.x, size.y);
-  matchHeight = size.y > 0 && size.x / size.y > GameController::Default_3_2_Ratio;
+  // The window's own shape decides: the game screen inside it is never wider than 9:16.
+  Viewport vp;
+  if (Host* host = Host::Current()) vp = host->GetViewport();
+  matchHeight = vp.windowHeight > 0 && static_cast<float>(vp.windowWidth) / vp.windowHeight >
+                                           GameController::Default_3_2_Ratio;
 }
 
 void CanvasScreenHelper::Start() {

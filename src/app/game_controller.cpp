@@ -11,9 +11,13 @@
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/host/host.h"
+#include "platform/input/back_key.h"
 #include "platform/input/keys.h"
+#include "platform/services/cloud_saves.h"
 #include "platform/services/device.h"
 #include "platform/services/remote_config.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
 #include "progress/player_info_controller.h"
 #include "services/localization_manager.h"
 #include "services/music_manager.h"
@@ -100,6 +104,10 @@ void GameController::ApplyConfig(const StartupConfig& config) {
   privacyPolicyURL = config.privacyPolicyURL;
   storeURL = config.storeURL;
   GameURL = config.GameURL;
+  supportEmail = config.supportEmail;
+  socialPageURL = config.socialPageURL;
+  otherGame1URL = config.otherGame1URL;
+  otherGame2URL = config.otherGame2URL;
   if (Controller == this) overlay::UsePalette(GetPalette());
 }
 
@@ -168,6 +176,38 @@ int GameController::ChooseFirstScreen(bool firstTime) {
   return static_cast<int>(SceneType::Menu);
 }
 
+void GameController::HandleEscape(bool keyboardShown) {
+  if (keyboardShown) return;
+  if (BackKeyTakers::Offer()) return;
+  HandleBackKey(keyboardShown);
+}
+
+namespace {
+
+Button* FindScreenBack(Node& node) {
+  if (auto* b = dynamic_cast<Button*>(&node); b && b->isScreenBack && b->IsLive()) return b;
+  for (const auto& child : node.Children()) {
+    if (Button* b = FindScreenBack(*child)) return b;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool GameController::PressScreenBackButton() {
+  Host* host = Host::Current();
+  EventSystem* events = EventSystem::Current();
+  SceneController* sc = SceneController::Controller;
+  if (!host || !events || !events->IsEnabled() || !sc || sc->scenesStuck.empty()) return false;
+  Node* screen = host->Screens().ScreenRoot(sc->lastScene());
+  Button* back = screen ? FindScreenBack(*screen) : nullptr;
+  if (!back || !back->interactable) return false;
+  // Only when a tap on it would reach it: an alert or panel on top keeps it.
+  Vec2 at = CanvasNodeToWindowMatrix(*back, host->GetViewport()).Apply({0, 0});
+  if (events->ButtonAt(at) != back) return false;
+  return back->Click(events->Time());
+}
+
 bool GameController::HandleBackKey(bool keyboardShown) {
   if (keyboardShown) return false;
   if (Host* host = Host::Current()) host->RequestQuit();
@@ -220,9 +260,15 @@ void GameController::Start() {
   _host = Host::Current();
   if (_host) {
     _backKey = _host->OnKeyDown.SubscribeScoped([this](int32_t key) {
-      if (key == Key::Back) HandleBackKey(Device::Shared().IsScreenKeyboardShown());
+      if (key == Key::Back) HandleEscape(Device::Shared().IsScreenKeyboardShown());
+      if (key == Key::Backspace && !Device::Shared().IsScreenKeyboardShown())
+        PressScreenBackButton();
     });
   }
+  _signIn = CloudSaves::Shared().OnSignInSucceeded.SubscribeScoped(
+      [this] { HandleSignInSucceeded(CloudSaves::Shared().LocalUser().userName); });
+  _signInFailed = CloudSaves::Shared().OnSignInFailed.SubscribeScoped(
+      [this](const std::string&) { HandleSignInFailed(); });
   if (SceneController* sc = SceneController::Controller) {
     _sceneRefused = sc->OnSceneRefused.SubscribeScoped(
         [this](const std::string& name) { OpenAfterRefusal(name); });
@@ -244,6 +290,8 @@ void GameController::OnDestroy() {
   _backKey.Reset();
   _sceneRefused.Reset();
   _saveFailing.Reset();
+  _signIn.Reset();
+  _signInFailed.Reset();
   _host = nullptr;
 }
 
@@ -262,7 +310,11 @@ Routine GameController::FirstScreenRoutine() {
     FailStartup("The player record was not created.");
     co_return;
   }
-  // The game-services sign-in would start here; this build plays signed out.
+  // The managed sign-in: quiet, and only with a connected account (else the game plays
+  // signed out and the settings screen says how to connect one).
+  if (CloudSaves::Shared().HasAccount() && !CloudSaves::Shared().IsSignedIn()) {
+    CloudSaves::Shared().SignIn(true);
+  }
 
   co_await WaitUntil([] {
     auto* m = LevelManager::Manager;

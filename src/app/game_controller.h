@@ -69,6 +69,11 @@ class GameController : public Node {
   // Addresses from the start-up configuration (web addresses only).
   std::string privacyPolicyURL;
   std::string storeURL;
+  // The settings screen's addresses ("" = that button is hidden).
+  std::string supportEmail;
+  std::string socialPageURL;
+  std::string otherGame1URL;
+  std::string otherGame2URL;
 
   // Takes the colour tables, dark colours and addresses of a checked configuration.
   void ApplyConfig(const StartupConfig& config);
@@ -163,6 +168,13 @@ class GameController : public Node {
 
   // --- back key: quits unless the on-screen keyboard is up. Returns true when it quit.
   bool HandleBackKey(bool keyboardShown);
+  // Escape, the device back key: a held piece goes back or the open alert or overlay closes
+  // when there is one (BackKeyTakers); otherwise HandleBackKey. It never changes screens.
+  void HandleEscape(bool keyboardShown);
+  // Backspace: presses the back button of the screen on show (a Button marked
+  // isScreenBack), as a tap would: not while input is off or a panel covers the button.
+  // True when it pressed one.
+  bool PressScreenBackButton();
 
   void Start() override;
   void OnDestroy() override;
@@ -188,6 +200,8 @@ class GameController : public Node {
   Subscription _saveFailing;
   bool _saveNoticeShown = false;
   void OpenAfterRefusal(const std::string& name);
+  Subscription _signIn;
+  Subscription _signInFailed;
   bool _openedFirstScreen = false;
   std::string _startupFailure;
 };

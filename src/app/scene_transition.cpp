@@ -103,7 +103,8 @@ void SceneTransition::LoadSameSceneWithFade() {
   fromScene = OwnScreenName();
   toScene = SceneInfo::Type(fromScene);
   loadType = SceneLoadType::ReplaceSame;
-  if (canvasGO) canvasGO->SetActive(true);
+  // The colours stay as they are; a screen without a visible fade-out reloads unseen.
+  if (canvasGO) canvasGO->SetActive(hasFadeOut);
   if (animator) animator->SetTrigger("FadeOut");
 }
 

@@ -127,7 +127,41 @@ bool ReadAddress(const json& root, const char* key, std::string& out, std::optio
   return true;
 }
 
+// An optional address: missing or "" leaves it empty (its button is hidden); anything else
+// must pass `valid`.
+bool ReadOptionalAddress(const json& root, const char* key, std::string& out,
+                         bool (*valid)(std::string_view), const char* kind,
+                         std::optional<Fault>& fault) {
+  auto it = root.find(key);
+  if (it == root.end()) return true;
+  if (!it->is_string()) {
+    fault = Fault{key, "expected a text"};
+    return false;
+  }
+  std::string value = it->get<std::string>();
+  if (!value.empty() && !valid(value)) {
+    fault = Fault{key, "\"" + value + "\" is not " + kind};
+    return false;
+  }
+  out = std::move(value);
+  return true;
+}
+
 }  // namespace
+
+bool IsMailAddress(std::string_view address) {
+  const size_t at = address.find('@');
+  if (at == 0 || at == std::string_view::npos || at + 1 >= address.size() || address.size() > 254)
+    return false;
+  if (address.find('@', at + 1) != std::string_view::npos) return false;
+  for (char c : address) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                    c == '@' || c == '.' || c == '-' || c == '_' || c == '+';
+    if (!ok) return false;
+  }
+  return true;
+}
 
 std::optional<RgbaColor> ParseHexColor(std::string_view text) {
   if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
@@ -183,7 +217,15 @@ std::optional<StartupConfig> ReadStartupConfig(std::string_view text, const std:
              ReadColor(root["darkSoftColor"], "darkSoftColor", config.darkSoftColor, fault)) &&
             ReadAddress(root, "privacyPolicyURL", config.privacyPolicyURL, fault) &&
             ReadAddress(root, "storeURL", config.storeURL, fault) &&
-            ReadAddress(root, "GameURL", config.GameURL, fault);
+            ReadAddress(root, "GameURL", config.GameURL, fault) &&
+            ReadOptionalAddress(root, "supportEmail", config.supportEmail, &IsMailAddress,
+                                "a mail address", fault) &&
+            ReadOptionalAddress(root, "socialPageURL", config.socialPageURL, &IsWebAddress,
+                                "an http or https address", fault) &&
+            ReadOptionalAddress(root, "otherGame1URL", config.otherGame1URL, &IsWebAddress,
+                                "an http or https address", fault) &&
+            ReadOptionalAddress(root, "otherGame2URL", config.otherGame2URL, &IsWebAddress,
+                                "an http or https address", fault);
   if (!ok) {
     error = file + ": " + (fault ? fault->where + " " + fault->what : std::string("invalid"));
     return std::nullopt;

@@ -30,6 +30,11 @@ struct StartupConfig {
   std::string privacyPolicyURL;
   std::string storeURL;
   std::string GameURL;
+  // The settings screen's addresses; each may be left out or "" (its button is then hidden).
+  std::string supportEmail;
+  std::string socialPageURL;
+  std::string otherGame1URL;
+  std::string otherGame2URL;
 };
 
 // A colour text "#RRGGBB" or "#RRGGBBAA" (upper or lower case hex digits).
@@ -38,6 +43,8 @@ std::optional<RgbaColor> ParseHexColor(std::string_view text);
 // True for an http or https address without spaces or control characters: the only kind
 // of address the game hands to the link opener.
 bool IsWebAddress(std::string_view url);
+// A plain mail address (letters, digits, ".-_+", one "@"), the support address's form.
+bool IsMailAddress(std::string_view address);
 
 // Reads and checks the file's text. Colours are "#RRGGBB", "#RRGGBBAA" or an array of three
 // or four numbers in 0..1. The three colour tables need exactly 7 entries, demonBlockColors

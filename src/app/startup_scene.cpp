@@ -11,6 +11,7 @@
 #include "platform/draw/camera.h"
 #include "platform/host/host.h"
 #include "platform/scene/screens.h"
+#include "platform/services/cloud_saves.h"
 #include "platform/storage/files.h"
 #include "platform/ui/event_system.h"
 #include "progress/player_info_controller.h"
@@ -18,6 +19,7 @@
 #include "services/game_sounds.h"
 #include "services/localization_manager.h"
 #include "services/music_manager.h"
+#include "services/sound_effects_gate.h"
 #include "services/vibration_manager.h"
 #include "tutorial/tutorial_manager.h"
 
@@ -49,6 +51,8 @@ std::unique_ptr<Node> StartupScene::Build() {
   root->AddChild<AppLifecycle>();
   root->AddChild<LocalizationManager>();
   root->AddChild<PlayerInfoController>();
+  root->AddChild<SoundEffectsGate>();
+  root->AddChild<CloudSavesPump>();
   root->AddChild<LevelManager>();
   root->AddChild<TutorialManager>();
   root->AddChild<DailyManager>();

@@ -167,6 +167,28 @@ Character* BattleGrid::ManageDrop(const Positions& matrix) {
   return c;
 }
 
+Character* BattleGrid::ManageDropKeeping(const Positions& matrix, Character* kept) {
+  const int keptIndex = FigureIndex(kept);
+  bool restored = false;
+  if (keptIndex >= 0) {
+    const BoardRules::Figure& f = _rules.Figures()[static_cast<size_t>(keptIndex)];
+    restored = IsDemon(f.type) && f.lives < StartLives(f.type);
+  }
+  if (!restored) return ManageDrop(matrix);
+  _rules.AddLife(keptIndex);
+  int struck = _rules.ManageDrop(matrix);
+  for (BoardPos p : matrix) {
+    if (GridCell* cell = GetCell(p)) cell->AddPiece();
+  }
+  if (struck == keptIndex) return kept;
+  // Another demon took the strike: the kept one really has its life back.
+  kept->AddLife();
+  if (struck < 0 || struck >= static_cast<int>(_characters.size())) return nullptr;
+  Character* c = _characters[static_cast<size_t>(struck)];
+  c->RemoveLife();
+  return c;
+}
+
 void BattleGrid::ManageDrag(const Positions& matrix) {
   _rules.ManageDrag(matrix);
   for (BoardPos p : matrix) {

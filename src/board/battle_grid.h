@@ -86,6 +86,12 @@ class BattleGrid : public Node {
   // A piece was laid on these cells: strikes the first living demon under it for one life,
   // counts the piece in, returns the struck figure (or nullptr).
   Character* ManageDrop(const Positions& matrix);
+  // The same drop for a piece that takes over the strike of a piece just lifted off `kept`
+  // (a demon it had struck): the lifted strike is given back and the drop strikes again in
+  // the rules. When the drop strikes `kept` once more, the figure shows nothing (no revive,
+  // no hit or death, its weapons stay as they are) and `kept` is returned. When it strikes
+  // another demon first, `kept` gets its life back on screen as well (AddLife).
+  Character* ManageDropKeeping(const Positions& matrix, Character* kept);
   // A piece left these cells: counts it out (lives are given back with AddLife).
   void ManageDrag(const Positions& matrix);
   // Gives a struck figure its life back, in the rules and on the figure. Returns what the

@@ -118,7 +118,8 @@ void PieceBlockBox::Complete(Color color, float duration) {
         duration);
     tween::To(s, &Shape::color, color, duration);
   }
-  for (Shape* s : blocks) tween::FadeTo(s, &Shape::color, 0.f, duration);
+  // The shine is part of the fill: it takes the same colour, so the block reads as one.
+  for (Shape* s : blocks) tween::To(s, &Shape::color, color, duration);
 }
 
 void PieceBlockBox::ForceComplete(Color color) {
@@ -130,7 +131,10 @@ void PieceBlockBox::ForceComplete(Color color) {
     s->desc.cornerRadius = 0;
     s->color = color;
   }
-  for (Shape* s : blocks) s->color.a = 0;
+  for (Shape* s : blocks) {
+    tween::KillTweensOf(s);
+    s->color = color;
+  }
 }
 
 void PieceBlockBox::FadeHighlight() {

@@ -13,6 +13,7 @@
 #include "platform/draw/canvas.h"
 #include "platform/draw/shape.h"
 #include "platform/host/host.h"
+#include "platform/input/back_key.h"
 #include "platform/input/gestures.h"
 #include "platform/scene/physics.h"
 
@@ -42,6 +43,7 @@ PlayerAttackController::PlayerAttackController(std::string name) : Node(std::mov
 PlayerAttackController::~PlayerAttackController() = default;
 
 void PlayerAttackController::OnEnable() {
+  _backKey = BackKeyTakers::Add([this] { return PutBackHeldPiece(); });
   _gestures = GestureRecognizer::Current();
   if (!_gestures) return;
   _tap = _gestures->OnTap.SubscribeScoped([this](Vec2 p) { HandleTap(p); });
@@ -52,11 +54,22 @@ void PlayerAttackController::OnEnable() {
 }
 
 void PlayerAttackController::OnDisable() {
+  _backKey.Reset();
   _tap.Reset();
   _dragStart.Reset();
   _dragMove.Reset();
   _release.Reset();
   _gestures = nullptr;
+}
+
+bool PlayerAttackController::PutBackHeldPiece() {
+  PieceBlock* held = currentPieceBlock;
+  if (!held || held->IsDestroyed()) return false;
+  // With no board place the release sends it back to its slot.
+  held->SetOriginGridPosition(PieceBlock::kNoOrigin);
+  held->SetIsInsideGrid(false);
+  HandleRelease({-1, -1});
+  return true;
 }
 
 // --- tray

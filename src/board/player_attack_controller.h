@@ -111,6 +111,9 @@ class PlayerAttackController : public Node {
   void HandleDragStart(Vec2 start, Vec2 current);
   void HandleDragMove(Vec2 position);
   void HandleRelease(Vec2 position);
+  // A piece in the finger goes back to its slot as a release off the board would send it
+  // (the finger's later release then finds nothing). False when no piece is held.
+  bool PutBackHeldPiece();
 
   void OnEnable() override;
   void OnDisable() override;
@@ -131,6 +134,7 @@ class PlayerAttackController : public Node {
   std::vector<AttackBoxUI*> _attackBoxes;
   std::vector<PieceBlock*> _pieceBlocks;
   bool _isTouchesEnabled = false;
+  Subscription _backKey;  // Escape puts a held piece back
   // The current piece was lifted from the board and has not moved since.
   bool _liftedWithoutMove = false;
   GestureRecognizer* _gestures = nullptr;

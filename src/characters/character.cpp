@@ -331,7 +331,8 @@ Routine Demon::ShowAnim(float delay) {
   // The routine runs on the grid, which may outlive this figure.
   NodeHandle<Demon> self(this);
   co_await WaitForSeconds(delay);
-  if (!self) co_return;
+  // A demon struck dead before its turn (a hint during the level's set-up) stays gone.
+  if (!self || IsDead()) co_return;
   ShowAnim();
 }
 

@@ -110,6 +110,7 @@ std::unique_ptr<Node> EditorScreen::Build() {
   // --- interface
   auto* canvas = root->AddChild<Canvas>("EditorCanvas", 10);
   auto* back = canvas->AddChild<Button>("BackButton");
+  back->isScreenBack = true;  // Backspace presses it
   back->SetCircle(kBackSize * 0.5f + 10);
   back->localPosition = {kBackPosition.x, kBackPosition.y, 0};
   back->cooldownSeconds = 1;

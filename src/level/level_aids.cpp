@@ -7,9 +7,11 @@ namespace zk {
 
 namespace fs = std::filesystem;
 
-bool RotateToFile(Level& level, const fs::path& outDir, std::string* error) {
+bool RotateToFile(Level& level, const fs::path& outDir, std::string* error, const AidLog& log) {
   level.Rotate();
-  return WriteTextFile(outDir / kRotateFileName, LevelToCompactJson(level), error);
+  if (!WriteTextFile(outDir / kRotateFileName, LevelToCompactJson(level), error)) return false;
+  if (log) log("Done?");
+  return true;
 }
 
 bool LoadWorlds(const fs::path& dir, std::vector<World>& worlds, std::string* error) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "level/world.h"
@@ -13,9 +15,12 @@ namespace zk {
 inline constexpr const char* kRotateFileName = "0_prueba.json";
 inline constexpr int kAidChallengeLevels = 54;
 
+using AidLog = std::function<void(std::string_view)>;
+
 // Transposes the level (Level::Rotate) and writes its compact JSON to outDir/0_prueba.json,
-// replacing the file. The caller logs "Done?" on success.
-bool RotateToFile(Level& level, const std::filesystem::path& outDir, std::string* error);
+// replacing the file; logs "Done?" to `log` once the file is written (not when it fails).
+bool RotateToFile(Level& level, const std::filesystem::path& outDir, std::string* error,
+                  const AidLog& log = {});
 
 // Weekday files: for d = 0..4, world d's levels from 100 on, the first `count`, each
 // transposed and written as compact JSON followed by "," to outDir/pride_d.json.

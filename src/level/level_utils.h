@@ -11,24 +11,20 @@
 namespace zk {
 
 // Rows to columns: result row i holds element i of every input row, in order. An empty
-// input gives an empty result; the column count comes from the first non-empty row.
-// Rows are expected to be of equal length.
+// input gives an empty result and an empty first row is skipped; the column count comes
+// from the first row kept. Rows are expected to be of equal length (a shorter row gives
+// nothing to the columns it lacks).
 template <typename T>
 std::vector<std::vector<T>> Transpose(const std::vector<std::vector<T>>& rows) {
   std::vector<std::vector<T>> result;
-  size_t width = 0;
-  for (const auto& row : rows) {
-    if (!row.empty()) {
-      width = row.size();
-      break;
-    }
-  }
+  const size_t first = !rows.empty() && rows.front().empty() ? 1 : 0;
+  if (first >= rows.size()) return result;
+  const size_t width = rows[first].size();
   result.resize(width);
   for (size_t i = 0; i < width; ++i) {
-    result[i].reserve(rows.size());
-    for (const auto& row : rows) {
-      if (row.empty()) continue;
-      if (i < row.size()) result[i].push_back(row[i]);
+    result[i].reserve(rows.size() - first);
+    for (size_t r = first; r < rows.size(); ++r) {
+      if (i < rows[r].size()) result[i].push_back(rows[r][i]);
     }
   }
   return result;

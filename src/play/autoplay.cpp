@@ -104,6 +104,16 @@ Routine Autoplay::Tap(Vec2 at) {
   co_await NextFrame();
 }
 
+std::optional<Vec2> Autoplay::NextScreenTap() const {
+  EventSystem* events = EventSystem::Current();
+  if (events && !events->IsEnabled()) return std::nullopt;  // a screen change is under way
+  for (const ScreenGuide& guide : screenGuides) {
+    if (!guide) continue;
+    if (std::optional<Vec2> at = guide(*this)) return at;
+  }
+  return std::nullopt;
+}
+
 void Autoplay::Finish(const std::string& why, bool failed) {
   _done = true;
   if (failed) gaveUp = true;
@@ -129,6 +139,12 @@ Routine Autoplay::Play() {
       if (OtherScreenMove(move)) {
         idle = 0;
         if (move.Valid()) co_await std::move(move);
+        continue;
+      }
+      if (std::optional<Vec2> at = NextScreenTap()) {
+        idle = 0;
+        co_await Tap(*at);
+        co_await WaitForSeconds(kScreenTapWait);
         continue;
       }
       idle += dt;

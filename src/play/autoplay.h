@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +56,16 @@ class Autoplay : public Node {
   // Ask the game to quit when done (tests may leave the host running).
   bool quitWhenDone = true;
 
+  // Screens between levels (a world's end, the menu): while no level is in play the bot asks
+  // each guide in turn where to tap; a guide answers with a window position, or nothing when
+  // its screen is not showing or has nothing to tap. The menu screens add their guides.
+  using ScreenGuide = std::function<std::optional<Vec2>(const Autoplay&)>;
+  std::vector<ScreenGuide> screenGuides;
+  static constexpr float kScreenTapWait = 1.5f;  // after a tap on a screen (its transition)
+
   int SolvedLevels() const { return _solved; }
+  int LastWorld() const { return _lastWorld; }
+  int LastLevel() const { return _lastLevel; }
   bool IsDone() const { return _done; }
 
   // Window positions of a drag that puts piece `k` of the current level with its origin on
@@ -80,6 +91,8 @@ class Autoplay : public Node {
   Routine Play();
   // The first active other screen's move; false when no other screen is up.
   bool OtherScreenMove(Routine& move);
+  // The first guide's tap while input is on, if any.
+  std::optional<Vec2> NextScreenTap() const;
   void Watch(GameplayController* c);
   void Finish(const std::string& why, bool failed = false);
 

@@ -3,6 +3,7 @@
 #include "play/gameplay_controller.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "app/game_controller.h"
 #include "app/scene_controller.h"
@@ -28,6 +29,7 @@
 #include "platform/scene/animator.h"
 #include "platform/services/device.h"
 #include "play/challenge_complete_panel.h"
+#include "play/gameplay_screen.h"
 #include "play/hint_button.h"
 #include "play/share_controller.h"
 #include "progress/player_info_controller.h"
@@ -189,6 +191,17 @@ void GameplayController::StartLevel() {
     battleGrid->Setup(level.GetRows(), level.GetColumns(),
                       Color(second.r, second.g, second.b, kBoardAlpha));
   }
+  // The board, its effects and the boss stand where this board's height leaves them room.
+  const GameplayScreen::Placement place = GameplayScreen::PlacementFor(level.GetRows());
+  if (bkgGrid && bkgGrid->Parent()) bkgGrid->Parent()->localPosition.y = place.boardY;
+  if (battleGrid) battleGrid->localPosition.y = place.boardY - BattleGrid::kCenter;
+  for (Node* effect : std::initializer_list<Node*>{swordFX, completeIcon, crackLine}) {
+    if (effect) effect->localPosition.y = place.boardY;
+  }
+  if (demonBoss) {
+    demonBoss->localPosition = place.bossPosition;
+    demonBoss->localScale = {place.bossScale, place.bossScale, 1};
+  }
   // The board's frame follows the board's size.
   Vec2 size = BattleGrid::GetSize(level.GetColumns(), level.GetRows());
   if (bkgGrid) bkgGrid->SetSize(size + Vec2(0.12f, 0.12f));
@@ -251,8 +264,16 @@ Routine GameplayController::StartSetup(float delay) {
   co_await WaitForSeconds(delay * 0.8f);
   if (attackController) attackController->ShowPieces();
   if (battleGrid) battleGrid->ShowEnemies();
-  if (demonBoss) demonBoss->ShowFirstSymbols();
-  if (attackController) attackController->EnableTouch(true);
+  // A hint may have been served meanwhile: demons it killed stay dark in the circle, and a
+  // board it solved takes no touches.
+  if (demonBoss && !_solved) {
+    demonBoss->ShowFirstSymbols();
+    if (battleGrid) {
+      for (Character* d : battleGrid->Enemies())
+        if (d->IsDead()) demonBoss->HideSymbol(d->type);
+    }
+  }
+  if (attackController && !_solved) attackController->EnableTouch(true);
   _setupRoutine = 0;
 }
 

@@ -3,9 +3,11 @@
 //
 // Two choices of ours:
 // - A hint that moves a placed piece whose former demon still lies under the piece's new
-//   place keeps that link: the life the moved piece took is handed back and the new drop
-//   strikes again, so the same demon stays dead and linked, and every demon's missing lives
+//   place keeps that link: the new piece takes over the old strike, so the demon stays as it
+//   is (no revive and death again, no weapon lost twice) and every demon's missing lives
 //   still equal the placed pieces linked to it.
+// - Hints are served from the level's first frame, also while the board is still being
+//   shown; only a solved board takes none.
 // - A hint tapped while a piece is held (lifted and not yet dropped) first sends the held
 //   piece back to its slot, so the loop finds every piece either in its slot or on the board.
 #include <algorithm>
@@ -55,9 +57,9 @@ void GameplayController::SelectHint() {
     ShowHintsAlert();
     return;
   }
-  // Between levels (setup, completion) the board takes no piece, from a hint neither.
-  if (!IsPlaying()) {
-    Log("Hint ignored: the board is not in play");
+  // A solved board (completion, finishing) takes no more pieces.
+  if (_solved) {
+    Log("Hint ignored: the level is solved");
     return;
   }
   if (DropHintPiece()) {
@@ -67,12 +69,7 @@ void GameplayController::SelectHint() {
 }
 
 void GameplayController::ReturnHeldPiece() {
-  if (!attackController || !attackController->currentPieceBlock) return;
-  PieceBlock* held = attackController->currentPieceBlock;
-  // With no board place the release sends it back to its slot.
-  held->SetOriginGridPosition(PieceBlock::kNoOrigin);
-  held->SetIsInsideGrid(false);
-  attackController->HandleRelease({-1, -1});
+  if (attackController) attackController->PutBackHeldPiece();
 }
 
 bool GameplayController::DropHintPiece() {
@@ -99,27 +96,22 @@ bool GameplayController::DropHintPiece() {
     PieceBlock* b =
         attackController->ManageHintDrop(battleGrid->ClosestToPosition(origin), origin, index);
     if (!b) continue;
-    bool keepLink = false;
-    if (demon) {
-      if (b->ContainsMatrixPos(demon->matrixPos)) {
-        // Hand the life back so the new drop takes it again (see the top of the file).
-        keepLink = true;
-        battleGrid->AddLife(demon);
-      } else {
-        ReleaseDemon(demon);
-      }
-    }
-    Character* struck = battleGrid->ManageDrop(b->GetGridPositions());
+    const bool keepLink = demon && b->ContainsMatrixPos(demon->matrixPos);
+    if (demon && !keepLink) ReleaseDemon(demon);
+    Character* struck = keepLink ? battleGrid->ManageDropKeeping(b->GetGridPositions(), demon)
+                                 : battleGrid->ManageDrop(b->GetGridPositions());
     b->demon = struck;
+    // Taking over the old strike is no new hit: nothing to shake or darken.
+    const bool newStrike = struck && !(keepLink && struck == demon);
     if (keepLink && struck != demon && demonBoss) demonBoss->ShowSymbol(demon->type);
-    if (struck) {
+    if (newStrike) {
       ShakeCamera();
-      if (demonBoss && !(keepLink && struck == demon)) demonBoss->HideSymbol(struck->type);
+      if (demonBoss) demonBoss->HideSymbol(struck->type);
     }
     if (CheckForComplete()) {
       AfterCompleteDrop();
     } else {
-      if (struck && demonBoss) demonBoss->Damage();
+      if (newStrike && demonBoss) demonBoss->Damage();
       if (PieceBlock* last = attackController->GetLastPieceBlock()) last->FadeHighlight();
     }
     return true;

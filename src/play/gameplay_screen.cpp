@@ -107,6 +107,7 @@ std::unique_ptr<Node> GameplayScreen::Build() {
   back->SetCircle(kBackSize * 0.5f + 10);
   back->localPosition = {kBackPosition.x, kBackPosition.y, 0};
   back->cooldownSeconds = 1;
+  back->isScreenBack = true;
   Color soft = gc ? gc->darkSoftColor : Color(0.2f, 0.25f, 0.33f, 1);
   Color dark = gc ? gc->darkColor : Color(0, 0.07f, 0.17f, 1);
   back->AddChild<Shape>("Border", ShapeDesc::Circle(kBackSize + 16), soft);
@@ -169,6 +170,11 @@ std::unique_ptr<Node> GameplayScreen::Build() {
   hint->button->OnClick.Subscribe([c] { c->SelectHint(); });
   panel->OnShare.Subscribe([c] { c->SelectShare(); });
   return root;
+}
+
+GameplayScreen::Placement GameplayScreen::PlacementFor(int rows) {
+  if (rows >= kTallBoardRows) return {kTallBoardY, kTallBossPosition, kTallBossScale};
+  return {kBoardY, kBossPosition, 1};
 }
 
 GameplayController* GameplayScreen::ControllerOf(Node& screenRoot) {

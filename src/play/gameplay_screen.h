@@ -16,6 +16,12 @@ struct GameplayScreen {
   static constexpr float kBoardY = -0.1f;  // centre of the board
   static constexpr Vec3 kBossPosition{0, 3.15f, 0};
   static constexpr float kGrassY = -2.56f;  // ground line under the board
+  // The tallest boards (8 rows) stand a little higher under a smaller boss, so that the
+  // boss's symbol circle stays above the board's frame and the two-row tray below it.
+  static constexpr int kTallBoardRows = 8;
+  static constexpr float kTallBoardY = 0.07f;
+  static constexpr Vec3 kTallBossPosition{0, 3.39f, 0};
+  static constexpr float kTallBossScale = 0.8f;
   // Interface layout (reference pixels of the 1080 x 1920 canvas, origin at its centre).
   static constexpr Vec2 kBackPosition{-430, 850};
   static constexpr Vec2 kHintPosition{430, 850};
@@ -24,6 +30,14 @@ struct GameplayScreen {
   static constexpr Vec2 kTrayCenter{0, -690};
   static constexpr float kTitleSize = 84;
   static constexpr float kBackSize = 128;
+
+  // Where the board's centre and the boss stand, and the boss's scale, for a board of `rows`.
+  struct Placement {
+    float boardY;
+    Vec3 bossPosition;
+    float bossScale;
+  };
+  static Placement PlacementFor(int rows);
 
   // The screen's tree; its controller is the child "GameplayController".
   static std::unique_ptr<Node> Build();

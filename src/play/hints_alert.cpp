@@ -1,6 +1,7 @@
 // The hints alert: layout, colours and its show and hide states.
 #include "play/hints_alert.h"
 
+#include "platform/input/back_key.h"
 #include "services/localization_manager.h"
 #include "services/text_format.h"
 
@@ -16,6 +17,11 @@ constexpr float kTitleSize = 68;
 HintsAlert::HintsAlert(std::string name) : Canvas(std::move(name), overlay::PanelSortOrder) {}
 
 void HintsAlert::Awake() {
+  _backKey = BackKeyTakers::Add([this] {
+    if (_isHiding) return false;
+    Hide();
+    return true;
+  });
   _group = AddChild<CanvasGroup>("Group");
   backdrop = overlay::AddBackdrop(*_group);
   Node* panel = _group->AddChild<Node>("Panel");
@@ -63,6 +69,7 @@ void HintsAlert::Hide() {
 }
 
 void HintsAlert::OnDestroy() {
+  _backKey.Reset();
   auto removed = std::move(onRemoved);
   onRemoved = nullptr;
   if (removed) removed();

@@ -48,6 +48,7 @@ class HintsAlert : public Canvas {
   overlay::PanelArt _panel;
   CanvasGroup* _group = nullptr;
   bool _isHiding = false;
+  Subscription _backKey;  // Escape closes the panel
 };
 
 }  // namespace zk

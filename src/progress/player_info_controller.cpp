@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/services/device.h"
+#include "progress/cloud_merge.h"
 #include "progress/player_progress.h"
 
 namespace zk {
@@ -36,6 +37,8 @@ PlayerInfoController::PlayerInfoController(std::filesystem::path saveFile, std::
   if (!Controller) {
     Controller = this;
     _shared = true;
+    // Conflict copies and racing writes are settled by the same rule as a cloud read.
+    CloudSaves::Shared().SetConflictResolver(&CloudMerge::ResolveStores);
   }
   // Only the shared controller touches the file: two stores over one file would overwrite
   // each other's changes.
@@ -122,10 +125,6 @@ void PlayerInfoController::FlushChanges() {
 }
 
 // --- life and loading
-
-void PlayerInfoController::LoadSave() {
-  LoadLocalPlayerData();
-}
 
 void PlayerInfoController::ResetPlayerData() {
   _store->DeleteAll();
@@ -286,10 +285,6 @@ void PlayerInfoController::UserRatedGame() {
 }
 
 // --- saving and play time
-
-void PlayerInfoController::SaveGame() {
-  SaveLocalPlayerData();
-}
 
 void PlayerInfoController::SaveTotalPlayTime() {
   _store->Save(Info::totalPlayTime, Json(playerData.info.totalPlayTime));

@@ -9,6 +9,7 @@
 #include "platform/core/event.h"
 #include "platform/scene/node.h"
 #include "platform/scene/routine.h"
+#include "platform/services/cloud_saves.h"
 #include "platform/storage/save_store.h"
 #include "progress/player_data.h"
 
@@ -52,10 +53,12 @@ class PlayerInfoController : public Node {
   PlayerData playerData;
   bool isReady = false;
   bool isSaving = false;  // the pending cloud open is for a save (true) or a load (false)
+  SavedGameRef mySavedGame;  // the cloud saved game opened last
 
   // --- life and loading
   bool GetIsReady() const { return isReady; }
-  // Loads the record (locally while the cloud service is not signed in).
+  // Loads the record: locally while the cloud service is not signed in, else by opening the
+  // cloud copy and merging it with the local store (results on later frames).
   void LoadSave();
   // Deletes the save file, then starts over with a fresh record and loads again.
   void ResetPlayerData();
@@ -70,7 +73,9 @@ class PlayerInfoController : public Node {
   bool IsPrivacyPolicyAccepted() const { return playerData.info.privacyPolicy; }
   void AcceptPrivacyPolicy();
   void SetUsername(const std::string& name);
-  const std::string& GetSavedGameName() const { return playerData.info.savedGameName; }
+  // The cloud copy's name; named after the signed-in account's id the first time (and
+  // written under "saveGameName").
+  std::string GetSavedGameName();
   void SetSavedGameName(const std::string& name);
 
   // --- switches
@@ -112,7 +117,8 @@ class PlayerInfoController : public Node {
   void UserRatedGame();
 
   // --- saving and play time
-  // Stores the whole record and writes the save file (the cloud copy comes with sign-in).
+  // Stores the whole record and writes the save file; when signed in, then uploads the whole
+  // store to the cloud copy.
   void SaveGame();
   void SaveTotalPlayTime();
   // Restarts the play-time count with a fresh 1-second phase (not while paused).
@@ -121,6 +127,16 @@ class PlayerInfoController : public Node {
   void UpdateTime();
   void SaveLocalPlayerData();
   void LoadLocalPlayerData();
+
+  // --- cloud copy (player_cloud_sync.cpp)
+  bool IsSignedIn() const;
+  void OpenSavedGame();
+  void OpenSavedGameCallback(const SavedGameRef& savedGame, const std::string& error);
+  void ReadSavedGame(const SavedGameRef& savedGame);
+  // The merge of a read cloud copy with the local store, then the local load.
+  void ReadSavedGameCallback(const SavedGameRef& savedGame, const std::string& bytes,
+                             const std::string& error);
+  void WriteSavedGame(const SavedGameRef& savedGame, const std::string& bytes);
   bool IsPlayTimeRunning() const { return _timerRunning; }
 
   // --- application state (called by the game controller)
@@ -147,7 +163,11 @@ class PlayerInfoController : public Node {
   void Write(const char* key, const T& value);
   void MarkChanged() { _recordDirty = true; }
 
+  void MergeCloudBytes(const std::string& bytes);
+
   std::unique_ptr<SaveStore> _store;
+  // Cloud results may arrive after this controller is gone: they check this first.
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
   bool _shared = false;
   bool _recordDirty = false;
   bool _paused = false;

@@ -135,4 +135,26 @@ void PlayerProgress::UpdateTime(PlayerData& data) {
   data.info.totalPlayTime = SaturatingAdd(data.info.totalPlayTime, 1);
 }
 
+bool PlayerProgress::IsBetter(const PlayerData& other, const PlayerData& mine) {
+  return other.info.totalPlayTime > mine.info.totalPlayTime;
+}
+
+PlayerData PlayerProgress::KeepProgress(PlayerData winner, const PlayerData& other) {
+  for (const auto& [world, value] : other.info.worldStates) {
+    auto [it, added] = winner.info.worldStates.emplace(world, value);
+    if (!added && it->second < value) it->second = value;
+  }
+  for (const auto& [week, scores] : other.info.weekScores) {
+    auto [it, added] = winner.info.weekScores.emplace(week, scores);
+    if (added) continue;
+    for (int day = 0; day < WeekScore::NumWeekDays; ++day) {
+      ScoreData& mine = it->second.dayScores[static_cast<size_t>(day)];
+      const ScoreData& theirs = scores.dayScores[static_cast<size_t>(day)];
+      if (!mine.isFinish && theirs.isFinish) mine = theirs;
+    }
+  }
+  if (!other.info.firstTime) winner.info.firstTime = false;
+  return winner;
+}
+
 }  // namespace zk

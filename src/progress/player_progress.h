@@ -72,6 +72,14 @@ struct PlayerProgress {
 
   // One more second of play time.
   static void UpdateTime(PlayerData& data);
+
+  // --- merging two copies of the record (cloud sync)
+  // The other copy is better only with strictly more counted play time (a tie keeps `mine`).
+  static bool IsBetter(const PlayerData& other, const PlayerData& mine);
+  // `winner` with nothing of `other`'s progress lost: each world's progress value becomes the
+  // larger of the two, a finished daily result replaces an unfinished one, and a finished
+  // tutorial stays finished. Everything else is the winner's.
+  static PlayerData KeepProgress(PlayerData winner, const PlayerData& other);
 };
 
 }  // namespace zk

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/input/back_key.h"
+
 namespace zk {
 namespace {
 
@@ -26,6 +28,12 @@ bool Present(const AlertCanvas::Text& t) {
 AlertCanvas::AlertCanvas(std::string name) : Canvas(std::move(name), overlay::PanelSortOrder) {}
 
 void AlertCanvas::Awake() {
+  // Escape goes to the alert on top while it is up.
+  _backKey = BackKeyTakers::Add([this] {
+    if (_isHiding) return false;
+    Back();
+    return true;
+  });
   _group = AddChild<CanvasGroup>("Group");
   overlay::Backdrop backdrop = overlay::AddBackdrop(*_group);
   bkgButton = backdrop.button;
@@ -119,6 +127,7 @@ void AlertCanvas::SetAction(overlay::FramedButton& button, Subscription& click, 
 void AlertCanvas::Show(Text title, Text message, const std::string& dismissTitle, Action action) {
   SetTexts(title, message, false);
   dismissButton.label->text = dismissTitle;
+  _backAction = action;
   SetAction(dismissButton, _dismissClick, std::move(action));
   animator->Play(ShowState);
 }
@@ -134,6 +143,7 @@ void AlertCanvas::Show(Text title, Text message, const std::string& leftTitle,
   rightButton.label->text = rightTitle;
   SetAction(leftButton, _leftClick, std::move(onLeftAction));
   SetAction(rightButton, _rightClick, std::move(onRightAction));
+  _backAction = nullptr;  // both answers mean something: the player picks one
   animator->Play(ShowState);
 }
 
@@ -145,6 +155,7 @@ void AlertCanvas::Show(Text title, Text message, const std::string& leftTitle,
         if (onRightAction) onRightAction();
         Hide();
       });
+  _backAction = [this] { Hide(); };  // the left button only closes
 }
 
 void AlertCanvas::ShowWithDismissRight(Text title, Text message, const std::string& leftTitle,
@@ -155,6 +166,13 @@ void AlertCanvas::ShowWithDismissRight(Text title, Text message, const std::stri
          if (onRightAction) onRightAction();
          Hide();
        });
+}
+
+void AlertCanvas::Back() {
+  if (_backAction) {
+    Action action = _backAction;  // the action may show the alert again
+    action();
+  }
 }
 
 void AlertCanvas::Hide() {

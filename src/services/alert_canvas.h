@@ -54,6 +54,10 @@ class AlertCanvas : public Canvas {
 
   bool IsHiding() const { return _isHiding; }
 
+  // What Escape does while the alert is up: the one button's action, or the hiding left
+  // button; an alert whose every button acts takes the key and waits for a tap.
+  void Back();
+
   void Awake() override;
   void Start() override;
 
@@ -66,6 +70,8 @@ class AlertCanvas : public Canvas {
   CanvasGroup* _group = nullptr;
   Subscription _dismissClick, _leftClick, _rightClick;
   bool _isHiding = false;
+  Action _backAction;
+  Subscription _backKey;  // Escape goes to the alert on top
 };
 
 }  // namespace zk

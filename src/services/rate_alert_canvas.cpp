@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/input/back_key.h"
 #include "services/alert_canvas.h"
 #include "services/localization_manager.h"
 
@@ -19,6 +20,11 @@ RateAlertCanvas::RateAlertCanvas(std::string name)
     : Canvas(std::move(name), overlay::PanelSortOrder) {}
 
 void RateAlertCanvas::Awake() {
+  _backKey = BackKeyTakers::Add([this] {
+    if (_isHiding) return false;
+    remindButton.button->OnClick.Raise();
+    return true;
+  });
   _group = AddChild<CanvasGroup>("Group");
   bkgButton = overlay::AddBackdrop(*_group).button;
   Node* panel = _group->AddChild<Node>("Panel");

@@ -41,6 +41,7 @@ class RateAlertCanvas : public Canvas {
   overlay::PanelArt _panel;
   CanvasGroup* _group = nullptr;
   bool _isHiding = false;
+  Subscription _backKey;  // Escape answers "later"
 };
 
 }  // namespace zk

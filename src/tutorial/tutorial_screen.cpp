@@ -104,6 +104,7 @@ std::unique_ptr<Node> TutorialScreen::Build() {
   // --- top bar: above the backdrop, so the way back is always open
   auto* top = root->AddChild<Canvas>("TopCanvas", kTopCanvasOrder);
   auto* back = top->AddChild<Button>("BackButton");
+  back->isScreenBack = true;  // Backspace presses it
   back->SetCircle(kBackSize * 0.5f + 10);
   back->localPosition = {kBackPosition.x, kBackPosition.y, 0};
   back->cooldownSeconds = 1;

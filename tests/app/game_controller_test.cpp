@@ -10,6 +10,7 @@
 #include "app/transition_screen.h"
 #include "game_boot.h"
 #include "platform/core/log.h"
+#include "platform/core/viewport.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
@@ -183,6 +184,37 @@ TEST(StartupErrorViewTest, FileTextIsShownLiterallyAndCut) {
 
 namespace zk {
 namespace {
+
+// Windows wider than 3:2 portrait match the screen height: the canvas stays 1920 reference
+// pixels tall, scaled by the window's height, whatever the width.
+TEST(CanvasScreenHelperTest, WideWindowsMatchTheScreenHeight) {
+  struct Case {
+    int w, h;
+    bool matchHeight;
+  } cases[] = {
+      {540, 960, false},    // 9:16
+      {1080, 2160, false},  // 1:2, taller
+      {600, 960, false},    // 0.625: wider than 9:16, not yet 3:2
+      {640, 960, true},     // 2:3
+      {1050, 1400, true},   // 3:4
+      {1920, 1080, true},   // landscape
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
+    Host host(std::make_unique<HeadlessBackend>(c.w, c.h));
+    host.StepFrames(1);
+    auto* helper = host.Tree().Root().AddChild<CanvasScreenHelper>();
+    EXPECT_EQ(helper->matchHeight, c.matchHeight);
+    const Viewport vp = host.GetViewport();
+    if (c.matchHeight) {
+      EXPECT_NEAR(vp.CanvasHeight(), kReferenceHeight, 0.01f);
+      EXPECT_NEAR(vp.Scale(), c.h / kReferenceHeight, 1e-5f);
+      // The canvas's top and bottom edges lie on the window's.
+      EXPECT_NEAR(vp.CanvasToScreen({0, kReferenceHeight * 0.5f}).y, 0, 0.01f);
+      EXPECT_NEAR(vp.CanvasToScreen({0, -kReferenceHeight * 0.5f}).y, c.h, 0.01f);
+    }
+  }
+}
 
 TEST(CanvasScreenHelperTest, MarginsApplyOnlyOnLargeScreens) {
   for (auto [h, large] : {std::pair{2160, true}, std::pair{1920, false}}) {

@@ -132,6 +132,32 @@ TEST_F(FadeTest, FadeOutRequestTakesItsColoursAndChangesTheScreenWhenCovered) {
   }
 }
 
+TEST_F(FadeTest, SameScreenReloadShowsTheFadeOnlyWhenTheScreenHasAFadeOut) {
+  for (bool hasFadeOut : {true, false}) {
+    SCOPED_TRACE(hasFadeOut);
+    configure = [hasFadeOut](SceneTransition& f) {
+      f.hasFadeIn = false;
+      f.hasFadeOut = hasFadeOut;
+      f.colorFadeOut = kBlue;
+    };
+    OpenPlayScreen();
+    fade->fadeImage->color = kGreen;
+    camera->backgroundColor = kGreen;
+    fade->LoadSameSceneWithFade();
+    EXPECT_EQ(fade->canvasGO->ActiveSelf(), hasFadeOut);
+    EXPECT_TRUE(SameRgb(fade->fadeImage->color, kGreen));
+    EXPECT_TRUE(SameRgb(camera->backgroundColor, kGreen));
+    ASSERT_EQ(fade->animator->CurrentStateName(), "FadeOut");
+    // The reload still happens once the fade has run its time.
+    host->StepFrames(36 + 40);
+    EXPECT_EQ(Loaded(), Strings{"GameplayScene"});
+    EXPECT_EQ(sc->scenesStuck, (Strings{"MenuScene", "WorldScene", "GameplayScene"}));
+    sc->scenesStuck.clear();
+    host->Screens().Unload("GameplayScene");
+    host->StepFrames(2);
+  }
+}
+
 // A screen the game does not have: the fade uncovers the screen again and the stack keeps
 // its entries, for a replacement and for a move back alike.
 TEST_F(FadeTest, RefusedChangeUncoversTheScreenAndKeepsTheStack) {

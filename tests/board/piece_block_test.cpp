@@ -160,10 +160,13 @@ TEST_F(PieceBlockTest, CompletionGrowsBoxesIntoOneBlock) {
     EXPECT_NEAR(b->block->desc.size.x, PieceBlockBox::FullSize, 1e-5f);
     EXPECT_NEAR(b->border->desc.cornerRadius, 0.f, 1e-5f);
     ExpectColorNear(b->block->color, Color(0.2f, 0.8f, 0.3f, 1));
+    // Every shape of the fill, the shine included, ends in the completion colour.
+    for (Shape* s : b->blocks) ExpectColorNear(s->color, Color(0.2f, 0.8f, 0.3f, 1));
   }
   PieceBlock* q = Make({{1}});
   q->FadeHighlight();
   q->ForceComplete(Color(0, 0, 1, 1));
+  for (Shape* s : q->boxes[0]->blocks) EXPECT_EQ(s->color, Color(0, 0, 1, 1));
   screen.Frames(70);
   EXPECT_EQ(q->boxes[0]->border->color, Color(0, 0, 1, 1)) << "completion stops the fade";
 }

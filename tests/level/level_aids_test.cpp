@@ -41,7 +41,16 @@ class LevelAidsTest : public ::testing::Test {
 TEST_F(LevelAidsTest, RotateWritesTheTransposedLevelCompactly) {
   Level level(3.0f, 2.0f, {{{1, 1, 1}}, {{1, 1}}}, {{0, 3, 0}, {1, 0, 0}}, {0, 4});
   std::string error;
-  ASSERT_TRUE(RotateToFile(level, _out, &error)) << error;
+  std::vector<std::string> logged;
+  auto log = [&logged](std::string_view line) { logged.emplace_back(line); };
+  ASSERT_TRUE(RotateToFile(level, _out, &error, log)) << error;
+  EXPECT_EQ(logged, std::vector<std::string>{"Done?"});
+  // A file that cannot be written is reported, not announced as done.
+  logged.clear();
+  Level again = level;
+  EXPECT_FALSE(RotateToFile(again, _out / "missing" / "folder", &error, log));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(logged.empty());
   std::string text;
   ASSERT_TRUE(ReadTextFile(_out / "0_prueba.json", text, nullptr));
   EXPECT_EQ(text, R"({"size":{"x":2,"y":3},"pieces":[[[1],[1],[1]],[[1],[1]]],)"

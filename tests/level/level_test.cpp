@@ -96,9 +96,21 @@ TEST(LevelTest, RotateTransposesEverything) {
 }
 
 TEST(LevelUtilsTest, TransposeEdges) {
-  EXPECT_TRUE(Transpose(std::vector<std::vector<int>>{}).empty());
-  std::vector<std::vector<int>> rows = {{}, {1, 2}, {3, 4}};
-  EXPECT_EQ(Transpose(rows), (std::vector<std::vector<int>>{{1, 3}, {2, 4}}));
+  using Rows = std::vector<std::vector<int>>;
+  struct Case {
+    Rows rows, expected;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{{1, 2}, {3, 4}}, {{1, 3}, {2, 4}}},
+      // Only an empty first row is skipped: the next row sets the width.
+      {{{}, {1, 2}, {3, 4}}, {{1, 3}, {2, 4}}},
+      {{{}, {}, {1, 2}}, {}},
+      {{{}}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Transpose(c.rows), c.expected) << ::testing::PrintToString(c.rows);
+  }
 }
 
 // Records every draw so the tests can see the exact bounds asked for.

@@ -413,5 +413,50 @@ TEST(Synth, ScoreSequencesAndSeamlessLoops) {
   EXPECT_NE(loop[100], score.Render()[100]);  // the wrapped tail landed at the start
 }
 
+TEST(AudioChannels, AClosedEffectsChannelStopsAndRefusesEffectsAndLeavesMusicPlaying) {
+  AudioMixer mixer;
+  AudioSource effect(&mixer);
+  AudioSource music(&mixer);
+  music.SetBus(AudioBus::Music);
+  music.SetClip(Constant(2.0f));
+  music.Play();
+  effect.SetClip(Constant(1.0f));
+  effect.Play();
+  effect.PlayOneShot(Constant(1.0f));
+  EXPECT_EQ(mixer.Played(AudioBus::Effects).started, 2u);
+
+  mixer.SetBusOpen(AudioBus::Effects, false);
+  EXPECT_FALSE(effect.IsPlaying());
+  EXPECT_EQ(effect.ActiveOneShots(), 0);
+  effect.Play();
+  effect.PlayOneShot(Constant(1.0f));
+  AudioSource later(&mixer);  // a player made while the channel is closed obeys it too
+  later.PlayOneShot(Constant(1.0f));
+  EXPECT_EQ(later.ActiveOneShots(), 0);
+  EXPECT_EQ(mixer.Played(AudioBus::Effects).started, 2u) << "nothing more was heard";
+  EXPECT_TRUE(music.IsPlaying());
+
+  // Silent samples while closed, even though the music source plays on (at its volume).
+  music.SetVolume(0);
+  mixer.Advance(1.0f / 60);  // the volume ramp to 0 completes
+  std::vector<float> out(2 * 256, 1.0f);
+  mixer.Render(out.data(), 256, 2);
+  for (float s : out) ASSERT_EQ(s, 0.0f);
+
+  // A source moved onto a closed channel falls silent as well.
+  AudioSource moved(&mixer);
+  moved.SetClip(Constant(1.0f));
+  moved.Play();
+  moved.SetBus(AudioBus::Music);
+  mixer.SetBusOpen(AudioBus::Music, false);
+  EXPECT_FALSE(moved.IsPlaying());
+
+  mixer.SetBusOpen(AudioBus::Effects, true);
+  effect.Play();
+  EXPECT_TRUE(effect.IsPlaying());
+  EXPECT_EQ(mixer.Played(AudioBus::Effects).started, 3u);
+  EXPECT_EQ(mixer.Played(AudioBus::Effects).lastClip, "const");
+}
+
 }  // namespace
 }  // namespace zk

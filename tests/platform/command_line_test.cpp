@@ -54,6 +54,23 @@ TEST(CommandLine, ParsesEveryFlagInBothForms) {
   EXPECT_FALSE(d.seed.has_value());
 }
 
+TEST(CommandLine, DateAloneStartsAtMidnight) {
+  struct Case {
+    const char* given;
+    const char* stored;
+  } cases[] = {
+      {"2026-12-23", "2026-12-23T00:00"},
+      {"2026-12-23T18:45", "2026-12-23T18:45"},
+      {"2024-02-29", "2024-02-29T00:00"},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    ParseResult r = CommandLine::Parse(std::vector<std::string>{"--date", c.given}, o);
+    ASSERT_TRUE(r.ok) << c.given << ": " << r.error;
+    EXPECT_EQ(o.date, c.stored);
+  }
+}
+
 TEST(CommandLine, RejectsUnknownFlagsAndBadValuesNamingThem) {
   struct Case {
     std::vector<std::string> args;
@@ -72,7 +89,8 @@ TEST(CommandLine, RejectsUnknownFlagsAndBadValuesNamingThem) {
       {{"--size", "100000x100000"}, "--size"},
       {{"--lang", "fr"}, "--lang 'fr' must be en or es"},
       {{"--date", "2024-02-30T10:00"}, "--date"},
-      {{"--date", "2024-03-18"}, "--date"},
+      {{"--date", "2024-02-30"}, "--date"},
+      {{"--date", "2024-03-1"}, "--date"},
       {{"--date", "2024-03-18T25:00"}, "--date"},
       {{"--seed", "-3"}, "--seed"},
       {{"--headless=yes"}, "--headless takes no value"},

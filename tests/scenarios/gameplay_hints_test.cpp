@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "characters/character.h"
+#include "characters/character_item.h"
+#include "characters/demon_boss.h"
+#include "characters/demon_circle.h"
 #include "gameplay_fixture.h"
+#include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/draw/text.h"
 #include "platform/scene/animator.h"
 #include "platform/services/rewarded_video.h"
+#include "platform/ui/event_system.h"
 #include "play/hint_button.h"
 #include "play/hints_alert.h"
 #include "services/ads_manager.h"
@@ -84,6 +89,87 @@ TEST(GameplayHints, APieceMovedAwayFromItsDemonHandsTheLinkOn) {
   EXPECT_TRUE(pawn->IsDead());
   EXPECT_EQ(run.Input().GetPieceBlock(0)->demon, pawn);
   EXPECT_EQ(run.Input().GetPieceBlock(1)->demon, nullptr);
+}
+
+// A hint that moves a piece to a place that still covers the demon it struck: the new piece
+// takes the old strike over and the demon shows nothing again. Piece 0 of each level is laid
+// beside its solution place, over the same demon, and the hint moves it.
+TEST(GameplayHints, AMovedPieceStillOverItsDemonKeepsTheStrikeWithoutReplayingIt) {
+  struct Case {
+    int world, level;
+    BoardPos laid;  // legal place of piece 0 that covers the demon of its solution place
+    BoardPos demonAt;
+    int livesAfter;
+  } cases[] = {
+      {0, 13, {1, 0}, {2, 2}, 0},  // a Pawn, struck dead
+      {2, 4, {0, 1}, {1, 2}, 1},   // a Bishop: it lost its sword and keeps one life
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << k.world << ":" << k.level);
+    GameplayRun run(k.world, k.level);
+    ASSERT_TRUE(run.WaitPlaying());
+    GameplayController& c = *run.C();
+    Character* demon = nullptr;
+    for (Character* d : run.Grid().Enemies())
+      if (d->matrixPos == k.demonAt) demon = d;
+    ASSERT_NE(demon, nullptr);
+    run.PlaceDirect(0, k.laid);
+    run.Step(40);
+    ASSERT_EQ(run.Input().GetPieceBlock(0)->demon, demon);
+    ASSERT_EQ(demon->lifes, k.livesAfter);
+    std::vector<std::string> states;
+    EventToken t = demon->animator->OnStateEntered.Subscribe(
+        [&states](const std::string& s) { states.push_back(s); });
+    std::vector<const AudioClip*> itemSounds;
+    for (CharacterItem* item : demon->items) itemSounds.push_back(item->lastPlayedClip.get());
+    LogCapture log;
+
+    ASSERT_TRUE(c.DropHintPiece());
+    run.Step(40);
+    PieceBlock* moved = run.Input().GetPieceBlock(0);
+    EXPECT_EQ(moved->GetOriginGridPosition(), run.HintOrigin(0));
+    EXPECT_EQ(moved->demon, demon);
+    EXPECT_EQ(demon->lifes, k.livesAfter);
+    EXPECT_TRUE(states.empty()) << "replayed: " << ::testing::PrintToString(states);
+    EXPECT_FALSE(log.Contains("Add: ")) << "no life came back";
+    for (size_t i = 0; i < demon->items.size(); ++i)
+      EXPECT_EQ(demon->items[i]->lastPlayedClip.get(), itemSounds[i]) << "no weapon came back";
+    demon->animator->OnStateEntered.Unsubscribe(t);
+    // The board's rules agree: the demon still counts as struck once by one placed piece.
+    for (const auto& [pos, type] : run.Grid().GetCharactersForPositions({k.demonAt}))
+      EXPECT_EQ(type == CharacterType::Empty, k.livesAfter == 0);
+  }
+}
+
+// The circle opens 0.5 s into the level and the board takes touches at 0.85 s; a hint tapped
+// in between is served, and the set-up that follows leaves the struck demon dead.
+TEST(GameplayHints, AHintTappedWhileTheLevelIsShownIsServed) {
+  GameplayRun run(0, 1);
+  for (int i = 0; i < 600 && !(run.C() && EventSystem::Current() &&
+                               EventSystem::Current()->IsEnabled() && run.C()->hintButton);
+       ++i)
+    run.Step(1);
+  GameplayController& c = *run.C();
+  ASSERT_FALSE(c.IsPlaying()) << "still in the level's set-up";
+  Character* pawn = run.Grid().Enemies()[0];
+  run.TapCanvas(*c.hintButton);
+  ASSERT_FALSE(c.IsPlaying());
+  EXPECT_EQ(run.Player().GetHints(), 2);
+  ASSERT_NE(run.Input().GetPieceBlock(0), nullptr);
+  EXPECT_EQ(run.Input().GetPieceBlock(0)->GetOriginGridPosition(), run.HintOrigin(0));
+  EXPECT_TRUE(pawn->IsDead());
+
+  ASSERT_TRUE(run.WaitPlaying());
+  EXPECT_TRUE(pawn->IsDead());
+  EXPECT_NE(pawn->animator->CurrentStateName(), "Demon_Idle") << "a dead demon is not shown";
+  EXPECT_FALSE(run.Input().IsAttackBoxFull(0));
+  EXPECT_TRUE(run.Input().IsAttackBoxFull(1));
+  int lit = 0;
+  for (CircleSymbol* s : c.demonBoss->demonCircle->symbols) lit += s->isVisible;
+  EXPECT_EQ(lit, 0) << "the dead demon's symbol stays dark";
+  // The level goes on as usual: the last piece solves it.
+  run.PlaceOnHint(1);
+  EXPECT_FALSE(c.IsPlaying());
 }
 
 TEST(GameplayHints, AHeldPieceGoesBackToItsSlotBeforeTheHint) {

@@ -251,11 +251,11 @@ int main(int argc, char** argv) {
       std::cerr << file.filename().string() << ": no level " << *index << "\n";
       return 1;
     }
-    if (!RotateToFile(r.levels[static_cast<size_t>(*index)], outDir, &error)) {
+    auto print = [](std::string_view line) { std::cout << line << std::endl; };
+    if (!RotateToFile(r.levels[static_cast<size_t>(*index)], outDir, &error, print)) {
       std::cerr << error << "\n";
       return 1;
     }
-    std::cout << "Done?" << std::endl;
     return 0;
   }
   if (*command == "--mix") {

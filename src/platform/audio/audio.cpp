@@ -96,11 +96,17 @@ AudioClipRef AudioSource::Clip() const {
   return _main.hold;
 }
 
+bool AudioSource::MayStartLocked() const {
+  if (!_enabled) return false;
+  return !_mixer || _mixer->_busOpen[static_cast<size_t>(_bus)];
+}
+
 void AudioSource::Play() {
   auto lock = Lock();
-  if (!_enabled || !_main.clip) return;
+  if (!MayStartLocked() || !_main.clip) return;
   _main.position = 0;
   _main.active = !_main.clip->samples.empty();
+  if (_main.active && _mixer) _mixer->CountLocked(_bus, *_main.clip);
   _paused = false;
   _appliedGain = _mute ? 0 : _volume;
 }
@@ -108,7 +114,8 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(AudioClipRef clip, float volumeScale) {
   if (!clip) return;
   auto lock = Lock();
-  if (!_enabled || clip->samples.empty()) return;
+  if (!MayStartLocked() || clip->samples.empty()) return;
+  if (_mixer) _mixer->CountLocked(_bus, *clip);
   // A free slot, else the voice that has played longest.
   Voice* slot = nullptr;
   for (Voice& v : _oneShots) {
@@ -137,10 +144,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::Stop() {
   auto lock = Lock();
-  _main.active = false;
-  _main.position = 0;
-  _paused = false;
-  for (Voice& v : _oneShots) v.active = false;
+  SilenceLocked();
 }
 
 void AudioSource::SetVolume(float volume) {
@@ -187,13 +191,24 @@ bool AudioSource::Enabled() const {
 }
 
 void AudioSource::SetBus(AudioBus bus) {
-  auto lock = Lock();
-  _bus = bus;
+  {
+    auto lock = Lock();
+    _bus = bus;
+    if (!_mixer || _mixer->_busOpen[static_cast<size_t>(bus)]) return;
+  }
+  Stop();
 }
 
 AudioBus AudioSource::Bus() const {
   auto lock = Lock();
   return _bus;
+}
+
+void AudioSource::SilenceLocked() {
+  _main.active = false;
+  _main.position = 0;
+  _paused = false;
+  for (Voice& v : _oneShots) v.active = false;
 }
 
 bool AudioSource::IsPlaying() const {
@@ -324,6 +339,33 @@ void AudioMixer::SetMasterVolume(float volume) {
 float AudioMixer::MasterVolume() const {
   std::lock_guard lock(_mutex);
   return _masterVolume;
+}
+
+void AudioMixer::SetBusOpen(AudioBus bus, bool open) {
+  std::lock_guard lock(_mutex);
+  const auto index = static_cast<size_t>(bus);
+  if (_busOpen[index] == open) return;
+  _busOpen[index] = open;
+  if (open) return;
+  for (AudioSource* s : _sources) {
+    if (s->_bus == bus) s->SilenceLocked();
+  }
+}
+
+bool AudioMixer::BusOpen(AudioBus bus) const {
+  std::lock_guard lock(_mutex);
+  return _busOpen[static_cast<size_t>(bus)];
+}
+
+AudioMixer::PlayCount AudioMixer::Played(AudioBus bus) const {
+  std::lock_guard lock(_mutex);
+  return _played[static_cast<size_t>(bus)];
+}
+
+void AudioMixer::CountLocked(AudioBus bus, const AudioClip& clip) {
+  PlayCount& count = _played[static_cast<size_t>(bus)];
+  ++count.started;
+  count.lastClip = clip.name;
 }
 
 float AudioMixer::MusicDuck() const {

@@ -30,7 +30,9 @@ AudioClipRef MakeClip(std::string name, std::vector<float> samples);
 
 class AudioMixer;
 
-// What a source carries. Music is ducked a little while a Voice source speaks.
+// What a source carries. Music is ducked a little while a Voice source speaks. The mixer can
+// also close a whole bus, which is how the game's sound-effects switch reaches every effect
+// and voice player at once.
 enum class AudioBus { Effects, Music, Voice };
 
 // One player: a main clip (Play, Pause, UnPause, Stop, loop, time) plus a few one-shot clips
@@ -65,7 +67,8 @@ class AudioSource {
   bool Mute() const;
   void SetEnabled(bool enabled);  // disabling stops everything
   bool Enabled() const;
-  void SetBus(AudioBus bus);  // Effects unless set
+  // Effects unless set. Moving a source onto a closed bus silences it.
+  void SetBus(AudioBus bus);
   AudioBus Bus() const;
 
   // The main clip is playing (not paused, not finished).
@@ -86,6 +89,9 @@ class AudioSource {
     bool active = false;
   };
   std::unique_lock<std::mutex> Lock() const;
+  // With the lock held: the source is enabled and its channel open.
+  bool MayStartLocked() const;
+  void SilenceLocked();
 
   AudioMixer* _mixer = nullptr;
   Voice _main;
@@ -130,6 +136,18 @@ class AudioMixer {
   void SetMasterVolume(float volume);  // clamped to 0..1
   float MasterVolume() const;
 
+  // A closed bus stops what its sources play and ignores their Play and PlayOneShot until it
+  // is opened again. Every bus starts open.
+  void SetBusOpen(AudioBus bus, bool open);
+  bool BusOpen(AudioBus bus) const;
+  // Clips started on a bus since the mixer was made (Play and PlayOneShot calls that made a
+  // sound), and the name of the last one: what a test asks of the null mode.
+  struct PlayCount {
+    uint64_t started = 0;
+    std::string lastClip;
+  };
+  PlayCount Played(AudioBus bus) const;
+
   // Mixes `frames` frames of `channels` interleaved floats into `out` (overwritten), moving
   // the sources on: the callback's own work, callable directly to inspect samples. The
   // output runs PeakLimiter::LookaheadFrames - 1 frames behind the sources.
@@ -141,6 +159,7 @@ class AudioMixer {
   friend class AudioSource;
   static void Callback(void* self, uint8_t* stream, int length);
   void Attach(AudioSource* source);
+  void CountLocked(AudioBus bus, const AudioClip& clip);
   void Detach(AudioSource* source);
   // Moves all sources on by `frames`, summing into `out` unless it is null. Lock held.
   void StepLocked(float* out, int frames, int channels);
@@ -149,6 +168,9 @@ class AudioMixer {
   std::vector<AudioSource*> _sources;
   float _masterVolume = 1;
   float _appliedMaster = 1;
+  static constexpr size_t kBusCount = 3;
+  std::array<bool, kBusCount> _busOpen{true, true, true};
+  std::array<PlayCount, kBusCount> _played{};
   float _duck = 1;
   PeakLimiter _limiter{AudioClip::kSampleRate};
   double _pendingFrames = 0;

@@ -102,11 +102,14 @@ const std::vector<CommandLineFlag>& CommandLine::Flags() {
          o.lang = std::string(v);
          return "";
        }},
-      {"--date", "YYYY-MM-DDTHH:MM", "pretend the local date and time start here",
+      {"--date", "YYYY-MM-DD[THH:MM]",
+       "pretend the local date and time start here (a date alone starts at 00:00)",
        [](Options& o, std::string_view v) -> std::string {
-         if (v.size() != 16 || !DateTime::Parse(v))
-           return "must be a real date like 2024-03-18T09:30";
-         o.date = std::string(v);
+         std::string date(v);
+         if (date.size() == 10) date += "T00:00";
+         if (date.size() != 16 || !DateTime::Parse(date))
+           return "must be a real date like 2024-03-18 or 2024-03-18T09:30";
+         o.date = date;
          return "";
        }},
       {"--seed", "N", "seed of the shared random source",
@@ -131,7 +134,8 @@ const std::vector<CommandLineFlag>& CommandLine::Flags() {
          return std::string();
        }},
       {"--open", "SCREEN[:world[:level]]",
-       "open this screen after start-up instead of the first one (Gameplay:2:5, Tutorial:3)",
+       "open this screen after start-up instead of the first one (Menu, World:2, Map:0, Daily, "
+       "Gameplay:2:5, Tutorial:3, LevelComplete:1:39)",
        [](Options& o, std::string_view v) -> std::string {
          size_t colon = v.find(':');
          std::string_view screen = v.substr(0, colon);

@@ -172,20 +172,28 @@ void Host::InjectEvent(const InputEvent& event) {
 }
 
 void Host::InjectPointerDown(Vec2 windowPos, int pointerId) {
-  InjectEvent({InputEventType::PointerDown, pointerId, windowPos, 0});
+  InjectEvent({InputEventType::PointerDown, pointerId, windowPos, 0, {}});
 }
 
 void Host::InjectPointerMove(Vec2 windowPos, int pointerId) {
-  InjectEvent({InputEventType::PointerMove, pointerId, windowPos, 0});
+  InjectEvent({InputEventType::PointerMove, pointerId, windowPos, 0, {}});
 }
 
 void Host::InjectPointerUp(Vec2 windowPos, int pointerId) {
-  InjectEvent({InputEventType::PointerUp, pointerId, windowPos, 0});
+  InjectEvent({InputEventType::PointerUp, pointerId, windowPos, 0, {}});
 }
 
 void Host::InjectKey(int32_t key) {
-  InjectEvent({InputEventType::KeyDown, 0, {}, key});
-  InjectEvent({InputEventType::KeyUp, 0, {}, key});
+  InjectEvent({InputEventType::KeyDown, 0, {}, key, {}});
+  InjectEvent({InputEventType::KeyUp, 0, {}, key, {}});
+}
+
+void Host::InjectWheel(Vec2 windowPos, Vec2 notches) {
+  InputEvent e;
+  e.type = InputEventType::Wheel;
+  e.pointer = windowPos;
+  e.wheel = notches;
+  InjectEvent(e);
 }
 
 void Host::TapCanvas(Vec2 canvasPos) {

@@ -81,6 +81,8 @@ class Host {
   void InjectPointerMove(Vec2 windowPos, int pointerId = 0);
   void InjectPointerUp(Vec2 windowPos, int pointerId = 0);
   void InjectKey(int32_t key);  // a key down and up
+  // The mouse wheel turned by `notches` (y > 0 = away from the player) over a position.
+  void InjectWheel(Vec2 windowPos, Vec2 notches);
   // A full tap at a canvas position (reference pixels): down in one frame, up in the next.
   void TapCanvas(Vec2 canvasPos);
 

@@ -164,6 +164,18 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         pointer(InputEventType::PointerMove, 0, e.motion.x * sx, e.motion.y * sy);
         break;
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        InputEvent ev;
+        ev.type = InputEventType::Wheel;
+        ev.pointer = {mx * sx, my * sy};
+        float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+        ev.wheel = {e.wheel.preciseX * flip, e.wheel.preciseY * flip};
+        out.push_back(ev);
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {

@@ -66,6 +66,10 @@ void GestureRecognizer::HandleEvent(const InputEvent& event) {
       break;
   }
   if (!_enabled) return;
+  if (event.type == InputEventType::Wheel) {
+    OnWheel.Raise(event.pointer, event.wheel);
+    return;
+  }
 
   switch (event.type) {
     case InputEventType::PointerDown:

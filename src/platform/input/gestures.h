@@ -50,6 +50,9 @@ class GestureRecognizer {
   Event<Vec2> OnDragMove;
   Event<Vec2> OnRelease;
   Event<Vec2> OnLongPress;
+  // The mouse wheel turned over a position: (position, notches; y > 0 = away from the
+  // player, that is "scroll up"). Independent of presses.
+  Event<Vec2, Vec2> OnWheel;
 
   // Advances the recognizer's clock by dt seconds and raises a long press that is due. The
   // host calls it once per frame before handing over that frame's events.

@@ -17,6 +17,7 @@ enum class InputEventType : uint8_t {
   FocusGained,  // window restored: back from pause
   Quit,         // window closed
   Resized,      // new window size in pointer.x, pointer.y (window pixels)
+  Wheel,        // mouse wheel at pointer; wheel = notches (x right, y away from the player)
 };
 
 struct InputEvent {
@@ -24,6 +25,7 @@ struct InputEvent {
   int pointerId = 0;  // 0 = mouse / first finger
   Vec2 pointer;       // window pixels, origin top-left, y down
   int32_t key = 0;
+  Vec2 wheel;
 };
 
 }  // namespace zk

@@ -11,6 +11,7 @@
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
 #include "platform/host/host.h"
+#include "platform/input/back_key.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/scene/tween.h"
 #include "platform/ui/button.h"
@@ -131,6 +132,12 @@ class AdBreakOverlay : public Canvas {
         _testMode(testMode) {}
 
   void Awake() override {
+    // Escape closes the ad break as its close button does.
+    _backKey = BackKeyTakers::Add([this] {
+      if (_closed) return false;
+      RequestClose();
+      return true;
+    });
     const Viewport vp = Host::CurrentViewport();
     const float w = vp.CanvasWidth(), h = vp.CanvasHeight();
 
@@ -237,6 +244,7 @@ class AdBreakOverlay : public Canvas {
   }
 
   void OnDestroy() override {
+    _backKey.Reset();
     if (auto core = _core.lock(); core && core->overlay == this) core->overlay = nullptr;
     // Taken down from outside (its parent went away): the ad still ends for its listeners.
     if (!_closed) {
@@ -249,6 +257,7 @@ class AdBreakOverlay : public Canvas {
   Button* closeButton = nullptr;
 
  private:
+  Subscription _backKey;
   std::string CountdownText() const {
     int s = static_cast<int>(std::ceil(_remaining - 1e-4f));
     return "Reward in " + std::to_string(std::max(s, 0)) + "\u2026";

@@ -11,6 +11,7 @@
 #include "platform/draw/tessellate.h"
 #include "platform/draw/text.h"
 #include "platform/draw/texture_store.h"
+#include "platform/input/back_key.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/storage/files.h"
 #include "platform/ui/button.h"
@@ -114,6 +115,13 @@ bool SystemShareSheet::Share(const ShareRequest& request) {
     return true;
   }
   Close();
+  // Escape closes the sheet while it is up (one taker serves every sheet).
+  static const Subscription backKey = BackKeyTakers::Add([] {
+    Node* panel = FindPanel();
+    if (!panel) return false;
+    panel->Destroy();
+    return true;
+  });
   auto* canvas = tree->Root().AddChild<Canvas>(PanelName, SortOrder);
   auto* dim = canvas->AddChild<Button>("Backdrop", Vec2(4000, 6000));
   dim->pressedScale = 1;

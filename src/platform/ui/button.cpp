@@ -1,6 +1,8 @@
 // Button: hit area, pressed look and click cool-down.
 #include "platform/ui/button.h"
 
+#include "platform/draw/canvas.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,8 +29,19 @@ bool Button::HitTest(Vec2 windowPos, const Viewport& viewport) const {
   Affine2 toWindow = viewport.CanvasToScreenMatrix() * parent * local;
   if (toWindow.a * toWindow.d - toWindow.b * toWindow.c == 0) return false;  // squashed flat
   Vec2 p = toWindow.Inverse().Apply(windowPos);
-  if (shape == Shape::Circle) return p.SqrLength() <= radius * radius;
-  return std::fabs(p.x) <= size.x * 0.5f && std::fabs(p.y) <= size.y * 0.5f;
+  bool inside = shape == Shape::Circle
+                    ? p.SqrLength() <= radius * radius
+                    : std::fabs(p.x) <= size.x * 0.5f && std::fabs(p.y) <= size.y * 0.5f;
+  if (!inside) return false;
+  // What a clip hides cannot be pressed (a cell scrolled out of a list).
+  for (const Node* n = Parent(); n; n = n->Parent()) {
+    const auto* mask = dynamic_cast<const RectMask*>(n);
+    if (!mask) continue;
+    Rect r = CanvasRectToScreen(
+        *mask, {-mask->size.x * 0.5f, -mask->size.y * 0.5f, mask->size.x, mask->size.y}, viewport);
+    if (!r.Contains(windowPos)) return false;
+  }
+  return true;
 }
 
 bool Button::IsCoolingDown(double now) const {

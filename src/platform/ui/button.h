@@ -36,6 +36,8 @@ class Button : public PressTarget {
   float pressedScale = 0.95f;
   // After a click, further clicks are ignored for this many seconds (0 = none).
   float cooldownSeconds = 0;
+  // The screen's own back button: the keyboard's Backspace presses it.
+  bool isScreenBack = false;
 
   void SetCircle(float r) {
     shape = Shape::Circle;

@@ -1,0 +1,589 @@
+// SettingsContent: layout, colours, the switches' bond with the record, support mail, outside
+// pages and the cloud buttons with the saved-games list.
+#include "screens/settings_content.h"
+
+#include <cstdio>
+
+#include "app/game_controller.h"
+#include "platform/core/log.h"
+#include "platform/draw/picture.h"
+#include "platform/draw/shape.h"
+#include "platform/draw/text.h"
+#include "platform/host/host.h"
+#include "platform/services/cloud_saves.h"
+#include "platform/services/device.h"
+#include "platform/ui/button.h"
+#include "progress/player_info_controller.h"
+#include "screens/settings_saved_games.h"
+#include "screens/settings_switch.h"
+#include "services/localization_manager.h"
+#include "services/text_format.h"
+
+namespace zk {
+namespace {
+
+// Layout, reference pixels from the content's centre (y up).
+constexpr float kCardWidth = 900;
+constexpr float kCardY = 40;  // the content's face
+constexpr Vec2 kCardSize{960, 1420};
+constexpr float kSoundTitleY = 690;
+constexpr float kSoundCardY = 405;
+constexpr float kRowHeight = 150;
+constexpr float kLabelX = -370;
+constexpr float kSwitchX = 300;
+constexpr float kSectionTitleSize = 40;
+constexpr float kRowTextSize = 54;
+constexpr float kSupportY = 60;
+constexpr Vec2 kWideButton{760, 128};
+constexpr float kCloudTitleY = -90;
+constexpr float kSignInY = -235;
+constexpr float kSavedGamesY = -372;
+constexpr float kLinksY = -548;
+constexpr float kLinkDiameter = 130;
+constexpr float kLinkSpacing = 250;
+constexpr float kCreatorY = -740;
+
+std::string Localized(const std::string& key) {
+  return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key)
+                                       : key;
+}
+
+Color Main() {
+  GameController* gc = GameController::Controller;
+  return gc ? gc->demonColors[SettingsContent::ColorIndex] : Color(0.24f, 0.86f, 0.35f, 1);
+}
+Color Second() {
+  GameController* gc = GameController::Controller;
+  return gc ? gc->demonSecColors[SettingsContent::ColorIndex] : Color(0.05f, 0.25f, 0.1f, 1);
+}
+Color Middle() {
+  GameController* gc = GameController::Controller;
+  return gc ? gc->demonMidColors[SettingsContent::ColorIndex] : Color(0.15f, 0.63f, 0.26f, 1);
+}
+Color DarkSoft() {
+  GameController* gc = GameController::Controller;
+  return gc ? gc->darkSoftColor : Color(0.2f, 0.25f, 0.33f, 1);
+}
+
+// Row icons: a note, a speaker, a phone shaking.
+std::shared_ptr<Picture> NoteIcon() {
+  auto p = std::make_shared<Picture>();
+  p->AddEllipse({-10, -16}, {30, 24}, Color::White(), -20);
+  p->AddLine({3, -14}, {3, 24}, 7, Color::White(), LineCap::Butt);
+  p->AddPolygon({{0, 24}, {22, 16}, {22, 6}, {0, 13}}, Color::White());
+  return p;
+}
+std::shared_ptr<Picture> SpeakerIcon() {
+  auto p = std::make_shared<Picture>();
+  p->AddPolygon({{-22, -9}, {-10, -9}, {6, -22}, {6, 22}, {-10, 9}, {-22, 9}}, Color::White());
+  p->AddArc({6, 0}, 34, 6, -45, 90, Color::White());
+  p->AddArc({6, 0}, 58, 6, -45, 90, Color::White());
+  return p;
+}
+std::shared_ptr<Picture> PhoneIcon() {
+  auto p = std::make_shared<Picture>();
+  p->AddRect({0, 0}, {26, 44}, 6, Color::White());
+  p->AddRect({0, 1}, {18, 30}, 3, Color(0, 0, 0, 0.5f));
+  p->AddArc({0, 0}, 60, 5, 150, 60, Color::White());
+  p->AddArc({0, 0}, 60, 5, -30, 60, Color::White());
+  return p;
+}
+// An envelope.
+std::shared_ptr<Picture> MailIcon() {
+  auto p = std::make_shared<Picture>();
+  p->AddRect({0, 0}, {54, 38}, 6, Color::White());
+  p->AddPolyline({{-24, 15}, {0, -4}, {24, 15}}, 5, Color(0, 0, 0, 0.45f));
+  return p;
+}
+// Three friends: the social page.
+std::shared_ptr<Picture> FriendsIcon() {
+  auto p = std::make_shared<Picture>();
+  p->AddDisc({-26, 8}, 22, Color(1, 1, 1, 0.8f));
+  p->AddRect({-26, -18}, {30, 24}, 12, Color(1, 1, 1, 0.8f));
+  p->AddDisc({26, 8}, 22, Color(1, 1, 1, 0.8f));
+  p->AddRect({26, -18}, {30, 24}, 12, Color(1, 1, 1, 0.8f));
+  p->AddDisc({0, 14}, 30, Color::White());
+  p->AddRect({0, -16}, {42, 32}, 16, Color::White());
+  return p;
+}
+// A polyomino: another puzzle game.
+std::shared_ptr<Picture> BlocksIcon(bool tall) {
+  auto p = std::make_shared<Picture>();
+  const float s = 24, g = 4;
+  const Vec2 cells[2][4] = {{{-1, 0}, {0, 0}, {1, 0}, {0, 1}}, {{0, -1}, {0, 0}, {0, 1}, {1, -1}}};
+  for (Vec2 c : cells[tall ? 1 : 0])
+    p->AddRect({c.x * (s + g), c.y * (s + g) - 10}, {s, s}, 5, Color::White());
+  return p;
+}
+// A cloud: the cloud service.
+std::shared_ptr<Picture> CloudPicture() {
+  auto p = std::make_shared<Picture>();
+  p->AddDisc({-20, -4}, 40, Color::White());
+  p->AddDisc({4, 8}, 52, Color::White());
+  p->AddDisc({26, -6}, 34, Color::White());
+  p->AddRect({4, -14}, {80, 26}, 13, Color::White());
+  return p;
+}
+
+Button* AddWideButton(Node& parent, const std::string& name, float y, Label*& label, Shape*& face,
+                      Shape*& border) {
+  auto* b = parent.AddChild<Button>(name, kWideButton);
+  b->localPosition = {0, y, 0};
+  b->cooldownSeconds = 0.5f;
+  const float r = kWideButton.y * 0.5f;
+  border = b->AddChild<Shape>("Border", ShapeDesc::RoundedRect(kWideButton, r), Color::White());
+  face = b->AddChild<Shape>("Face", ShapeDesc::RoundedRect(kWideButton - Vec2{10, 10}, r - 5),
+                            Color::White());
+  label = b->AddChild<Label>("Text", "", 50);
+  label->bold = true;
+  label->maxWidth = kWideButton.x - 170;
+  return b;
+}
+
+}  // namespace
+
+SettingsContent::SettingsContent(std::string name) : Node(std::move(name)) {
+  openLink = [](const std::string& url) { return Device::Shared().OpenURL(url); };
+}
+
+SettingsContent::~SettingsContent() {
+  StopListening();
+  StopListeningToList();
+}
+
+std::string SettingsContent::EscapeURL(const std::string& text) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else if (c == ' ') {
+      out += '+';
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string SettingsContent::SupportMailBody(const std::string& gameName,
+                                             const std::string& version, const std::string& os,
+                                             const std::string& model,
+                                             const std::string& deviceId) {
+  return "\n\nGame: " + gameName + " (" + version + ")\nSO Version: " + os +
+         "\nDevice Model: " + model + "\nID: " + deviceId;
+}
+
+std::string SettingsContent::SupportMailLink(const std::string& address,
+                                             const std::string& gameName,
+                                             const std::string& version, const std::string& os,
+                                             const std::string& model,
+                                             const std::string& deviceId) {
+  auto escape = [](const std::string& text) {
+    std::string e = EscapeURL(text);
+    std::string out;
+    for (char c : e) {
+      if (c == '+') {
+        out += "%20";
+      } else {
+        out += c;
+      }
+    }
+    return out;
+  };
+  return "mailto:" + address + "?subject=" + escape(gameName) +
+         "&body=" + escape(SupportMailBody(gameName, version, os, model, deviceId));
+}
+
+// --- layout
+
+void SettingsContent::Awake() {
+  if (!_built) Build();
+}
+
+void SettingsContent::Build() {
+  _built = true;
+  bkgImage = AddChild<Shape>("BkgImage", ShapeDesc::RoundedRect(kCardSize, 70), Color::White());
+  bkgImage->localPosition = {0, kCardY, 0};
+  // A light along the face's top edge.
+  brightImage = AddChild<Shape>("BrightImage", ShapeDesc::RoundedRect({kCardSize.x - 140, 10}, 5),
+                                Color::White());
+  brightImage->localPosition = {0, kCardY + kCardSize.y * 0.5f - 22, 0};
+
+  // Scattered dots: the screen's decoration.
+  const Vec3 dots[] = {{-420, 660, 22}, {420, 640, 16},   {-440, 10, 14},
+                       {438, -40, 20},  {-410, -610, 18}, {420, -630, 14}};
+  for (const Vec3& d : dots) {
+    auto* dot = AddChild<Shape>("Detail", ShapeDesc::Circle(d.z), Color::White());
+    dot->localPosition = {d.x, d.y, 0};
+    details.push_back(dot);
+  }
+
+  // --- sound: three switches on a card
+  const float cardHeight = kRowHeight * 3 + 60;
+  borderImage = AddChild<Shape>("BorderImage", ShapeDesc::RoundedRect({kCardWidth, cardHeight}, 44),
+                                Color::White());
+  borderImage->localPosition = {0, kSoundCardY, 0};
+  auto* cardFace = AddChild<Shape>(
+      "CardFace", ShapeDesc::RoundedRect({kCardWidth - 12, cardHeight - 12}, 38), Color::White());
+  cardFace->localPosition = borderImage->localPosition;
+  _faces.push_back(cardFace);
+  auto* soundTitle = AddChild<Label>("SoundTitle", "", kSectionTitleSize);
+  soundTitle->bold = true;
+  soundTitle->align = TextAlign::Left;
+  soundTitle->localPosition = {kLabelX - 20, kSoundTitleY, 0};
+  AddChild<LocalizedText>("settings_sound_title", [soundTitle](const std::string& t) {
+    soundTitle->text = ToUpperText(t);
+  });
+
+  struct Row {
+    const char* key;
+    std::shared_ptr<Picture> icon;
+    SwitchSetting** out;
+  };
+  Row rowsDef[] = {{"settings_music", NoteIcon(), &musicSetting},
+                   {"settings_sfx", SpeakerIcon(), &sfxSetting},
+                   {"settings_vibration", PhoneIcon(), &hapticSetting}};
+  float y = kSoundCardY + kRowHeight;
+  for (Row& r : rowsDef) {
+    auto* icon = AddChild<Sprite>(std::string("Icon_") + r.key, r.icon);
+    icon->localPosition = {kLabelX, y, 0};
+    auto* label = AddChild<Label>(std::string("Label_") + r.key, "", kRowTextSize);
+    label->align = TextAlign::Left;
+    label->bold = true;
+    label->localPosition = {kLabelX + 60, y, 0};
+    AddChild<LocalizedText>(r.key, [label](const std::string& t) { label->text = t; });
+    auto* sw = AddChild<SwitchSetting>(std::string("Switch_") + r.key);
+    sw->localPosition = {kSwitchX, y, 0};
+    *r.out = sw;
+    y -= kRowHeight;
+  }
+
+  // --- support
+  Label* supportLabel = nullptr;
+  Shape *supportFace = nullptr, *supportBorder = nullptr;
+  supportButton =
+      AddWideButton(*this, "SupportButton", kSupportY, supportLabel, supportFace, supportBorder);
+  supportFace->color = Color::Clear();
+  supportBorder->color = Color::Clear();
+  supportLabel->color = Color::White();
+  supportLabel->localPosition.x = 30;
+  supportButton->AddChild<Sprite>("Icon", MailIcon())->localPosition = {-kWideButton.x * 0.5f + 80,
+                                                                        0, 0};
+  AddChild<LocalizedText>("settings_support",
+                          [supportLabel](const std::string& t) { supportLabel->text = t; });
+  _buttonTokens.push_back(supportButton->OnClick.Subscribe([this] { SelectSupport(); }));
+
+  // --- cloud: who is signed in, sign in, saved games
+  auto* cloudTitle = AddChild<Label>("CloudTitle", "", kSectionTitleSize);
+  cloudTitle->bold = true;
+  cloudTitle->align = TextAlign::Left;
+  cloudTitle->localPosition = {kLabelX - 20, kCloudTitleY, 0};
+  AddChild<LocalizedText>("settings_cloud_title", [cloudTitle](const std::string& t) {
+    cloudTitle->text = ToUpperText(t);
+  });
+  accountLabel = AddChild<Label>("AccountLabel", "", 38);
+  accountLabel->align = TextAlign::Left;
+  accountLabel->color = Color(1, 1, 1, 0.7f);
+  accountLabel->localPosition = {kLabelX - 20, kCloudTitleY - 52, 0};
+
+  Shape *gsFace = nullptr, *gsBorder = nullptr;
+  gameServicesButton =
+      AddWideButton(*this, "GameServicesButton", kSignInY, gameServicesLabel, gsFace, gsBorder);
+  gameServicesLabel->localPosition.x = 30;
+  gameServicesImage = gameServicesButton->AddChild<Sprite>("GameServicesImage", CloudPicture());
+  gameServicesImage->localPosition = {-kWideButton.x * 0.5f + 90, 0, 0};
+  details.push_back(gsBorder);
+  _faces.push_back(gsFace);
+  _buttonTokens.push_back(
+      gameServicesButton->OnClick.Subscribe([this] { SelectInitGameServices(); }));
+
+  Label* savedLabel = nullptr;
+  Shape *savedFace = nullptr, *savedBorder = nullptr;
+  savedGamesButton =
+      AddWideButton(*this, "SavedGamesButton", kSavedGamesY, savedLabel, savedFace, savedBorder);
+  _faces.push_back(savedFace);
+  details.push_back(savedBorder);
+  AddChild<LocalizedText>("settings_saved_games",
+                          [savedLabel](const std::string& t) { savedLabel->text = t; });
+  _buttonTokens.push_back(savedGamesButton->OnClick.Subscribe([this] { SelectSyncCloudData(); }));
+
+  // --- outside pages: the maker's social page and two other games
+  struct Link {
+    const char* name;
+    std::shared_ptr<Picture> icon;
+    float x;
+    Button** out;
+  };
+  Link links[] = {{"SocialButton", FriendsIcon(), -kLinkSpacing, &socialButton},
+                  {"OtherGame1Button", BlocksIcon(false), 0, &otherGame1Button},
+                  {"OtherGame2Button", BlocksIcon(true), kLinkSpacing, &otherGame2Button}};
+  for (Link& l : links) {
+    auto* b = AddChild<Button>(l.name);
+    b->SetCircle(kLinkDiameter * 0.5f + 10);
+    b->cooldownSeconds = 1;
+    b->localPosition = {l.x, kLinksY, 0};
+    auto* ring = b->AddChild<Shape>("Border", ShapeDesc::Circle(kLinkDiameter), Color::White());
+    details.push_back(ring);
+    _faces.push_back(
+        b->AddChild<Shape>("Face", ShapeDesc::Circle(kLinkDiameter - 12), Color::White()));
+    b->AddChild<Sprite>("Icon", l.icon);
+    *l.out = b;
+  }
+  _buttonTokens.push_back(socialButton->OnClick.Subscribe([this] { SelectSocial(); }));
+  _buttonTokens.push_back(otherGame1Button->OnClick.Subscribe([this] { SelectOtherGame(1); }));
+  _buttonTokens.push_back(otherGame2Button->OnClick.Subscribe([this] { SelectOtherGame(2); }));
+  auto* followLabel = AddChild<Label>("FollowLabel", "", 34);
+  followLabel->localPosition = {-kLinkSpacing, kLinksY - 100, 0};
+  AddChild<LocalizedText>("settings_follow_us",
+                          [followLabel](const std::string& t) { followLabel->text = t; });
+  moreGamesLabel = AddChild<Label>("MoreGamesLabel", "", 34);
+  moreGamesLabel->localPosition = {kLinkSpacing * 0.5f, kLinksY - 100, 0};
+  AddChild<LocalizedText>("settings_more_games",
+                          [this](const std::string& t) { moreGamesLabel->text = t; });
+
+  creatorTitleLabel = AddChild<Label>("CreatorTitle", "", 38);
+  creatorTitleLabel->localPosition = {0, kCreatorY, 0};
+  AddChild<LocalizedText>("settings_creator",
+                          [this](const std::string& t) { creatorTitleLabel->text = t; });
+
+  // Buttons whose address is not set are hidden rather than opening a dead page.
+  GameController* gc = GameController::Controller;
+  const bool social = gc && !gc->socialPageURL.empty();
+  const bool game1 = gc && !gc->otherGame1URL.empty();
+  const bool game2 = gc && !gc->otherGame2URL.empty();
+  supportButton->SetActive(gc && !gc->supportEmail.empty());
+  socialButton->SetActive(social);
+  followLabel->SetActive(social);
+  otherGame1Button->SetActive(game1);
+  otherGame2Button->SetActive(game2);
+  moreGamesLabel->SetActive(game1 || game2);
+  if (game1 != game2) moreGamesLabel->localPosition.x = game1 ? 0 : kLinkSpacing;
+}
+
+void SettingsContent::Start() {
+  // Colours of the demon colour set 3.
+  const Color main = Main(), second = Second(), middle = Middle();
+  bkgImage->color = second;
+  borderImage->color = middle;
+  brightImage->color = main.WithAlpha(0.3f);
+  for (Shape* d : details) d->color = middle;
+  for (Shape* f : _faces) f->color = second;
+  for (SwitchSetting* s : {musicSetting, sfxSetting, hapticSetting})
+    s->Setup(main, Color::White(), middle, second);
+  creatorTitleLabel->color = DarkSoft();
+  Refresh();
+}
+
+// --- the record and the cloud
+
+void SettingsContent::OnEnable() {
+  Listen();
+  if (HasStarted()) Refresh();
+}
+
+void SettingsContent::OnDisable() {
+  StopListening();
+}
+
+void SettingsContent::Listen() {
+  if (_music.IsActive()) return;
+  _music = musicSetting->OnChangeValue.SubscribeScoped([this](bool on) { HandleMusicChange(on); });
+  _sfx = sfxSetting->OnChangeValue.SubscribeScoped([this](bool on) { HandleSfxChange(on); });
+  _haptic =
+      hapticSetting->OnChangeValue.SubscribeScoped([this](bool on) { HandleHapticChange(on); });
+  _cloudData = PlayerInfoController::OnLoadCloudData.SubscribeScoped([this] {
+    if (GameController* gc = GameController::Controller) gc->HideLoading(Localized("done_title"));
+    Refresh();
+  });
+  _signIn = CloudSaves::Shared().OnSignInSucceeded.SubscribeScoped([this] {
+    if (GameController* gc = GameController::Controller) gc->HideLoading("");
+    RefreshAccount();
+  });
+  _signInFailed = CloudSaves::Shared().OnSignInFailed.SubscribeScoped([this](const std::string&) {
+    if (GameController* gc = GameController::Controller) gc->HideLoading("");
+    RefreshAccount();
+  });
+}
+
+void SettingsContent::StopListening() {
+  for (Subscription* sub : {&_music, &_sfx, &_haptic, &_cloudData, &_signIn, &_signInFailed})
+    sub->Reset();
+}
+
+void SettingsContent::Refresh() {
+  if (PlayerInfoController* player = PlayerInfoController::Controller) {
+    if (musicSetting->IsOn() != player->HasMusic()) musicSetting->SetOn(player->HasMusic());
+    if (sfxSetting->IsOn() != player->HasSFX()) sfxSetting->SetOn(player->HasSFX());
+    if (hapticSetting->IsOn() != player->HasVibration())
+      hapticSetting->SetOn(player->HasVibration());
+  }
+  RefreshAccount();
+}
+
+void SettingsContent::RefreshAccount() {
+  CloudSaves& cloud = CloudSaves::Shared();
+  if (cloud.IsSignedIn()) {
+    accountLabel->text = Format(Localized("sign_in_success"), cloud.LocalUser().userName);
+    gameServicesLabel->text = Localized("sync_save_title");
+  } else {
+    accountLabel->text = Localized("cloud_signed_out");
+    gameServicesLabel->text = Localized("settings_sign_in");
+  }
+}
+
+void SettingsContent::HandleMusicChange(bool on) {
+  if (PlayerInfoController* player = PlayerInfoController::Controller) player->SetMusic(on);
+}
+
+void SettingsContent::HandleSfxChange(bool on) {
+  if (PlayerInfoController* player = PlayerInfoController::Controller) player->SetSound(on);
+}
+
+void SettingsContent::HandleHapticChange(bool on) {
+  if (PlayerInfoController* player = PlayerInfoController::Controller) player->SetVibration(on);
+}
+
+// --- outside pages
+
+void SettingsContent::SelectSupport() {
+  GameController* gc = GameController::Controller;
+  if (!gc || gc->supportEmail.empty()) return;
+  Device& device = Device::Shared();
+  openLink(SupportMailLink(gc->supportEmail, GameController::GameName, Device::AppVersion(),
+                           device.OperatingSystem(), device.DeviceModel(), device.DeviceId()));
+}
+
+void SettingsContent::SelectSocial() {
+  GameController* gc = GameController::Controller;
+  if (gc && !gc->socialPageURL.empty()) openLink(gc->socialPageURL);
+}
+
+void SettingsContent::SelectOtherGame(int which) {
+  GameController* gc = GameController::Controller;
+  if (!gc) return;
+  const std::string& url = which == 1 ? gc->otherGame1URL : gc->otherGame2URL;
+  if (!url.empty()) openLink(url);
+}
+
+// --- cloud
+
+void SettingsContent::SelectSyncCloudData() {
+  CloudSaves& cloud = CloudSaves::Shared();
+  if (cloud.IsSignedIn()) {
+    FetchAllSavedGames();
+  } else if (cloud.HasAccount()) {
+    cloud.SignIn(false);
+  } else {
+    SelectInitGameServices();
+  }
+}
+
+void SettingsContent::SelectInitGameServices() {
+  CloudSaves& cloud = CloudSaves::Shared();
+  GameController* gc = GameController::Controller;
+  if (cloud.IsSignedIn()) {
+    // Signed in already: the button syncs now (opens the copy and merges it).
+    if (PlayerInfoController* player = PlayerInfoController::Controller) {
+      if (gc) gc->ShowLoading(Localized("loading_default"));
+      player->LoadSave();
+    }
+    return;
+  }
+  if (!cloud.HasAccount()) {
+    if (gc) {
+      gc->ShowAlert(Localized("cloud_connect_title"), Localized("cloud_connect_help"),
+                    Localized("default_ok"));
+    }
+    return;
+  }
+  cloud.SignIn(true);
+  if (gc) gc->ShowLoading(Localized("loading_default"));
+}
+
+void SettingsContent::FetchAllSavedGames() {
+  Log("FetchAllSavedGames: Start");
+  GameController* gc = GameController::Controller;
+  if (gc) gc->ShowLoading(Localized("loading_default"));
+  std::weak_ptr<bool> alive = _alive;
+  CloudSaves::Shared().FetchAll(
+      [this, alive](const std::vector<SavedGameRef>& games, const std::string& error) {
+        Log("FetchAllSavedGames: End");
+        GameController* gc = GameController::Controller;
+        if (!error.empty()) {
+          if (gc) gc->HideLoading(Localized("default_error_short"));
+          return;
+        }
+        if (gc) gc->HideLoading("");
+        if (alive.expired()) return;
+        allSavedGames = games;
+        std::vector<SavedGameItem> items;
+        for (const SavedGameRef& g : games) {
+          items.emplace_back(SavedGamesList::LocalTime(g->modified), g->deviceName, g->name);
+        }
+        if (savedGamesList) savedGamesList->Hide();
+        StopListeningToList();
+        // On the screen's root: a canvas of its own, whatever page or panel holds the content.
+        Node* parent = this;
+        while (parent->Parent() && parent->Parent()->Parent()) parent = parent->Parent();
+        savedGamesList = parent->AddChild<SavedGamesList>();
+        savedGamesList->Setup(Localized("saved_games_title"), items,
+                              Localized("saved_games_delete_all"), Main());
+        _listSelect = savedGamesList->OnItemSelected.SubscribeScoped(
+            [this](int index) { OnSavedGameSelectedFromScrollableList(*savedGamesList, index); });
+        _listButton = savedGamesList->OnButtonClick.SubscribeScoped([this] { ConfirmDeleteAll(); });
+        savedGamesList->Show();
+      });
+}
+
+void SettingsContent::StopListeningToList() {
+  _listSelect.Reset();
+  _listButton.Reset();
+}
+
+void SettingsContent::OnSavedGameSelectedFromScrollableList(SavedGamesList& list, int index) {
+  StopListeningToList();
+  if (index >= 0 && index < static_cast<int>(allSavedGames.size()))
+    selectedSavedGame = allSavedGames[static_cast<size_t>(index)];
+  if (PlayerInfoController* player = PlayerInfoController::Controller) {
+    if (GameController* gc = GameController::Controller)
+      gc->ShowLoading(Localized("loading_default"));
+    player->LoadSave();
+  }
+  list.Hide();
+  savedGamesList = nullptr;
+}
+
+void SettingsContent::ConfirmDeleteAll() {
+  GameController* gc = GameController::Controller;
+  if (!gc) {
+    if (savedGamesList) DeleteAllProgress(*savedGamesList);
+    return;
+  }
+  // One tap would wipe every device's progress: the player says so twice.
+  std::weak_ptr<bool> alive = _alive;
+  gc->ShowAlert(Localized("saved_games_delete_all"), Localized("saved_games_delete_confirm"),
+                Localized("default_cancel"), Localized("saved_games_delete_all"), [this, alive] {
+                  if (!alive.expired() && savedGamesList) DeleteAllProgress(*savedGamesList);
+                });
+}
+
+void SettingsContent::DeleteAllProgress(SavedGamesList& list) {
+  StopListeningToList();
+  for (const SavedGameRef& game : allSavedGames) CloudSaves::Shared().Delete(game);
+  allSavedGames.clear();
+  selectedSavedGame.reset();
+  list.Hide();
+  savedGamesList = nullptr;
+  if (PlayerInfoController* player = PlayerInfoController::Controller) {
+    player->ResetPlayerData();
+    // A new player's worlds, as the start-up makes them.
+    if (!player->HasSaveData()) player->InitSaveData();
+  }
+  Refresh();
+}
+
+}  // namespace zk
