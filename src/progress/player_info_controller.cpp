@@ -111,6 +111,16 @@ void PlayerInfoController::Write(const char* key, const T& value) {
   MarkChanged();
 }
 
+bool PlayerInfoController::HasPendingRecord() const {
+  // Play-time seconds wait for the calm write; a reload or a merge must not lose them.
+  return _recordDirty || _unsavedPlayTime > 0;
+}
+
+void PlayerInfoController::StoreRecordNow() {
+  _recordDirty = true;
+  FlushChanges();
+}
+
 bool PlayerInfoController::HasUnsavedChanges() const {
   return _recordDirty || _store->IsDirty();
 }
@@ -152,7 +162,7 @@ void PlayerInfoController::SaveLocalPlayerData() {
 void PlayerInfoController::LoadLocalPlayerData() {
   // Changes of this frame are stored first: every change is kept on disk, so a reload must
   // not undo one made just before it (a sign-in sets the name, then reloads).
-  if (_recordDirty) FlushChanges();
+  if (HasPendingRecord()) StoreRecordNow();
   if (!_store->HasKey(PlayerData::StoreKey)) {
     Log("PERSISTENCE: NO KEY FOUNDED! Creating new SAVE!");
     return;

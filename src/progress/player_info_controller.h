@@ -52,7 +52,7 @@ class PlayerInfoController : public Node {
 
   PlayerData playerData;
   bool isReady = false;
-  bool isSaving = false;  // the pending cloud open is for a save (true) or a load (false)
+  bool isSaving = false;     // the pending cloud open is for a save (true) or a load (false)
   SavedGameRef mySavedGame;  // the cloud saved game opened last
 
   // --- life and loading
@@ -162,6 +162,10 @@ class PlayerInfoController : public Node {
   template <class T>
   void Write(const char* key, const T& value);
   void MarkChanged() { _recordDirty = true; }
+  // The live record holds something the store does not (a change, or counted seconds).
+  bool HasPendingRecord() const;
+  // Stores the live record and writes the file now.
+  void StoreRecordNow();
 
   void MergeCloudBytes(const std::string& bytes);
 

@@ -166,6 +166,18 @@ TEST_F(SaveRecoveryTest, IdlePlayWritesAtACalmRate) {
   EXPECT_EQ(after.Get("PlayerData").value()["info"]["hints"], 6);
 }
 
+// Seconds counted but not yet written survive a reload of the record (a sign-in reloads).
+TEST_F(SaveRecoveryTest, UnwrittenPlayTimeSurvivesAReload) {
+  Write(file, SaveStore::Encode(GoodStore()));
+  PlayerInfoController& pic = *Boot();
+  Frames(10 * 60);
+  ASSERT_EQ(pic.playerData.info.totalPlayTime, 10);
+  pic.LoadLocalPlayerData();
+  EXPECT_EQ(pic.playerData.info.totalPlayTime, 10);
+  SaveStore disk(file);
+  EXPECT_EQ(disk.Get("PlayerData").value()["info"]["totalPlayTime"], 10);
+}
+
 // A disk that stays full: one event for the player, one log line per kind, and the change
 // arrives once writing works again.
 TEST_F(SaveRecoveryTest, AFailingSaveIsReportedOnceAndRecovers) {
