@@ -1,5 +1,5 @@
-// One whole frame of the play screen at 1080 x 1920 while a piece is dragged over an 8 x 8
-// board: input, update, routines, tweens, the draw pass with its tessellation and the
+// One whole frame of the boss level's play screen at 1080 x 1920 while a piece is dragged over
+// an 8 x 8 board: input, update, routines, tweens, the draw pass with its tessellation and the
 // headless present. Goal: under 1 ms of CPU per frame.
 #include <benchmark/benchmark.h>
 
@@ -40,8 +40,8 @@ void WithDrag(benchmark::State& state, Run run) {
   zk::AssetFolder::SetCommandLineDir(ZIRKA_SOURCE_ASSETS);
   zk::RemoteConfig::Shared().Clear();
   zk::SetLogSink(std::filesystem::path(data / "log.txt").string());
-  // World 5, level 72: a full 8 x 8 board with eight pieces.
-  zk::GameController::openRequest = {static_cast<int>(zk::SceneType::Gameplay), 5, 72};
+  // World 5, level 150: the boss level, a full 8 x 8 board with the boss on the scene.
+  zk::GameController::openRequest = {static_cast<int>(zk::SceneType::Gameplay), 5, 150};
   {
     zk::Host host(std::make_unique<zk::HeadlessBackend>(1080, 1920));
     zk::StartupScene::Register(host.Screens());
@@ -86,7 +86,7 @@ zk::Vec2 FingerAt(int frame, zk::Vec2 a, zk::Vec2 b) {
 }
 
 // The host's whole frame: input and gestures, update, routines, tweens, physics, the draw
-// pass and the headless present (which keeps a copy of the draw list).
+// pass and the headless present.
 void BM_PlayFrameDuringDrag(benchmark::State& state) {
   WithDrag(state, [&state](zk::Host& host, zk::GameplayController&, zk::Vec2 a, zk::Vec2 b) {
     int frame = 0;

@@ -195,18 +195,52 @@ std::string ExactCoverJson(const Level& l) {
   return "{\"columns\":" + std::to_string(columns) + ",\"rows\":[" + rows + "]";
 }
 
+// The timed side-by-side set: plain 8 x 8 world levels whose pieces all differ (the peer
+// cannot tell equal pieces apart, so it would count their swaps as other solutions).
+std::vector<size_t> PeerLevels() {
+  std::vector<size_t> out;
+  for (size_t i = 0; i < WorldLevels().size(); ++i) {
+    const Level& l = WorldLevels()[i];
+    if (IsPlain(l) && DistinctShapes(l) && l.GetColumns() == 8 && l.GetRows() == 8)
+      out.push_back(i);
+  }
+  return out;
+}
+
+// One round of our side: microseconds per "exactly one solution?" check of each peer level.
+void ServeRound() {
+  const std::vector<size_t> levels = PeerLevels();
+  for (size_t k = 0; k < levels.size(); ++k) {
+    const Level& l = WorldLevels()[levels[k]];
+    double seconds =
+        TimePerCall([&] { benchmark::DoNotOptimize(LevelSolver(l).Solve(2, false).solutions); });
+    std::printf("%s%.4f", k ? " " : "", seconds * 1e6);
+  }
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+// The side-by-side runner asks for rounds on stdin ("round"), alternating with its own.
+int ServePeer() {
+  char line[64];
+  while (std::fgets(line, sizeof line, stdin)) {
+    if (std::strncmp(line, "round", 5) == 0) {
+      ServeRound();
+    } else {
+      break;
+    }
+  }
+  return 0;
+}
+
 int ExportPeer(const fs::path& file) {
   std::ofstream out(file);
   out << "{\"bench\":[";
   int n = 0;
-  for (size_t i = 0; i < WorldLevels().size(); ++i) {
+  for (size_t i : PeerLevels()) {
     const Level& l = WorldLevels()[i];
-    if (!IsPlain(l) || !DistinctShapes(l) || l.GetColumns() * l.GetRows() < 56) continue;
-    double seconds =
-        TimePerCall([&] { benchmark::DoNotOptimize(LevelSolver(l).Solve(2, false).solutions); });
     out << (n++ ? ",\n" : "\n") << ExactCoverJson(l) << ",\"name\":\"world_" << i / 200 << ":"
-        << i % 200 << "\",\"ours_us\":" << seconds * 1e6
-        << ",\"count\":" << LevelSolver(l).Solve(2, false).solutions << "}";
+        << i % 200 << "\",\"count\":" << LevelSolver(l).Solve(2, false).solutions << "}";
   }
   out << "],\n\"diff\":[";
   int d = 0;
@@ -225,16 +259,20 @@ int ExportPeer(const fs::path& file) {
 int main(int argc, char** argv) {
   std::vector<char*> rest = {argv[0]};
   const char* exportFile = nullptr;
+  bool serve = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc) {
       gAssets = argv[++i];
     } else if (std::strcmp(argv[i], "--export-peer") == 0 && i + 1 < argc) {
       exportFile = argv[++i];
+    } else if (std::strcmp(argv[i], "--serve-peer") == 0) {
+      serve = true;
     } else {
       rest.push_back(argv[i]);
     }
   }
   if (exportFile) return ExportPeer(exportFile);
+  if (serve) return ServePeer();
   int count = static_cast<int>(rest.size());
   benchmark::Initialize(&count, rest.data());
   benchmark::RunSpecifiedBenchmarks();

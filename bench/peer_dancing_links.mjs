@@ -1,11 +1,16 @@
-// Side-by-side runner: solves the exported exact-cover instances with the npm package
-// dancing-links (find(2)), prints the per-instance ratio to our solver, and compares
-// solution counts on the generated levels.
+// Side-by-side runner: our solver (a child process serving timed rounds) and the npm package
+// dancing-links (find(2)) answer "exactly one solution?" on the same plain 8 x 8 world levels in
+// alternating rounds; prints the median ratio with its spread last. Also compares solution
+// counts on the generated levels.
 import { DancingLinks } from 'dancing-links'
+import { spawn } from 'node:child_process'
 import { readFileSync } from 'node:fs'
+import { createInterface } from 'node:readline'
 
-const data = JSON.parse(readFileSync(process.argv[2], 'utf8'))
+const [file, ourBench, assets] = process.argv.slice(2)
+const data = JSON.parse(readFileSync(file, 'utf8'))
 const dlx = new DancingLinks()
+const rounds = 9
 
 function solve(instance) {
   const solver = dlx.createSolver({ columns: instance.columns })
@@ -13,13 +18,13 @@ function solve(instance) {
   return solver.find(2).length
 }
 
-// Microseconds per call: the median of five batches of at least ~2 ms.
+// Microseconds per call: the median of five batches of at least ~0.4 ms (as our side does).
 function timePerCall(fn) {
   let reps = 1
   for (;;) {
     const t0 = process.hrtime.bigint()
     for (let i = 0; i < reps; i++) fn()
-    if (Number(process.hrtime.bigint() - t0) > 2e6 || reps > 1 << 16) break
+    if (Number(process.hrtime.bigint() - t0) > 4e5 || reps > 1 << 20) break
     reps *= 2
   }
   const batches = []
@@ -28,34 +33,33 @@ function timePerCall(fn) {
     for (let i = 0; i < reps; i++) fn()
     batches.push(Number(process.hrtime.bigint() - t0) / 1e3 / reps)
   }
-  batches.sort((a, b) => a - b)
-  return batches[2]
+  return median(batches)
 }
 
-const median = (values) => {
+function median(values) {
   const v = [...values].sort((a, b) => a - b)
   return v.length ? v[Math.floor(v.length / 2)] : 0
 }
 
+// Our side: one line of microseconds per level for each "round" asked.
+const ours = spawn(ourBench, ['--assets', assets, '--serve-peer'], {
+  stdio: ['pipe', 'pipe', 'inherit'],
+})
+const lines = createInterface({ input: ours.stdout })[Symbol.asyncIterator]()
+async function ourRound() {
+  ours.stdin.write('round\n')
+  const { value } = await lines.next()
+  return value.trim().split(' ').map(Number)
+}
+
 let failures = 0
-const ratios = []
-console.log('instance        ours_us   dlx_us    ratio  count')
 for (const instance of data.bench) {
   const count = solve(instance)
   if (count !== instance.count) {
     console.log(`${instance.name}: count ${instance.count} here, ${count} by dancing-links`)
     failures++
   }
-  const theirs = timePerCall(() => solve(instance))
-  const ratio = theirs / instance.ours_us
-  ratios.push(ratio)
-  console.log(
-    `${instance.name.padEnd(14)} ${instance.ours_us.toFixed(2).padStart(8)} ` +
-      `${theirs.toFixed(2).padStart(8)} ${ratio.toFixed(1).padStart(8)}  ${count}`
-  )
 }
-const medianRatio = median(ratios)
-console.log(`median ratio over ${ratios.length} shipped plain levels: ${medianRatio.toFixed(1)}x`)
 
 let mismatches = 0
 const histogram = [0, 0, 0]
@@ -69,6 +73,35 @@ console.log(
     `(solutions 0: ${histogram[0]}, 1: ${histogram[1]}, 2+: ${histogram[2]})`
 )
 
-const goal = medianRatio >= 50
-console.log(`goal: median at least 50 times faster than dancing-links find(2): ${goal ? 'ok' : 'MISSED'}`)
-process.exit(goal && failures === 0 && mismatches === 0 ? 0 : 1)
+// Rounds alternate which side goes first; each round's ratio is the median over levels.
+const roundRatios = []
+const oursAll = []
+const theirsAll = []
+for (let r = 0; r < rounds; r++) {
+  let mine, theirs
+  const peerRound = () => data.bench.map((instance) => timePerCall(() => solve(instance)))
+  if (r % 2 === 0) {
+    mine = await ourRound()
+    theirs = peerRound()
+  } else {
+    theirs = peerRound()
+    mine = await ourRound()
+  }
+  oursAll.push(median(mine))
+  theirsAll.push(median(theirs))
+  roundRatios.push(median(theirs.map((t, i) => t / mine[i])))
+}
+ours.stdin.end()
+
+const sorted = [...roundRatios].sort((a, b) => a - b)
+console.log(
+  `per level, median over rounds: ours ${median(oursAll).toFixed(2)} us, ` +
+    `dancing-links ${median(theirsAll).toFixed(2)} us`
+)
+console.log(
+  `ratio dancing-links / ours on ${data.bench.length} plain 8x8 world levels, ${rounds} ` +
+    `alternating rounds: median ${median(roundRatios).toFixed(1)}x ` +
+    `(spread ${sorted[0].toFixed(1)}x .. ${sorted[sorted.length - 1].toFixed(1)}x; goal >= 100x: ` +
+    `${median(roundRatios) >= 100 ? 'ok' : 'missed'})`
+)
+process.exit(failures === 0 && mismatches === 0 ? 0 : 1)

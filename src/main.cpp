@@ -24,6 +24,7 @@
 #include "platform/storage/files.h"
 #include "platform/storage/folder_lock.h"
 #include "play/register_gameplay.h"
+#include "services/music_manager.h"
 #include "tutorial/register_tutorial.h"
 #include "tutorial/tutorial_autoplay.h"
 #include "screens/register_screens.h"
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<zk::Backend> backend;
   if (options.headless) {
+    // No sound device: the songs are never rendered.
+    zk::MusicManager::SongsWanted = false;
     backend = std::make_unique<zk::HeadlessBackend>(options.width, options.height);
   } else {
     zk::SdlBackendOptions windowOptions;

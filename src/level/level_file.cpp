@@ -4,7 +4,6 @@
 #include <climits>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace zk {
 
@@ -105,6 +104,162 @@ std::string ReadLevelObject(const json& obj, Level& level) {
   return ValidateLevel(level);
 }
 
+// The plain form every shipped file has, read straight into levels without a JSON tree: an
+// array of objects with exactly the keys "size" ({"x", "y"}), "pieces", "characters" and "hints",
+// integers only. Anything else (other keys, repeated keys, fractions, strings, a fault)
+// makes it give up, and the full reader runs and words the message.
+class PlainLevelReader {
+ public:
+  explicit PlainLevelReader(std::string_view text)
+      : _p(text.data()), _end(text.data() + text.size()) {}
+
+  bool Read(std::vector<Level>& out) {
+    Skip();
+    if (!Eat('[')) return false;
+    Skip();
+    if (Eat(']')) return AtEnd();
+    for (;;) {
+      Level level;
+      if (!ReadLevel(level) || !ValidateLevel(level).empty()) return false;
+      out.push_back(std::move(level));
+      Skip();
+      if (Eat(']')) return AtEnd();
+      if (!Eat(',')) return false;
+      Skip();
+    }
+  }
+
+ private:
+  bool AtEnd() {
+    Skip();
+    return _p == _end;
+  }
+  void Skip() {
+    while (_p != _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t')) ++_p;
+  }
+  bool Eat(char c) {
+    if (_p == _end || *_p != c) return false;
+    ++_p;
+    return true;
+  }
+  // A JSON integer of at most nine digits (no fraction, no exponent).
+  bool Int(int& out) {
+    Skip();
+    bool negative = Eat('-');
+    if (_p == _end || *_p < '0' || *_p > '9') return false;
+    if (*_p == '0' && _p + 1 != _end && _p[1] >= '0' && _p[1] <= '9') return false;
+    int value = 0, digits = 0;
+    while (_p != _end && *_p >= '0' && *_p <= '9') {
+      if (++digits > 9) return false;
+      value = value * 10 + (*_p++ - '0');
+    }
+    if (_p != _end && (*_p == '.' || *_p == 'e' || *_p == 'E')) return false;
+    out = negative ? -value : value;
+    return true;
+  }
+  // A key: a plain string without escapes, then the colon.
+  bool Key(std::string_view& key) {
+    Skip();
+    if (!Eat('"')) return false;
+    const char* start = _p;
+    while (_p != _end && *_p != '"') {
+      if (*_p == '\\' || static_cast<unsigned char>(*_p) < 0x20) return false;
+      ++_p;
+    }
+    if (_p == _end) return false;
+    key = std::string_view(start, static_cast<size_t>(_p - start));
+    ++_p;
+    Skip();
+    return Eat(':');
+  }
+  template <typename Fn>
+  bool List(Fn item) {
+    Skip();
+    if (!Eat('[')) return false;
+    Skip();
+    if (Eat(']')) return true;
+    for (;;) {
+      if (!item()) return false;
+      Skip();
+      if (Eat(']')) return true;
+      if (!Eat(',')) return false;
+    }
+  }
+  bool IntList(std::vector<int>& out) {
+    return List([&] {
+      int v = 0;
+      if (!Int(v)) return false;
+      out.push_back(v);
+      return true;
+    });
+  }
+  bool Rows(std::vector<std::vector<int>>& out) {
+    return List([&] {
+      out.emplace_back();
+      return IntList(out.back());
+    });
+  }
+  bool Size(Level& level) {
+    Skip();
+    if (!Eat('{')) return false;
+    bool hasX = false, hasY = false;
+    int x = 0, y = 0;
+    for (;;) {
+      std::string_view key;
+      if (!Key(key)) return false;
+      if (key == "x" && !hasX) {
+        hasX = Int(x);
+        if (!hasX) return false;
+      } else if (key == "y" && !hasY) {
+        hasY = Int(y);
+        if (!hasY) return false;
+      } else {
+        return false;
+      }
+      Skip();
+      if (Eat('}')) break;
+      if (!Eat(',')) return false;
+    }
+    if (!hasX || !hasY) return false;
+    level.size = Level::MatrixSize(static_cast<float>(x), static_cast<float>(y));
+    return true;
+  }
+  bool ReadLevel(Level& level) {
+    if (!Eat('{')) return false;
+    unsigned seen = 0;
+    for (;;) {
+      std::string_view key;
+      if (!Key(key)) return false;
+      unsigned bit = 0;
+      bool ok = false;
+      if (key == "size") {
+        bit = 1;
+        ok = Size(level);
+      } else if (key == "pieces") {
+        bit = 2;
+        ok = List([&] {
+          level.pieces.emplace_back();
+          return Rows(level.pieces.back());
+        });
+      } else if (key == "characters") {
+        bit = 4;
+        ok = Rows(level.characters);
+      } else if (key == "hints") {
+        bit = 8;
+        ok = IntList(level.hints);
+      }
+      if (!ok || (seen & bit)) return false;
+      seen |= bit;
+      Skip();
+      if (Eat('}')) break;
+      if (!Eat(',')) return false;
+    }
+    return seen == 15;
+  }
+
+  const char* _p;
+  const char* _end;
+};
 }  // namespace
 
 std::string ValidateLevel(const Level& level) {
@@ -132,28 +287,28 @@ std::string ValidateLevel(const Level& level) {
   }
   for (size_t k = 0; k < level.pieces.size(); ++k) {
     const PieceMatrix& m = level.pieces[k];
-    std::string name = "piece " + std::to_string(k);
-    if (m.empty()) return name + " has no rows";
+    auto name = [k] { return "piece " + std::to_string(k); };
+    if (m.empty()) return name() + " has no rows";
     if (m.size() > static_cast<size_t>(kMaxPieceSide)) {
-      return name + " has " + std::to_string(m.size()) + " rows (at most 5)";
+      return name() + " has " + std::to_string(m.size()) + " rows (at most 5)";
     }
     int boxes = 0;
     for (size_t r = 0; r < m.size(); ++r) {
       if (m[r].size() != m[0].size()) {
-        return name + " is not rectangular (row " + std::to_string(r) + " has " +
+        return name() + " is not rectangular (row " + std::to_string(r) + " has " +
                std::to_string(m[r].size()) + " entries, row 0 has " + std::to_string(m[0].size()) +
                ")";
       }
       for (int v : m[r]) {
-        if (v != 0 && v != 1) return name + " holds " + std::to_string(v) + " (only 0 and 1)";
+        if (v != 0 && v != 1) return name() + " holds " + std::to_string(v) + " (only 0 and 1)";
         boxes += v;
       }
     }
-    if (m[0].empty()) return name + " has no columns";
+    if (m[0].empty()) return name() + " has no columns";
     if (m[0].size() > static_cast<size_t>(kMaxPieceSide)) {
-      return name + " has " + std::to_string(m[0].size()) + " columns (at most 5)";
+      return name() + " has " + std::to_string(m[0].size()) + " columns (at most 5)";
     }
-    if (boxes == 0) return name + " has no box";
+    if (boxes == 0) return name() + " has no box";
   }
   if (level.hints.size() != level.pieces.size()) {
     return std::to_string(level.hints.size()) + " hints for " +
@@ -162,19 +317,19 @@ std::string ValidateLevel(const Level& level) {
   for (size_t k = 0; k < level.hints.size(); ++k) {
     int h = level.hints[k];
     if (h < 0) continue;
-    std::string name = "hint " + std::to_string(k);
+    auto name = [k] { return "hint " + std::to_string(k); };
     if (h >= cols * rows) {
-      return name + " (" + std::to_string(h) + ") is off the " + std::to_string(cols) + " x " +
+      return name() + " (" + std::to_string(h) + ") is off the " + std::to_string(cols) + " x " +
              std::to_string(rows) + " board";
     }
     for (BoardPos p : level.PiecePositions(static_cast<int>(k), level.GetOrigin(h))) {
       if (p.x < 0 || p.y < 0 || p.x >= cols || p.y >= rows) {
-        return name + " (" + std::to_string(h) + ") puts piece " + std::to_string(k) +
+        return name() + " (" + std::to_string(h) + ") puts piece " + std::to_string(k) +
                " off the board at " + At(p.x, p.y);
       }
       CharacterType t = level.CharacterAt(p.x, p.y);
       if (IsBlocking(t)) {
-        return name + " (" + std::to_string(h) + ") puts piece " + std::to_string(k) + " over " +
+        return name() + " (" + std::to_string(h) + ") puts piece " + std::to_string(k) + " over " +
                CharacterName(t) + " at " + At(p.x, p.y);
       }
     }
@@ -184,6 +339,11 @@ std::string ValidateLevel(const Level& level) {
 
 LevelFileResult ParseLevelFile(std::string_view fileName, std::string_view text) {
   LevelFileResult result;
+  if (PlainLevelReader(text).Read(result.levels)) {
+    result.ok = true;
+    return result;
+  }
+  result.levels.clear();
   std::string prefix = std::string(fileName) + ": ";
   json doc = json::parse(text.begin(), text.end(), nullptr, false);
   if (doc.is_discarded()) {
@@ -228,9 +388,9 @@ bool ReadTextFile(const std::filesystem::path& path, std::string& out, std::stri
     if (error) *error = name + ": cannot be opened";
     return false;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+  out.resize(static_cast<size_t>(bytes));
+  in.read(out.data(), static_cast<std::streamsize>(out.size()));
+  out.resize(static_cast<size_t>(in.gcount()));
   return true;
 }
 

@@ -67,13 +67,26 @@ bool MusicManager::MusicSwitchOn() {
   return player ? player->HasMusic() : true;
 }
 
+AudioClipRef MusicManager::DefaultSongSource(SongType songType) {
+  if (!SongsWanted) return nullptr;
+  switch (songType) {
+    case SongType::Main:
+      return Songs::MainIfReady();
+    case SongType::Gameplay:
+      return Songs::GameplayIfReady();
+    case SongType::None:
+      break;
+  }
+  return nullptr;
+}
+
 AudioClipRef MusicManager::ClipFor(SongType songType) {
   switch (songType) {
     case SongType::Main:
-      if (!mainMusic) mainMusic = Songs::Main();
+      if (!mainMusic && songSource) mainMusic = songSource(songType);
       return mainMusic;
     case SongType::Gameplay:
-      if (!gameplayMusic) gameplayMusic = Songs::Gameplay();
+      if (!gameplayMusic && songSource) gameplayMusic = songSource(songType);
       return gameplayMusic;
     case SongType::None:
       break;
@@ -128,12 +141,41 @@ void MusicManager::PlaySongType(SongType songType) {
   currentSongType = songType;
   AudioClipRef clip = ClipFor(songType);
   if (songType == SongType::None) audioSource.SetVolume(0);
+  _waiting = songType != SongType::None && !clip;
+  if (_waiting) {
+    // The song is still being rendered: the old one fades out and Update starts the new one.
+    _paused = false;
+    KillSongChange();
+    KillPauseFade();
+    if (audioSource.Clip()) {
+      _songSwitched = true;
+      _songChange = tween::NewSequence(this);
+      _songChange->Append(FadeVolume(0, true));
+    }
+    return;
+  }
+  StartSong(std::move(clip), false);
+}
 
+void MusicManager::Update(float /*dt*/) {
+  if (!_waiting || SongChangeRunning()) return;
+  AudioClipRef clip = ClipFor(currentSongType);
+  if (!clip) return;
+  _waiting = false;
+  // The old song has faded out: the new one starts at once from silence.
+  audioSource.Stop();
+  audioSource.SetClip(nullptr);
+  StartSong(std::move(clip), true);
+}
+
+void MusicManager::StartSong(AudioClipRef clip, bool keepPause) {
   // Only one change runs at a time: a newer one takes over from where the volume is, so two
   // fades never pull at the volume and an older change never swaps the clip afterwards.
-  _paused = false;
+  if (!keepPause) {
+    _paused = false;
+    KillPauseFade();
+  }
   KillSongChange();
-  KillPauseFade();
   auto start = [this, clip] {
     audioSource.SetClip(clip);
     audioSource.Play();
@@ -176,6 +218,7 @@ void MusicManager::StopPlaying() {
 void MusicManager::OnChangeMusic(bool isOn) {
   if (!isOn) {
     // A change still fading out would otherwise start its song after the switch went off.
+    _waiting = false;
     KillSongChange();
     KillPauseFade();
     audioSource.Stop();

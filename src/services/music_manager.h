@@ -2,6 +2,8 @@
 // rewarded videos, and the music switch of the player record.
 #pragma once
 
+#include <functional>
+
 #include "flow/scene_info.h"
 #include "platform/audio/audio.h"
 #include "platform/core/event.h"
@@ -33,9 +35,16 @@ class MusicManager : public Node {
   // The music player (looping). Its volume runs 0..1 and starts at 0, so the first song
   // fades in.
   AudioSource audioSource;
-  // The two songs. Left empty they are built on first use (Songs::Main, Songs::Gameplay).
+  // The two songs. Left empty they are taken from `songSource` when first asked for; a song
+  // still being rendered starts as soon as it is ready (the old one fades out meanwhile).
   AudioClipRef mainMusic;
   AudioClipRef gameplayMusic;
+  // Hands out a finished song or null while it is not ready; by default Songs::MainIfReady and
+  // Songs::GameplayIfReady.
+  std::function<AudioClipRef(SongType)> songSource = DefaultSongSource;
+  // Off in runs that have no sound device (headless): songs are never rendered, the song of
+  // each screen is still remembered.
+  static inline bool SongsWanted = true;
   // The song last asked for (also while the music switch is off).
   SongType currentSongType = SongType::None;
   // The loop source on this object (a child node, made when the manager wakes).
@@ -66,11 +75,16 @@ class MusicManager : public Node {
   float Volume() const { return audioSource.Volume(); }
   // The song type that the clip in the player belongs to (None when it holds no clip).
   SongType PlayingSongType() const;
+  // The current song is asked for but not rendered yet.
+  bool WaitingForSong() const { return _waiting; }
+
+  static AudioClipRef DefaultSongSource(SongType songType);
 
  protected:
   void Awake() override;
   void OnEnable() override;
   void OnDestroy() override;
+  void Update(float dt) override;
 
  private:
   static bool MusicSwitchOn();
@@ -79,12 +93,14 @@ class MusicManager : public Node {
   void KillSongChange();
   void KillPauseFade();
   bool SongChangeRunning() const;
+  void StartSong(AudioClipRef clip, bool keepPause);
 
   SequencePtr _songChange;                        // fade out, swap the song, fade in
   bool _songSwitched = true;                      // the running change has swapped the song
   std::shared_ptr<ValueTween<float>> _pauseFade;  // the running Pause / Resume fade
   bool _paused = false;                           // between Pause and Resume
   Subscription _music;
+  bool _waiting = false;  // the current song is not rendered yet
 };
 
 }  // namespace zk

@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -577,14 +580,61 @@ synth::Samples Songs::RenderGameplay() {
   return loop.Finish();
 }
 
+namespace {
+
+// One worker renders both songs, the menu theme first, so the game thread never waits for them.
+struct SongBuilder {
+  std::shared_future<AudioClipRef> main, gameplay;
+
+  SongBuilder() {
+    // The worker's tables are made here first, so they outlive the join at exit.
+    SineTable();
+    VoiceOf(Instrument::Bass);
+    std::promise<AudioClipRef> mainDone, gameplayDone;
+    main = mainDone.get_future().share();
+    gameplay = gameplayDone.get_future().share();
+    worker = std::thread([m = std::move(mainDone), g = std::move(gameplayDone)]() mutable {
+      m.set_value(MakeClip("Main", Songs::RenderMain()));
+      g.set_value(MakeClip("Gameplay", Songs::RenderGameplay()));
+    });
+  }
+  ~SongBuilder() {
+    if (worker.joinable()) worker.join();
+  }
+
+ private:
+  std::thread worker;
+};
+
+SongBuilder& Builder() {
+  static SongBuilder builder;
+  return builder;
+}
+
+AudioClipRef IfReady(const std::shared_future<AudioClipRef>& song) {
+  return song.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? song.get() : nullptr;
+}
+
+}  // namespace
+
+void Songs::StartBuilding() {
+  Builder();
+}
+
 AudioClipRef Songs::Main() {
-  static const AudioClipRef clip = MakeClip("Main", RenderMain());
-  return clip;
+  return Builder().main.get();
 }
 
 AudioClipRef Songs::Gameplay() {
-  static const AudioClipRef clip = MakeClip("Gameplay", RenderGameplay());
-  return clip;
+  return Builder().gameplay.get();
+}
+
+AudioClipRef Songs::MainIfReady() {
+  return IfReady(Builder().main);
+}
+
+AudioClipRef Songs::GameplayIfReady() {
+  return IfReady(Builder().gameplay);
 }
 
 }  // namespace zk

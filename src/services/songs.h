@@ -14,9 +14,15 @@ struct Songs {
   static constexpr float GameplayBpm = 80;
   static constexpr int LoopBeats = 64;
 
-  // Built on the first call and kept for the rest of the run: every call returns the same clip.
+  // Both songs are rendered once per run on a worker thread, started by the first of these
+  // calls. StartBuilding only starts it; Main and Gameplay wait for their song; the IfReady
+  // forms never wait and return null while the song is still being rendered. Every call
+  // returns the same clip.
+  static void StartBuilding();
   static AudioClipRef Main();
   static AudioClipRef Gameplay();
+  static AudioClipRef MainIfReady();
+  static AudioClipRef GameplayIfReady();
 
   // A fresh render each call (benchmarks and tools). Mono at 44100 Hz, at SoundLevels::Music, no
   // DC.

@@ -74,6 +74,70 @@ TEST(LevelFileTest, InvariantFaults) {
   EXPECT_EQ(ParseLevelFile("t.json", R"({"size":1})").error, "t.json: not a JSON array of levels");
 }
 
+// A level key the reader ignores: its presence sends a file down the full JSON reader.
+std::string WithIgnoredKey(std::string text) {
+  for (size_t at = text.find("\"hints\""); at != std::string::npos;
+       at = text.find("\"hints\"", at + 20)) {
+    text.insert(at, "\"note\":0,");
+  }
+  return text;
+}
+
+TEST(LevelFileTest, EveryShippedFileReadsTheSameByBothReaders) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(ZIRKA_SOURCE_ASSETS)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("world_", 0) != 0 && name.rfind("pride_", 0) != 0) continue;
+    std::string text, error;
+    ASSERT_TRUE(ReadTextFile(entry.path(), text, &error)) << error;
+    LevelFileResult fast = ParseLevelFile(name, text);
+    LevelFileResult full = ParseLevelFile(name, WithIgnoredKey(text));
+    ASSERT_TRUE(fast.ok) << fast.error;
+    ASSERT_TRUE(full.ok) << full.error;
+    EXPECT_FALSE(fast.levels.empty()) << name;
+    EXPECT_EQ(fast.levels, full.levels) << name;
+    ++files;
+  }
+  EXPECT_GE(files, 14);  // six worlds, the test world, seven challenge days
+}
+
+TEST(LevelFileTest, TheQuickPathAcceptsOnlyWhatTheFullReaderAccepts) {
+  const std::string good = R"({"size":{"x":2,"y":1},"pieces":[[[1,1]]],"characters":[[0,0]],)";
+  struct Case {
+    std::string text;
+    bool ok;
+    std::string error;  // when not ok
+  } cases[] = {
+      {"[" + good + R"("hints":[0]})" + "]", true, ""},
+      {" \r\n\t[ ]\n", true, ""},
+      {"[" + good + R"("hints":[0]}] x)", false, "t.json: not valid JSON"},
+      {"[" + good + R"("hints":[00]}])", false, "t.json: not valid JSON"},
+      {"[" + good + R"("hints":[0,]}])", false, "t.json: not valid JSON"},
+      {"[" + good + R"("hints":[-]}])", false, "t.json: not valid JSON"},
+      {"[" + good + R"("hints":[0.5]}])", false, "t.json: level 0: a hint is not an integer"},
+      {"[" + good + R"("hints":[1e0]}])", false, "t.json: level 0: a hint is not an integer"},
+      {"[" + good + R"("hints":[1234567890]}])", false,
+       "t.json: level 0: hint 0 (1234567890) is off the 2 x 1 board"},
+      // A repeated key: the last one counts, as in the full reader.
+      {"[" + good + R"("hints":[0],"hints":[5]}])", false,
+       "t.json: level 0: hint 0 (5) is off the 2 x 1 board"},
+      {R"([{"size":{"x":2.9,"y":1},"pieces":[[[1,1]]],"characters":[[0,0]],"hints":[0]}])", true,
+       ""},
+      {R"([{"size":{"x":2,"y":1},"pieces":[[[1,1]]],"characters":[[0,0]]}])", false,
+       "t.json: level 0: missing key \"hints\""},
+  };
+  for (const Case& c : cases) {
+    LevelFileResult r = ParseLevelFile("t.json", c.text);
+    EXPECT_EQ(r.ok, c.ok) << c.text;
+    EXPECT_EQ(r.error, c.error) << c.text;
+    if (r.ok) {
+      EXPECT_EQ(r.levels, ParseLevelFile("t.json", WithIgnoredKey(c.text)).levels) << c.text;
+    } else {
+      EXPECT_TRUE(r.levels.empty()) << c.text;
+    }
+  }
+}
+
 TEST(LevelFileTest, TextFormMatchesTheEditorForm) {
   Level level(3.0f, 2.0f, {{{1, 1, 1}}, {{1, 1, 1}}}, {{0, 0, 0}, {3, 0, 0}}, {0, 3});
   EXPECT_EQ(LevelToText(level),

@@ -79,5 +79,61 @@ TEST(DrawCache, SpriteReplaysAndFollowsTintAndFlash) {
   EXPECT_LT(alphaSum(tinted), alphaSum(flashed));
 }
 
+TEST(DrawCache, MovingDrawablesReplayExactlyWhatAFreshDrawGives) {
+  auto picture = std::make_shared<Picture>();
+  picture->AddDisc({0, 0}, 30, Color::White())
+      .AddRect({10, 3}, {20, 8}, 2, Color(0, 1, 0, 1), 30)
+      .AddLine({-9, -4}, {12, 6}, 3, Color(1, 0, 0, 1), LineCap::Round);
+  Sprite sprite("sp", picture);
+  sprite.flipX = true;
+  Shape shape("s", ShapeDesc::RoundedRect({40, 20}, 6), Color(1, 0, 0, 1));
+  // A drag path with fractional pixels, far and near; then a turn, a scale tween and back.
+  const Affine2 turned = Affine2::TRS({0, 0}, 25, {1.5f, 1.5f});
+  struct Step {
+    Affine2 linear;
+    Vec2 at;
+  } path[] = {
+      {Affine2(), {60, 60}},           {Affine2(), {61.37f, 59.5f}},
+      {Affine2(), {640.25f, 1210.8f}}, {Affine2(), {-3.1f, 0.001f}},
+      {turned, {300.5f, 200.25f}},     {turned, {301.75f, 190.f}},
+      {Affine2::Scale(2, 2), {5, 5}},  {Affine2::Scale(2, 2), {7, 9}},
+      {Affine2(), {60, 60}},
+  };
+  for (const Step& step : path) {
+    Affine2 m = step.linear;
+    m.tx = step.at.x;
+    m.ty = step.at.y;
+    SCOPED_TRACE(testing::Message() << "at " << step.at.x << ", " << step.at.y);
+    Sprite freshSprite("fresh", picture);
+    freshSprite.flipX = true;
+    ExpectSameGeometry(Frame(sprite, m), Frame(freshSprite, m));
+    Shape freshShape("fresh", shape.desc, shape.color);
+    ExpectSameGeometry(Frame(shape, m), Frame(freshShape, m));
+  }
+}
+
+TEST(DrawCache, TurningAndSlightScalingReplayWithinAHundredthOfAPixel) {
+  auto picture = std::make_shared<Picture>();
+  picture->AddDisc({0, 0}, 60, Color::White()).AddRect({20, 6}, {40, 16}, 4, Color(0, 1, 0, 1));
+  Sprite sprite("sp", picture);
+  // A wobble with a breathing scale, then a jump in scale that must be drawn afresh.
+  for (int frame = 0; frame < 40; ++frame) {
+    const float scale = frame < 30 ? 2.f + 0.001f * static_cast<float>(frame % 10) : 2.5f;
+    const Affine2 m = Affine2::TRS({300.f + static_cast<float>(frame), 400},
+                                   3.f * static_cast<float>(frame % 7), {scale, scale});
+    SCOPED_TRACE(testing::Message() << "frame " << frame);
+    DrawList cached = Frame(sprite, m);
+    Sprite freshSprite("fresh", picture);
+    DrawList fresh = Frame(freshSprite, m);
+    ASSERT_EQ(cached.vertices.size(), fresh.vertices.size());
+    ASSERT_EQ(cached.indices, fresh.indices);
+    for (size_t i = 0; i < fresh.vertices.size(); ++i) {
+      ASSERT_NEAR(cached.vertices[i].x, fresh.vertices[i].x, 0.01f);
+      ASSERT_NEAR(cached.vertices[i].y, fresh.vertices[i].y, 0.01f);
+    }
+    if (frame == 30) ExpectSameGeometry(cached, fresh);  // the jump is tessellated afresh
+  }
+}
+
 }  // namespace
 }  // namespace zk

@@ -139,10 +139,11 @@ TEST(LevelCompleteFlow, GameBinaryBotPlaysOnThroughTheScreenAtForty) {
 }
 
 TEST(LevelCompleteFlow, GameBinaryBotPlaysTheFirstStartsTutorial) {
+  // One level: the first start's tutorial, ending on the menu.
   testing::TempDir data;
   int status = -1;
   std::string out = RunCommand(std::string(ZIRKA_BINARY) + " --headless --data-dir '" +
-                                   data.path.string() + "' --autoplay 3 --log - 2>&1",
+                                   data.path.string() + "' --autoplay 1 --log - 2>&1",
                                status);
   EXPECT_EQ(status, 0) << out;
   for (int i = 1; i <= 5; ++i)
@@ -152,6 +153,17 @@ TEST(LevelCompleteFlow, GameBinaryBotPlaysTheFirstStartsTutorial) {
   EXPECT_EQ(info["worldStates"].value("0", -1), 1);
   EXPECT_EQ(info.value("firstTime", true), false);
   EXPECT_EQ(info.value("privacyPolicy", false), true);
+
+  // Three levels: after the tutorial the bot goes on from the menu into world 0.
+  testing::TempDir more;
+  out = RunCommand(std::string(ZIRKA_BINARY) + " --headless --data-dir '" + more.path.string() +
+                       "' --autoplay 3 --log - 2>&1",
+                   status);
+  EXPECT_EQ(status, 0) << out;
+  const size_t menu = out.find("Load screen: MenuScene");
+  ASSERT_NE(menu, std::string::npos) << out;
+  EXPECT_NE(out.find("Load screen: WorldScene", menu), std::string::npos) << out;
+  EXPECT_EQ(StoredInfo(more.path)["worldStates"].value("0", -1), 3);
 }
 
 }  // namespace

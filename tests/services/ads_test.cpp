@@ -114,6 +114,8 @@ TEST_F(AdsTest, LoadErrorsAreLoggedWithTheSdksText) {
 
 TEST_F(AdsTest, MusicFadesOutWhileAVideoShowsAndBackAfterIt) {
   auto* music = screen->AddChild<MusicManager>();
+  // A short stand-in: the real song is rendered on a worker and starts some frames later.
+  music->mainMusic = MakeClip("Main", std::vector<float>(4 * AudioClip::kSampleRate, 0.1f));
   Frames(1);
   music->PlaySongType(MusicManager::SongType::Main);
   Frames(40);

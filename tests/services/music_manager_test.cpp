@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -257,14 +259,78 @@ TEST_F(MusicTest, StopPlayingSilencesAtOnceAndTheLoopSourceReadsTheSwitch) {
   EXPECT_TRUE(music->loopAudioSource->AllowSound);
 }
 
-TEST_F(MusicTest, TheRealSongsAreBuiltOnFirstUseOnly) {
+TEST_F(MusicTest, TheRealSongsAreBuiltOffTheGameThreadAndStartWhenReady) {
   music = tree->Root().AddChild<MusicManager>();
   EXPECT_EQ(music->mainMusic, nullptr);
   EXPECT_EQ(music->gameplayMusic, nullptr);
   music->PlaySong(SceneType::Menu);
+  // The frame that asks for the song never waits for it; a later frame starts it.
+  for (int i = 0; i < 6000 && music->WaitingForSong(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Frames(1);
+  }
+  ASSERT_FALSE(music->WaitingForSong());
   ASSERT_NE(music->mainMusic, nullptr);
   EXPECT_EQ(music->mainMusic->name, "Main");
+  EXPECT_EQ(music->PlayingSongType(), SongType::Main);
   EXPECT_EQ(music->gameplayMusic, nullptr);
+}
+
+// A song that takes `readyAfter` frames to render.
+struct SlowSongs {
+  int frames = 0, readyAfter = 0;
+  AudioClipRef operator()(SongType type) const {
+    if (frames < readyAfter) return nullptr;
+    const bool main = type == SongType::Main;
+    return MakeClip(main ? "Main" : "Gameplay",
+                    std::vector<float>(4 * AudioClip::kSampleRate, main ? 0.1f : 0.2f));
+  }
+};
+
+TEST_F(MusicTest, ASongStillRenderingStartsWhenReadyAfterTheOldOneFadedOut) {
+  struct Case {
+    int readyAfter;  // frames
+    const char* why;
+  };
+  for (const Case& c : {Case{3, "ready during the fade-out"}, Case{60, "ready long after it"}}) {
+    SCOPED_TRACE(c.why);
+    MenuAtFullVolume();
+    auto slow = std::make_shared<SlowSongs>();
+    slow->readyAfter = c.readyAfter;
+    music->songSource = [slow](SongType t) { return (*slow)(t); };
+    music->gameplayMusic = nullptr;
+    music->PlaySong(SceneType::Gameplay);
+    EXPECT_TRUE(music->WaitingForSong());
+    int frames = 0;
+    while (music->PlayingSongType() != SongType::Gameplay && frames < 200) {
+      ++slow->frames;
+      Frames(1);
+      ++frames;
+      if (music->PlayingSongType() == SongType::Main) {
+        EXPECT_LE(music->Volume(), 1.f);  // the old song only fades
+      }
+    }
+    ASSERT_EQ(music->PlayingSongType(), SongType::Gameplay);
+    // Never before the old song has faded out, and at once when rendering took longer.
+    EXPECT_GE(frames, 30);
+    EXPECT_LE(frames, std::max(c.readyAfter, 30) + 2);
+    EXPECT_LT(music->Volume(), 0.2f);  // fades in from silence
+    Frames(30);
+    EXPECT_FLOAT_EQ(music->Volume(), 1.f);
+    music->Destroy();
+    Frames(1);
+  }
+}
+
+TEST_F(MusicTest, WithoutRenderedSongsTheScreenSongIsRememberedAndNothingPlays) {
+  music = tree->Root().AddChild<MusicManager>();
+  music->songSource = [](SongType) { return AudioClipRef(); };
+  music->PlaySong(SceneType::Gameplay);
+  Frames(60);
+  EXPECT_EQ(music->currentSongType, SongType::Gameplay);
+  EXPECT_EQ(music->PlayingSongType(), SongType::None);
+  player->SetMusic(false);
+  EXPECT_FALSE(music->WaitingForSong());
 }
 
 // ---- sound-effect switch

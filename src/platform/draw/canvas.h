@@ -20,6 +20,7 @@ class Canvas : public Node {
     space = Space::Canvas;
   }
   int sortOrder = 0;
+  const Canvas* AsCanvas() const final { return this; }
 };
 
 // A node that changes how its subtree draws (tint, clip). The render pass calls Apply before
@@ -29,6 +30,7 @@ class DrawScope : public Node {
   using Node::Node;
   // `localToTarget` is this node's transform to target pixels.
   virtual void Apply(DrawContext& ctx, const Affine2& localToTarget) const = 0;
+  const DrawScope* AsDrawScope() const final { return this; }
 };
 
 // Multiplies the colour of everything below it (fades of whole panels).

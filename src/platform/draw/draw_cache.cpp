@@ -1,13 +1,12 @@
 // Recording and replaying a drawable's triangles.
 #include "platform/draw/draw_cache.h"
 
+#include <cmath>
+
 namespace zk {
 
-bool DrawCacheKey::operator==(const DrawCacheKey& o) const {
-  const Affine2& a = transform;
-  const Affine2& b = o.transform;
-  return source == o.source && a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d &&
-         a.tx == b.tx && a.ty == b.ty && tint == o.tint && flash == o.flash &&
+bool DrawCacheKey::SameLook(const DrawCacheKey& o) const {
+  return source == o.source && tint == o.tint && flash == o.flash &&
          clip.clipped == o.clip.clipped && clip.x == o.clip.x && clip.y == o.clip.y &&
          clip.w == o.clip.w && clip.h == o.clip.h;
 }
@@ -30,13 +29,51 @@ void DrawCache::Record(const DrawList& list, const Marker& m) {
   _valid = true;
 }
 
-void DrawCache::Replay(DrawList& list, DrawContext& ctx) const {
+bool DrawCache::Near(const Affine2& transform, Affine2& change) const {
+  const Affine2& r = _key.transform;
+  if (transform.a == r.a && transform.b == r.b && transform.c == r.c && transform.d == r.d) {
+    change = Affine2();
+    return true;
+  }
+  Affine2 linear = transform, recorded = r;
+  linear.tx = linear.ty = recorded.tx = recorded.ty = 0;
+  const float det = recorded.a * recorded.d - recorded.b * recorded.c;
+  if (!(std::fabs(det) > 1e-12f)) return false;
+  change = linear * recorded.Inverse();
+  // A turn and a uniform scale: [s cos, -s sin; s sin, s cos].
+  const float changeDet = change.a * change.d - change.b * change.c;
+  const float s = std::sqrt(std::fabs(changeDet));
+  const float tolerance = 1e-4f * s;
+  return changeDet > 0 && std::fabs(change.a - change.d) <= tolerance &&
+         std::fabs(change.b + change.c) <= tolerance && std::fabs(s - 1) <= kScaleSlack;
+}
+
+void DrawCache::MoveBy(DrawList& list, const Marker& m, Vec2 at) {
+  for (size_t i = m.vertices; i < list.vertices.size(); ++i) {
+    list.vertices[i].x += at.x;
+    list.vertices[i].y += at.y;
+  }
+}
+
+void DrawCache::Replay(DrawList& list, DrawContext& ctx, const Affine2& change, Vec2 at) const {
   if (_indices.empty()) return;
   uint32_t base = ctx.Begin(0);
+  const size_t first = list.vertices.size();
   list.vertices.insert(list.vertices.end(), _vertices.begin(), _vertices.end());
-  size_t first = list.indices.size();
-  list.indices.resize(first + _indices.size());
-  for (size_t i = 0; i < _indices.size(); ++i) list.indices[first + i] = _indices[i] + base;
+  const bool turned = change.a != 1 || change.b != 0 || change.c != 0 || change.d != 1;
+  for (size_t i = first; i < list.vertices.size(); ++i) {
+    DrawVertex& v = list.vertices[i];
+    if (turned) {
+      const float x = v.x, y = v.y;
+      v.x = change.a * x + change.c * y;
+      v.y = change.b * x + change.d * y;
+    }
+    v.x += at.x;
+    v.y += at.y;
+  }
+  const size_t firstIndex = list.indices.size();
+  list.indices.resize(firstIndex + _indices.size());
+  for (size_t i = 0; i < _indices.size(); ++i) list.indices[firstIndex + i] = _indices[i] + base;
   list.commands.back().indexCount += static_cast<uint32_t>(_indices.size());
 }
 

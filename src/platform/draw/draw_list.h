@@ -22,7 +22,7 @@ struct DrawCommand {
   TextureId texture = 0;
   bool clipped = false;
   int clipX = 0, clipY = 0, clipW = 0, clipH = 0;  // target pixels
-  uint32_t firstIndex = 0;                           // into DrawList::indices
+  uint32_t firstIndex = 0;                         // into DrawList::indices
   uint32_t indexCount = 0;
 };
 
@@ -46,11 +46,14 @@ struct DrawList {
   size_t TriangleCount() const { return indices.size() / 3; }
 };
 
-inline uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.f + 0.5f); }
+inline uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(Clamp01(v) * 255.f + 0.5f);
+}
 
 inline uint32_t DrawList::Begin(TextureId texture, const DrawCommand* clip) {
   bool clipped = clip && clip->clipped;
-  if (commands.empty() || commands.back().texture != texture || commands.back().clipped != clipped ||
+  if (commands.empty() || commands.back().texture != texture ||
+      commands.back().clipped != clipped ||
       (clipped && (commands.back().clipX != clip->clipX || commands.back().clipY != clip->clipY ||
                    commands.back().clipW != clip->clipW || commands.back().clipH != clip->clipH))) {
     DrawCommand cmd;

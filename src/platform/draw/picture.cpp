@@ -100,7 +100,9 @@ void Sprite::Draw(DrawContext& ctx) const {
   Color tint = color * ctx.tint;
   DrawCacheKey key{picture.get(), m, tint, flash, ctx.clip};
   bool sameParts = picture->parts.size() == _cachedParts;
-  _cache.Draw(ctx, key, sameParts, [&] { picture->Draw(m, tint, flash, *ctx.list, ctx.clip); });
+  _cache.Draw(ctx, key, sameParts, [&](const Affine2& linear) {
+    picture->Draw(linear, tint, flash, *ctx.list, ctx.clip);
+  });
   _cachedParts = picture->parts.size();
 }
 

@@ -94,7 +94,7 @@ void RenderPass::Visit(const Node& node, const State& parent) {
     s.spaceToTarget = _viewport.CanvasToScreenMatrix();
     s.target = s.spaceToTarget;
     int sortOrder = 0;
-    if (const auto* c = dynamic_cast<const Canvas*>(&node)) sortOrder = c->sortOrder;
+    if (const Canvas* c = node.AsCanvas()) sortOrder = c->sortOrder;
     s.group = static_cast<uint32_t>(_groups.size());
     _groups.push_back({sortOrder, s.group});
     s.tint = Color::White();
@@ -108,7 +108,7 @@ void RenderPass::Visit(const Node& node, const State& parent) {
   } else {
     s.target = parent.target * local;
   }
-  if (const auto* scope = dynamic_cast<const DrawScope*>(&node)) {
+  if (const DrawScope* scope = node.AsDrawScope()) {
     DrawContext tmp;
     tmp.tint = s.tint;
     tmp.clip = s.clip;

@@ -9,8 +9,8 @@ void Shape::Draw(DrawContext& ctx) const {
   Color tint = color * ctx.tint;
   bool sameDesc = _cachedDesc && *_cachedDesc == desc;
   DrawCacheKey key{this, ctx.transform, tint, 0, ctx.clip};
-  _cache.Draw(ctx, key, sameDesc, [&] {
-    TessellateShape(desc, ctx.transform, tint, desc.colorBottom * ctx.tint, *ctx.list, ctx.clip);
+  _cache.Draw(ctx, key, sameDesc, [&](const Affine2& m) {
+    TessellateShape(desc, m, tint, desc.colorBottom * ctx.tint, *ctx.list, ctx.clip);
   });
   if (!sameDesc) _cachedDesc = desc;
 }

@@ -17,7 +17,9 @@ class Backend {
   virtual ~Backend() = default;
   // Appends the input that arrived since the last call.
   virtual void PollEvents(std::vector<InputEvent>& out) = 0;
-  // Shows (or, headless, optionally rasterises) one frame.
+  // Shows (or, headless, optionally rasterises) one frame. The backend keeps a pointer to
+  // `list` for a later screenshot instead of copying it: the caller keeps it alive and
+  // unchanged until its next Present.
   virtual void Present(const DrawList& list, TextureStore& textures) = 0;
   virtual Viewport GetViewport() const = 0;
   // Seconds of this frame: exactly 1/60 headless; measured, capped and paced to 60 fps in a

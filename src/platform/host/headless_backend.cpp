@@ -21,7 +21,7 @@ void HeadlessBackend::PollEvents(std::vector<InputEvent>& out) {
 }
 
 void HeadlessBackend::Present(const DrawList& list, TextureStore& textures) {
-  _last = list;
+  _last = &list;
   _textures = &textures;
   ++_presented;
 }
@@ -37,8 +37,8 @@ void HeadlessBackend::Resize(int width, int height) {
 }
 
 Image HeadlessBackend::RenderLastFrame() const {
-  if (_presented == 0 || !_textures) return {};
-  return RasterizeDrawList(_last, *_textures);
+  if (_presented == 0 || !_textures || !_last) return {};
+  return RasterizeDrawList(*_last, *_textures);
 }
 
 bool HeadlessBackend::SaveScreenshot(const std::string& path) {

@@ -31,13 +31,12 @@ class HeadlessBackend : public Backend {
   void Resize(int width, int height);
   // The last presented frame rasterised (nullptr when none); free with SDL_FreeSurface.
   Image RenderLastFrame() const;
-  const DrawList& LastFrame() const { return _last; }
   uint64_t PresentedFrames() const { return _presented; }
 
  private:
   Viewport _viewport;
   std::deque<InputEvent> _queued;
-  DrawList _last;
+  const DrawList* _last = nullptr;  // the caller's list of the last Present
   TextureStore* _textures = nullptr;
   uint64_t _presented = 0;
 };

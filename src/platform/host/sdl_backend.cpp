@@ -36,7 +36,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
   // Touch and mouse stay separate: no synthetic mouse events from fingers or the reverse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("no display available (") + SDL_GetError() + ")");
   // Without a display SDL falls back to its invisible offscreen driver; that is only wanted
@@ -55,13 +54,24 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
                        std::max(1, options.width), std::max(1, options.height), flags);
   if (!b->_window) return fail(std::string("cannot open a window (") + SDL_GetError() + ")");
   SDL_SetWindowMinimumSize(b->_window, 180, 320);
-  b->_renderer = SDL_CreateRenderer(b->_window, -1, SDL_RENDERER_ACCELERATED);
+  // Vsync where the display offers it; the frame cap below sleeps the rest of a frame.
+  b->_renderer =
+      SDL_CreateRenderer(b->_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!b->_renderer) b->_renderer = SDL_CreateRenderer(b->_window, -1, SDL_RENDERER_ACCELERATED);
   if (!b->_renderer) b->_renderer = SDL_CreateRenderer(b->_window, -1, SDL_RENDERER_SOFTWARE);
   if (!b->_renderer) return fail(std::string("cannot make a renderer (") + SDL_GetError() + ")");
   b->_textures = std::make_unique<RendererTextures>(b->_renderer);
   b->_lastTick = SDL_GetPerformanceCounter();
   Device::Shared().SetWindow(b->_window);
   SDL_RendererInfo info;
+  SDL_DisplayMode mode;
+  b->_vsync = SDL_GetRendererInfo(b->_renderer, &info) == 0 &&
+              (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (SDL_GetRendererInfo(b->_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+      SDL_GetWindowDisplayMode(b->_window, &mode) == 0 && mode.refresh_rate > 0 &&
+      mode.refresh_rate <= 61) {
+    b->_vsyncPaces = true;
+  }
   if (SDL_GetRendererInfo(b->_renderer, &info) == 0)
     LogDebug(std::string("renderer: ") + info.name);
   return b;
@@ -133,13 +143,29 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_HIDDEN:
+            _hidden = true;
+            break;
           case SDL_WINDOWEVENT_MINIMIZED:
+            _hidden = true;
             if (_focused) simple(InputEventType::FocusLost);
             _focused = false;
             break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            _hidden = false;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (_focused) simple(InputEventType::FocusLost);
+            _focused = false;
+            break;
           case SDL_WINDOWEVENT_RESTORED:
+            _hidden = false;
+            if (!_focused) simple(InputEventType::FocusGained);
+            _focused = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
             if (!_focused) simple(InputEventType::FocusGained);
             _focused = true;
             break;
@@ -221,10 +247,11 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
 }
 
 void SdlBackend::Present(const DrawList& list, TextureStore& textures) {
+  _last = &list;
+  _store = &textures;
+  if (_hidden) return;  // nothing on screen to draw to
   SubmitDrawList(_renderer, list, *_textures, textures);
   SDL_RenderPresent(_renderer);
-  _last = list;
-  _store = &textures;
   _presentedAny = true;
 }
 
@@ -232,11 +259,15 @@ float SdlBackend::NextFrameDelta() {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   const double frame = 1.0 / 60.0;
   double elapsed = (SDL_GetPerformanceCounter() - _lastTick) / freq;
-  if (elapsed < frame) {
-    double wait = frame - elapsed;
-    if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
-    while ((SDL_GetPerformanceCounter() - _lastTick) / freq < frame) {
-    }
+  if (_hidden) {
+    // A hidden or minimised window idles: woken by its next event or after a tenth of a second.
+    SDL_WaitEventTimeout(nullptr, 100);
+  } else if (elapsed < frame && !_vsyncPaces) {
+    // Sleep to just before the deadline, never spin; on a faster display the vsync present
+    // takes up the rest.
+    const double margin = _vsync ? 0.002 : 0.0;
+    const auto ms = static_cast<Uint32>(std::max(0.0, frame - elapsed - margin) * 1000.0);
+    if (ms > 0) SDL_Delay(ms);
   }
   uint64_t now = SDL_GetPerformanceCounter();
   double dt = (now - _lastTick) / freq;
@@ -245,11 +276,11 @@ float SdlBackend::NextFrameDelta() {
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& path) {
-  if (!_presentedAny || !_store) {
+  if (!_presentedAny || !_store || !_last) {
     Log("screenshot " + path + " not written: no frame was drawn");
     return false;
   }
-  Image s = RasterizeDrawList(_last, *_store);
+  Image s = RasterizeDrawList(*_last, *_store);
   if (!s) return false;
   std::string error;
   bool ok = SavePng(s, path, &error);

@@ -57,10 +57,13 @@ class SdlBackend : public Backend {
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
   std::unique_ptr<RendererTextures> _textures;
-  DrawList _last;
+  const DrawList* _last = nullptr;  // the caller's list of the last Present
   TextureStore* _store = nullptr;
   bool _presentedAny = false;
   bool _focused = true;
+  bool _hidden = false;      // minimised or hidden: nothing is drawn
+  bool _vsync = false;       // presents wait for the display
+  bool _vsyncPaces = false;  // ... at 60 Hz or slower, so no sleep is needed
   uint64_t _lastTick = 0;
   std::map<long long, int> _fingers;  // SDL finger id -> pointer id
 };

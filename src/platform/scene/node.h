@@ -16,6 +16,8 @@ namespace zk {
 
 class Routine;
 struct DrawContext;
+class Canvas;
+class DrawScope;
 
 // Identifies a running routine of a node; 0 = none.
 using RoutineHandle = uint64_t;
@@ -102,6 +104,9 @@ class Node {
   // then hierarchy order; canvas drawables draw in hierarchy order.
   virtual bool IsDrawable() const { return false; }
   virtual void Draw(DrawContext& /*ctx*/) const {}
+  // The render pass's cheap type checks (no dynamic_cast per node and frame).
+  virtual const Canvas* AsCanvas() const { return nullptr; }
+  virtual const DrawScope* AsDrawScope() const { return nullptr; }
   int sortingLayer = 0;  // index from SortingLayer(name)
   int sortingOrder = 0;
   Space space = Space::Inherit;

@@ -1,0 +1,135 @@
+// Frame times of a scripted session at 1080 x 1920, headless: start-up and the first screen,
+// the world screen, the boss level 5:150 with a drag, the level-complete screen, and back.
+// A screen the game does not have yet is refused by the scene controller and the session goes on.
+// Every frame's CPU time counts, screen changes and first entries included. Prints the worst
+// frame and the 99th percentile last. Goal: no frame over 16.7 ms.
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/game_controller.h"
+#include "app/scene_controller.h"
+#include "app/startup_scene.h"
+#include "board/attack_box_ui.h"
+#include "board/player_attack_controller.h"
+#include "flow/scene_info.h"
+#include "platform/core/log.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/canvas.h"
+#include "platform/host/headless_backend.h"
+#include "platform/host/host.h"
+#include "platform/input/gestures.h"
+#include "platform/services/remote_config.h"
+#include "platform/storage/files.h"
+#include "play/gameplay_controller.h"
+#include "play/register_gameplay.h"
+#include "tutorial/register_tutorial.h"
+
+namespace {
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+struct Timed {
+  std::vector<double> ms;
+  double worst = 0;
+  std::string worstAt;
+  void Frame(zk::Host& host, const char* where) {
+    const double t0 = ThreadCpuMs();
+    host.RunFrame();
+    const double t = ThreadCpuMs() - t0;
+    ms.push_back(t);
+    if (t > worst) {
+      worst = t;
+      worstAt = where;
+    }
+  }
+  void Frames(zk::Host& host, int n, const char* where) {
+    for (int i = 0; i < n; ++i) Frame(host, where);
+  }
+};
+
+void Change(zk::SceneType type) {
+  if (zk::SceneController* scenes = zk::SceneController::Controller) scenes->LoadScene(type);
+}
+
+}  // namespace
+
+int main() {
+  std::random_device rd;
+  const auto data = std::filesystem::temp_directory_path() /
+                    ("zirka_bench_session_" + std::to_string(rd()) + std::to_string(rd()));
+  std::filesystem::create_directories(data);
+  zk::DataFolder::SetCommandLineDir(data.string());
+  zk::AssetFolder::SetCommandLineDir(ZIRKA_SOURCE_ASSETS);
+  zk::RemoteConfig::Shared().Clear();
+  zk::SetLogSink(std::filesystem::path(data / "log.txt").string());
+  Timed timed;
+  bool played = false;
+  {
+    zk::Host host(std::make_unique<zk::HeadlessBackend>(1080, 1920));
+    zk::StartupScene::Register(host.Screens());
+    zk::RegisterGameplayScreen(host.Screens());
+    zk::RegisterTutorialScreens(host.Screens());  // also the level-complete screen
+    host.Screens().LoadAdditive(zk::StartupScene::Name);
+    timed.Frames(host, 180, "start-up and the first screen");
+    Change(zk::SceneType::World);
+    timed.Frames(host, 120, "world screen");
+    Change(zk::SceneType::Menu);
+    timed.Frames(host, 120, "menu");
+    // The boss level, entered for the first time in this run.
+    if (zk::GameController* gc = zk::GameController::Controller) {
+      gc->worldIndex = 5;
+      gc->levelIndex = 150;
+    }
+    Change(zk::SceneType::Gameplay);
+    for (int i = 0; i < 600 && !(zk::GameplayController::Current &&
+                                 zk::GameplayController::Current->IsPlaying());
+         ++i)
+      timed.Frame(host, "entering the play screen");
+    timed.Frames(host, 60, "play screen");
+    if (zk::GameplayController* c = zk::GameplayController::Current) {
+      played = true;
+      const zk::Viewport vp = host.GetViewport();
+      zk::Vec2 slot =
+          zk::CanvasLocalToScreen(*c->attackController->AttackBoxes()[0], vp).Apply({0, 0});
+      host.InjectPointerDown(slot);
+      for (int i = 1; i <= 120; ++i) {
+        host.InjectPointerMove(slot + zk::Vec2(static_cast<float>(i % 60) * 6 - 180,
+                                               -zk::GestureRecognizer::kDragThreshold * 3 -
+                                                   static_cast<float>(i % 40) * 12));
+        timed.Frame(host, "drag on the boss level");
+      }
+      host.InjectPointerUp(slot);
+      timed.Frames(host, 60, "drop");
+    }
+    Change(zk::SceneType::LevelComplete);
+    timed.Frames(host, 180, "level-complete screen");
+    Change(zk::SceneType::World);
+    timed.Frames(host, 120, "back to the world screen");
+    Change(zk::SceneType::Menu);
+    timed.Frames(host, 120, "back to the menu");
+  }
+  zk::DataFolder::SetCommandLineDir("");
+  zk::AssetFolder::SetCommandLineDir("");
+  zk::SetLogSink("");
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+
+  std::vector<double> sorted = timed.ms;
+  std::sort(sorted.begin(), sorted.end());
+  const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+  std::printf("session: %zu frames%s, median %.2f ms of CPU\n", sorted.size(),
+              played ? "" : " (the play screen did not start)", sorted[sorted.size() / 2]);
+  std::printf("goal: worst frame %.2f ms (%s), 99th percentile %.2f ms (<= 16.7): %s\n",
+              timed.worst, timed.worstAt.c_str(), p99, timed.worst <= 16.7 ? "ok" : "MISSED");
+  return timed.worst <= 16.7 && played ? 0 : 1;
+}
