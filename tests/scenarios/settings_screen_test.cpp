@@ -9,6 +9,7 @@
 
 #include "app/game_boot.h"
 #include "flow/scene_info.h"
+#include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/text.h"
@@ -139,6 +140,10 @@ TEST(SettingsScreen, MusicOffStopsAtOnceAndOnRestartsTheScreensSong) {
   WriteSave(data.path, Returning());
   SettingsRun run(data.path);
   MusicManager& music = *MusicManager::Manager;
+  // A short stand-in: the real songs are rendered on a worker and start some frames later.
+  const AudioClipRef standIn =
+      MakeClip("Main", std::vector<float>(4 * AudioClip::kSampleRate, 0.1f));
+  music.songSource = [standIn](MusicManager::SongType) { return standIn; };
   run.Step(60);
   ASSERT_TRUE(music.audioSource.IsPlaying());
   ASSERT_EQ(music.PlayingSongType(), MusicManager::SongType::Main);
