@@ -22,6 +22,7 @@
 #include "platform/services/remote_config.h"
 #include "platform/services/rewarded_video.h"
 #include "platform/storage/files.h"
+#include "platform/storage/folder_lock.h"
 #include "play/register_gameplay.h"
 #include "services/music_manager.h"
 #include "tutorial/register_tutorial.h"
@@ -80,6 +81,25 @@ int main(int argc, char** argv) {
                                        options.openLevel};
   }
 
+  // One game per data folder: a second one would overwrite the first one's progress.
+  zk::FolderLock lock;
+  if (auto dataDir = zk::DataFolder::Dir()) {
+    bool busy = false;
+    std::string why;
+    if (!lock.Acquire(*dataDir, &busy, &why)) {
+      if (busy) {
+        const std::string line = "Zirka is already running with the data folder " +
+                                 dataDir->string() + "; close it first.";
+        std::fprintf(stderr, "zirka: %s\n", line.c_str());
+        zk::Log("Data folder: " + line);
+        if (!options.headless) zk::ShowMessageWindow("Zirka is already running", line);
+        zk::ShutdownSdl();
+        return 1;
+      }
+      zk::Log("Data folder: " + why + "; going on without the lock");
+    }
+  }
+
   // A connected account is signed in to by the start-up; none = the game plays signed out.
   zk::CloudSaves::Shared().LoadAccount();
 
@@ -125,7 +145,11 @@ int main(int argc, char** argv) {
     zk::InstallAutoplay(host, options, frames, seconds);
     zk::InstallTutorialAutoplay(host);
     zk::AddScreenGuides(host);
-    host.Run(frames, seconds);
+    const int ran = host.Run(frames, seconds);
+    if (options.autoplay > 0) {
+      zk::Log("Run: " + std::to_string(ran) + " frames, worst frame " +
+              std::to_string(static_cast<int>(host.WorstFrameSeconds() * 1000 + 0.5)) + " ms");
+    }
     // The end of a timed run is a quit like closing the window: the record is saved.
     host.RequestQuit();
     // The quit's save uploads the record: let that finish (a slow server gets a while).
@@ -133,6 +157,7 @@ int main(int argc, char** argv) {
 
     if (!options.screenshot.empty() && !host.GetBackend().SaveScreenshot(options.screenshot))
       status = 1;
+    if (zk::AutoplayGaveUp()) status = 1;
   }
   zk::ShutdownSdl();
   return status;

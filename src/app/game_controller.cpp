@@ -237,6 +237,17 @@ void GameController::HandleSignInFailed() {
   Log("User login failed");
 }
 
+void GameController::HandleSaveFailing(bool failing) {
+  if (!failing) {
+    _saveNoticeShown = false;
+    return;
+  }
+  if (_saveNoticeShown) return;
+  _saveNoticeShown = true;
+  Log("Progress cannot be saved right now; telling the player");
+  ShowAlert(Localize("save_failed_message"), Localize("default_ok"));
+}
+
 void GameController::Start() {
   // A later controller is only a second copy: the first one runs the game.
   if (Controller != this) return;
@@ -262,6 +273,8 @@ void GameController::Start() {
     _sceneRefused = sc->OnSceneRefused.SubscribeScoped(
         [this](const std::string& name) { OpenAfterRefusal(name); });
   }
+  _saveFailing = PlayerInfoController::OnSaveFailing.SubscribeScoped(
+      [this](bool failing) { HandleSaveFailing(failing); });
   if (!HasStartupFailed()) StartRoutine(FirstScreenRoutine());
 }
 
@@ -276,6 +289,7 @@ void GameController::OpenAfterRefusal(const std::string& name) {
 void GameController::OnDestroy() {
   _backKey.Reset();
   _sceneRefused.Reset();
+  _saveFailing.Reset();
   _signIn.Reset();
   _signInFailed.Reset();
   _host = nullptr;

@@ -186,12 +186,19 @@ class GameController : public Node {
   void HandleSignInSucceeded(const std::string& username);
   void HandleSignInFailed();
 
+  // The save file cannot be written: one alert in the game's words, once each time writing
+  // starts failing (writing again ends the episode).
+  void HandleSaveFailing(bool failing);
+  bool HasShownSaveNotice() const { return _saveNoticeShown; }
+
  private:
   Routine FirstScreenRoutine();
 
   Host* _host = nullptr;
   Subscription _backKey;
   Subscription _sceneRefused;
+  Subscription _saveFailing;
+  bool _saveNoticeShown = false;
   void OpenAfterRefusal(const std::string& name);
   Subscription _signIn;
   Subscription _signInFailed;

@@ -188,13 +188,15 @@ bool IsWebAddress(std::string_view url) {
   return true;
 }
 
-std::optional<StartupConfig> ParseStartupConfig(std::string_view text, std::string_view fileName,
-                                                std::string& error) {
-  const std::string file(fileName);
+namespace {
+
+std::optional<StartupConfig> ReadStartupConfig(std::string_view text, const std::string& file,
+                                               std::string& error) {
   json root;
   try {
     root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Syntax, and also numbers out of range (1E400) and broken UTF-8.
     error = file + ": not valid JSON (" + e.what() + ")";
     return std::nullopt;
   }
@@ -230,6 +232,22 @@ std::optional<StartupConfig> ParseStartupConfig(std::string_view text, std::stri
   }
   error.clear();
   return config;
+}
+
+}  // namespace
+
+std::optional<StartupConfig> ParseStartupConfig(std::string_view text, std::string_view fileName,
+                                                std::string& error) {
+  const std::string file(fileName);
+  // Every fault of the file, whatever its kind, becomes the start-up error line.
+  try {
+    return ReadStartupConfig(text, file, error);
+  } catch (const std::exception& e) {
+    error = file + ": cannot be read (" + e.what() + ")";
+  } catch (...) {
+    error = file + ": cannot be read";
+  }
+  return std::nullopt;
 }
 
 }  // namespace zk

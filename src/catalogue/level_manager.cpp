@@ -54,6 +54,11 @@ bool LevelManager::LoadFiles(const std::vector<std::string>& names, std::vector<
       Fail(error);
       return false;
     }
+    // A world without levels would open an empty board that cannot be won.
+    if (levels.empty()) {
+      Fail(name + ": holds no level");
+      return false;
+    }
     out.emplace_back(std::move(levels));
   }
   return true;

@@ -114,8 +114,9 @@ std::optional<Vec2> Autoplay::NextScreenTap() const {
   return std::nullopt;
 }
 
-void Autoplay::Finish(const std::string& why) {
+void Autoplay::Finish(const std::string& why, bool failed) {
   _done = true;
+  if (failed) gaveUp = true;
   Log("Autoplay: " + why);
   if (quitWhenDone) {
     if (Host* host = Host::Current()) host->RequestQuit();
@@ -125,6 +126,8 @@ void Autoplay::Finish(const std::string& why) {
 Routine Autoplay::Play() {
   Log("Autoplay: playing " + std::to_string(levelsToPlay) + " levels");
   float idle = 0;
+  double levelStart = 0;  // game time at which the current level came into play
+  int playedWorld = -1, playedLevel = -1, playedSolves = -1;
   while (true) {
     co_await NextFrame();
     const float dt = SceneTree::Current() ? SceneTree::Current()->DeltaTime() : 1 / 60.f;
@@ -146,6 +149,8 @@ Routine Autoplay::Play() {
       }
       idle += dt;
       if (idle > kGiveUpSeconds) {
+        // Not a failure: the bot's run can end on a screen with no level (the tutorial
+        // leads to the menu).
         Finish("no level in play; stopping after " + std::to_string(_solved) + " levels");
         co_return;
       }
@@ -153,6 +158,22 @@ Routine Autoplay::Play() {
     }
     idle = 0;
     Watch(c);
+    GameController* gc = GameController::Controller;
+    const int world = gc ? gc->worldIndex : -1, level = gc ? gc->levelIndex : -1;
+    if (world != playedWorld || level != playedLevel || _solved != playedSolves) {
+      playedWorld = world;
+      playedLevel = level;
+      playedSolves = _solved;
+      levelStart = SceneTree::Current() ? SceneTree::Current()->Time() : 0;
+    }
+    const double now = SceneTree::Current() ? SceneTree::Current()->Time() : 0;
+    if (now - levelStart > levelGiveUpSeconds) {
+      Finish("gave up on level " + std::to_string(level) + " of world " + std::to_string(world) +
+                 " after " + std::to_string(static_cast<int>(levelGiveUpSeconds)) + " s; " +
+                 std::to_string(_solved) + " levels solved",
+             true);
+      co_return;
+    }
     int next = -1;
     for (size_t k = 0; k < c->level.hints.size(); ++k) {
       if (c->level.hints[k] >= 0 && c->attackController->IsAttackBoxFull(static_cast<int>(k))) {

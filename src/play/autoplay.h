@@ -39,14 +39,20 @@ class AutoplayScreen {
 
 class Autoplay : public Node {
  public:
-  static constexpr float kStepWait = 0.25f;    // after each drop (the strike's shake)
-  static constexpr int kDragSteps = 6;         // pointer moves from the slot to the cell
-  static constexpr float kGiveUpSeconds = 20;  // with no level in play
-  static constexpr float kRecordTimeout = 5;   // waiting for the last result to be saved
+  static constexpr float kStepWait = 0.25f;         // after each drop (the strike's shake)
+  static constexpr int kDragSteps = 6;              // pointer moves from the slot to the cell
+  static constexpr float kGiveUpSeconds = 20;       // with no level in play
+  static constexpr float kRecordTimeout = 5;        // waiting for the last result to be saved
+  static constexpr float kLevelGiveUpSeconds = 60;  // one level in play without a solve
+
+  // Set when a bot gave up on a level it could not finish; the run's exit status says so.
+  static inline bool gaveUp = false;
 
   explicit Autoplay(std::string name = "Autoplay");
 
   int levelsToPlay = 1;
+  // Game seconds one level may stay in play unsolved before the bot gives up.
+  float levelGiveUpSeconds = kLevelGiveUpSeconds;
   // Ask the game to quit when done (tests may leave the host running).
   bool quitWhenDone = true;
 
@@ -88,7 +94,7 @@ class Autoplay : public Node {
   // The first guide's tap while input is on, if any.
   std::optional<Vec2> NextScreenTap() const;
   void Watch(GameplayController* c);
-  void Finish(const std::string& why);
+  void Finish(const std::string& why, bool failed = false);
 
   NodeHandle<GameplayController> _watched;  // the play screen whose solves are counted
   Subscription _solvedSub;

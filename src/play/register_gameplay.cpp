@@ -24,4 +24,8 @@ void InstallAutoplay(Host& host, const Options& options, int& frames, double& se
   }
 }
 
+bool AutoplayGaveUp() {
+  return Autoplay::gaveUp;
+}
+
 }  // namespace zk

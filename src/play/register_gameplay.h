@@ -17,4 +17,8 @@ void RegisterGameplayScreen(ScreenManager& screens);
 // nothing without --autoplay. Call after the start-up screen was asked for.
 void InstallAutoplay(Host& host, const Options& options, int& frames, double& seconds);
 
+// The bot gave up on a level it could not solve in time: the run ends with a non-zero
+// status.
+bool AutoplayGaveUp();
+
 }  // namespace zk

@@ -109,7 +109,7 @@ void PlayerInfoController::MergeCloudBytes(const std::string& bytes) {
     return;
   }
   // The local side includes this frame's pending changes (a new name, a play-time second).
-  if (_store->HasKey(PlayerData::StoreKey) && _recordDirty) FlushChanges();
+  if (_store->HasKey(PlayerData::StoreKey) && HasPendingRecord()) StoreRecordNow();
 
   if (!_store->HasKey(PlayerData::StoreKey)) {
     if (!_store->ImportBytes(bytes)) return;

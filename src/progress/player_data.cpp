@@ -102,8 +102,16 @@ void LoadInfo(const json& j, PlayerData::Info& info, std::vector<std::string>* f
          [&](const json& v, const std::string& p) { ReadText(v, info.name, f, p, false); });
   Member(j, "firstTime", path,
          [&](const json& v, const std::string& p) { ReadBool(v, info.firstTime, f, p); });
-  Member(j, "hints", path,
-         [&](const json& v, const std::string& p) { ReadInt32(v, info.hints, f, p); });
+  Member(j, "hints", path, [&](const json& v, const std::string& p) {
+    int32_t hints = info.hints;
+    if (!ReadInt32(v, hints, f, p)) return;
+    // A hand-edited save must not show a negative count on the hint button.
+    if (hints < 0) {
+      AddFault(f, p, std::to_string(hints) + " is below 0; read as 0");
+      hints = 0;
+    }
+    info.hints = hints;
+  });
   Member(j, "privacyPolicy", path,
          [&](const json& v, const std::string& p) { ReadBool(v, info.privacyPolicy, f, p); });
   Member(j, "isRateDone", path,
@@ -247,6 +255,29 @@ void LoadPlayerData(const json& j, PlayerData& value, std::vector<std::string>* 
          [&](const json& v, const std::string& p) { LoadInfo(v, value.info, faults, p); });
   Member(j, "settings", PlayerData::StoreKey,
          [&](const json& v, const std::string& p) { LoadSettings(v, value.settings, faults, p); });
+}
+
+StoredRecord CheckStoredPlayerData(const json* record, std::vector<std::string>* faults) {
+  if (!record) {
+    AddFault(faults, PlayerData::StoreKey, "missing");
+    return StoredRecord::Unreadable;
+  }
+  if (!record->is_object()) {
+    AddFault(faults, PlayerData::StoreKey, "expected an object, found " + TypeName(*record));
+    return StoredRecord::Unreadable;
+  }
+  auto info = record->find("info");
+  if (info == record->end() || !info->is_object()) {
+    AddFault(faults, std::string(PlayerData::StoreKey) + ".info",
+             info == record->end() ? "missing" : "expected an object, found " + TypeName(*info));
+    return StoredRecord::Unreadable;
+  }
+  PlayerData probe;
+  std::vector<std::string> found;
+  LoadPlayerData(*record, probe, &found);
+  if (found.empty()) return StoredRecord::Whole;
+  if (faults) faults->insert(faults->end(), found.begin(), found.end());
+  return StoredRecord::Partial;
 }
 
 void from_json(const json& j, ScoreData& value) {

@@ -110,8 +110,9 @@ void to_json(nlohmann::json& j, const PlayerData::Settings& value);
 void to_json(nlohmann::json& j, const PlayerData& value);
 
 // Reading fills the record in place and never throws: a member the stored tree lacks, or
-// holds with the wrong type or out of range, keeps the value it had. Each such fault is
-// added to `faults` (when given) as "member: what was wrong", for the caller's log.
+// holds with the wrong type or out of range, keeps the value it had; hints below 0 read 0.
+// Each such fault is added to `faults` (when given) as "member: what was wrong", for the
+// caller's log.
 void LoadScoreData(const nlohmann::json& j, ScoreData& value,
                    std::vector<std::string>* faults = nullptr,
                    const std::string& path = "ScoreData");
@@ -120,6 +121,14 @@ void LoadWeekScore(const nlohmann::json& j, WeekScore& value,
                    const std::string& path = "WeekScore");
 void LoadPlayerData(const nlohmann::json& j, PlayerData& value,
                     std::vector<std::string>* faults = nullptr);
+
+// How much of the stored tree under "PlayerData" can be read (`record` null when the store
+// has no such key): Whole; Partial when some members had to be left at their values or
+// changed (`faults` lists them); Unreadable when there is no record object with an "info"
+// object in it.
+enum class StoredRecord { Whole, Partial, Unreadable };
+StoredRecord CheckStoredPlayerData(const nlohmann::json* record,
+                                   std::vector<std::string>* faults = nullptr);
 
 // nlohmann's reading hooks: the same tolerant reading, faults dropped.
 void from_json(const nlohmann::json& j, ScoreData& value);

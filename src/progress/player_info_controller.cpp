@@ -15,6 +15,23 @@ namespace zk {
 using Info = PlayerData::Keys::Info;
 using SettingsKeys = PlayerData::Keys::Settings;
 
+namespace {
+
+// The store's judgement of a save file: only a file whose record reads whole may stand in
+// for the player's progress (and become the backup).
+SaveStore::Check CheckStore(const Json& store) {
+  auto it = store.find(PlayerData::StoreKey);
+  std::vector<std::string> faults;
+  StoredRecord read = CheckStoredPlayerData(it == store.end() ? nullptr : &*it, &faults);
+  SaveStore::Check check;
+  for (const auto& f : faults) check.fault += (check.fault.empty() ? "" : "; ") + f;
+  if (read == StoredRecord::Partial) check.verdict = SaveStore::Check::Verdict::Partial;
+  if (read == StoredRecord::Unreadable) check.verdict = SaveStore::Check::Verdict::Unreadable;
+  return check;
+}
+
+}  // namespace
+
 PlayerInfoController::PlayerInfoController(std::filesystem::path saveFile, std::string name)
     : Node(std::move(name)) {
   if (!Controller) {
@@ -26,7 +43,8 @@ PlayerInfoController::PlayerInfoController(std::filesystem::path saveFile, std::
   // Only the shared controller touches the file: two stores over one file would overwrite
   // each other's changes.
   if (_shared) {
-    _store = std::make_unique<SaveStore>(saveFile.empty() ? SaveStore::DefaultPath() : saveFile);
+    _store = std::make_unique<SaveStore>(saveFile.empty() ? SaveStore::DefaultPath() : saveFile,
+                                         &CheckStore);
   } else {
     _store = std::make_unique<SaveStore>(std::filesystem::path{});
   }
@@ -63,10 +81,19 @@ Routine PlayerInfoController::FlushAtEndOfFrames() {
   while (true) {
     co_await EndOfFrame();
     FlushChanges();
+    ReportSaveState();
   }
 }
 
+void PlayerInfoController::ReportSaveState() {
+  const bool failing = _store->IsFailing();
+  if (failing == _reportedFailing) return;
+  _reportedFailing = failing;
+  if (OnSaveFailing.HasListeners()) OnSaveFailing.Raise(failing);
+}
+
 void PlayerInfoController::Update(float dt) {
+  _store->Tick(dt);  // the wait before a failed write is tried again
   if (!_timerRunning || _paused) return;
   // Accumulated frame time, so long frames still count every second; the tolerance absorbs
   // float sums of 1/60 s frames.
@@ -84,6 +111,16 @@ void PlayerInfoController::Write(const char* key, const T& value) {
   MarkChanged();
 }
 
+bool PlayerInfoController::HasPendingRecord() const {
+  // Play-time seconds wait for the calm write; a reload or a merge must not lose them.
+  return _recordDirty || _unsavedPlayTime > 0;
+}
+
+void PlayerInfoController::StoreRecordNow() {
+  _recordDirty = true;
+  FlushChanges();
+}
+
 bool PlayerInfoController::HasUnsavedChanges() const {
   return _recordDirty || _store->IsDirty();
 }
@@ -92,6 +129,7 @@ void PlayerInfoController::FlushChanges() {
   if (_recordDirty) {
     _store->Save(PlayerData::StoreKey, playerData);
     _recordDirty = false;
+    _unsavedPlayTime = 0;
   }
   if (_shared) _store->FlushIfDirty();
 }
@@ -116,13 +154,15 @@ void PlayerInfoController::SaveLocalPlayerData() {
   Log("PERSITENCE: Save LOCAL data");
   _recordDirty = true;
   FlushChanges();
+  // An explicit save (pause, quit) does not wait out the retry wait of a failing write.
+  if (_shared && _store->IsDirty()) _store->Flush();
   LoadTimers();
 }
 
 void PlayerInfoController::LoadLocalPlayerData() {
   // Changes of this frame are stored first: every change is kept on disk, so a reload must
   // not undo one made just before it (a sign-in sets the name, then reloads).
-  if (_recordDirty) FlushChanges();
+  if (HasPendingRecord()) StoreRecordNow();
   if (!_store->HasKey(PlayerData::StoreKey)) {
     Log("PERSISTENCE: NO KEY FOUNDED! Creating new SAVE!");
     return;
@@ -268,7 +308,9 @@ void PlayerInfoController::LoadTimers() {
 
 void PlayerInfoController::UpdateTime() {
   PlayerProgress::UpdateTime(playerData);
-  MarkChanged();
+  // Seconds alone are no reason to rewrite the file each second; they go with the next real
+  // change, at pause and quit, or after PlayTimeFlushInterval of them.
+  if (++_unsavedPlayTime >= PlayTimeFlushInterval) MarkChanged();
 }
 
 void PlayerInfoController::OnApplicationPause(bool paused) {

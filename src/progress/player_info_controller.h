@@ -17,8 +17,12 @@ namespace zk {
 
 // Every change is written at once under its single-value key, and the whole record is
 // stored under "PlayerData" and the save file written at the end of the frame in which it
-// changed, so a crash loses at most that frame's change. Pausing or quitting also saves the
-// record (SaveTotalPlayTime, then SaveGame).
+// changed, so a crash loses at most that frame's change. Play time alone is written every
+// PlayTimeFlushInterval seconds (and with every other change). Pausing or quitting also
+// saves the record (SaveTotalPlayTime, then SaveGame).
+//
+// A save file whose record cannot be read whole is never taken as the backup: the store
+// uses the backup, and keeps the bad file aside before writing (see SaveStore).
 //
 // The first controller created is `Controller` and owns the save file. A later one keeps its
 // record in memory only and never writes the file.
@@ -32,8 +36,13 @@ class PlayerInfoController : public Node {
   static inline Event<bool> OnChangeVibration;
   // Raised when cloud data has been merged and loaded (by the cloud sync).
   static inline Event<> OnLoadCloudData;
+  // Raised with true when the save file cannot be written (progress is not being kept) and
+  // with false when writing works again.
+  static inline Event<bool> OnSaveFailing;
 
   static constexpr float PlayTimeInterval = 1.f;  // seconds per play-time step
+  // Play time alone makes a whole-record write at most this often (seconds).
+  static constexpr int PlayTimeFlushInterval = 30;
 
   // `saveFile`: the save store's file; empty = "save.dat" in the data folder. The record is
   // loaded when the controller wakes (on being added to the tree).
@@ -43,7 +52,7 @@ class PlayerInfoController : public Node {
 
   PlayerData playerData;
   bool isReady = false;
-  bool isSaving = false;  // the pending cloud open is for a save (true) or a load (false)
+  bool isSaving = false;     // the pending cloud open is for a save (true) or a load (false)
   SavedGameRef mySavedGame;  // the cloud saved game opened last
 
   // --- life and loading
@@ -148,10 +157,15 @@ class PlayerInfoController : public Node {
 
  private:
   Routine FlushAtEndOfFrames();
+  void ReportSaveState();
   void StartUp();
   template <class T>
   void Write(const char* key, const T& value);
   void MarkChanged() { _recordDirty = true; }
+  // The live record holds something the store does not (a change, or counted seconds).
+  bool HasPendingRecord() const;
+  // Stores the live record and writes the file now.
+  void StoreRecordNow();
 
   void MergeCloudBytes(const std::string& bytes);
 
@@ -163,6 +177,8 @@ class PlayerInfoController : public Node {
   bool _paused = false;
   bool _timerRunning = false;
   float _timerElapsed = 0;
+  int _unsavedPlayTime = 0;  // seconds counted since the record was last stored
+  bool _reportedFailing = false;
   RoutineHandle _flushRoutine = 0;
 };
 

@@ -165,7 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(std::make_pair("world_3.json", "[{\"size\": 3,"),
                       std::make_pair("pride_2.json", "not json at all"),
                       std::make_pair("localizedText_en.json", "{\"items\": 4}"),
-                      std::make_pair("startup_config.json", "{\"demonColors\": []}")));
+                      std::make_pair("startup_config.json", "{\"demonColors\": []}"),
+                      // Faults of range, not of syntax, stop the start-up just the same.
+                      std::make_pair("startup_config.json", "{\"demonColors\": [1E400]}"),
+                      // A world without levels would open an empty board.
+                      std::make_pair("world_2.json", "[]")));
 
 TEST(StartupErrorViewTest, FileTextIsShownLiterallyAndCut) {
   EXPECT_EQ(StartupErrorView::DisplayText("a <b>bold</b> <color=#FF0000>x"),

@@ -249,6 +249,22 @@ TEST(StartupConfig, FaultsNameTheFileAndTheMember) {
   EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error;
   EXPECT_FALSE(ParseStartupConfig("[]", "startup_config.json", error));
 
+  // Faults the JSON reader raises beyond syntax: numbers out of range, broken UTF-8.
+  json marked = good;
+  marked["darkColor"] = json::array({0.25, 0.25, 0.25});
+  const std::string text = marked.dump();
+  for (const char* number : {"1E400", "-1E400", "1e99999"}) {
+    std::string broken = text;
+    broken.replace(broken.find("0.25"), 4, number);
+    EXPECT_FALSE(ParseStartupConfig(broken, "startup_config.json", error)) << number;
+    EXPECT_EQ(error.rfind("startup_config.json: ", 0), 0u) << error;
+    EXPECT_NE(error.find("1"), std::string::npos) << error;
+  }
+  std::string badText = text;
+  badText.replace(badText.find("https"), 1, "\xff");
+  EXPECT_FALSE(ParseStartupConfig(badText, "startup_config.json", error));
+  EXPECT_EQ(error.rfind("startup_config.json: ", 0), 0u) << error;
+
   // The dark colours may be left out and keep their defaults.
   json noDark = good;
   noDark.erase("darkColor");

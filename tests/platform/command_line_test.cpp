@@ -18,7 +18,7 @@ TEST(CommandLine, ParsesEveryFlagInBothForms) {
                                       "720x1280",
                                       "--data-dir",
                                       "/tmp/d",
-                                      "--assets=/tmp/a",
+                                      "--assets=/tmp",
                                       "--lang",
                                       "es",
                                       "--date",
@@ -37,7 +37,7 @@ TEST(CommandLine, ParsesEveryFlagInBothForms) {
   EXPECT_EQ(o.width, 720);
   EXPECT_EQ(o.height, 1280);
   EXPECT_EQ(o.dataDir, "/tmp/d");
-  EXPECT_EQ(o.assetsDir, "/tmp/a");
+  EXPECT_EQ(o.assetsDir, "/tmp");
   EXPECT_EQ(o.lang, "es");
   EXPECT_EQ(o.date, "2024-03-18T09:30");
   ASSERT_TRUE(o.seed.has_value());
@@ -96,6 +96,11 @@ TEST(CommandLine, RejectsUnknownFlagsAndBadValuesNamingThem) {
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--screenshot="}, "--screenshot"},
       {{"--bad\x1b[2Jname"}, "unknown option '--bad?[2Jname'"},  // control bytes are not echoed
+      // A missing assets folder must not fall back to other assets.
+      {{"--assets", "/nonexistent/zirka-assets"},
+       "--assets '/nonexistent/zirka-assets' is not a folder"},
+      {{"--assets", "/etc/hostname"}, "is not a folder"},
+      {{"--data-dir", "/etc/hostname"}, "--data-dir '/etc/hostname' is a file, not a folder"},
   };
   for (const Case& c : cases) {
     Options o;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/core/log.h"
+#include "platform/storage/file_faults.h"
 
 namespace zk {
 namespace {
@@ -126,12 +127,15 @@ TEST_F(FilesTest, DataFolderWritesAtomicallyAndRejectsEscapes) {
 TEST_F(FilesTest, FailedAtomicWriteLeavesTheOldFile) {
   const fs::path target = dir / "keep.txt";
   ASSERT_TRUE(WriteFileAtomic(target, "old"));
-  // The temp name is taken by a folder: the write must fail and keep the old content.
-  fs::create_directories(dir / "keep.txt.tmp");
+  // The rename fails: the write must fail and keep the old content.
+  FileFaults::Arm(FileStep::Rename, 1);
   std::string error;
   EXPECT_FALSE(WriteFileAtomic(target, "new", &error));
-  EXPECT_FALSE(error.empty());
+  FileFaults::Clear();
+  EXPECT_NE(error.find("rename"), std::string::npos) << error;
   EXPECT_EQ(ReadWholeFile(target), "old");
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename(), "keep.txt") << "no temp file is left behind";
 }
 
 }  // namespace

@@ -221,6 +221,7 @@ TEST_F(SaveStoreTest, UnwritableFolderKeepsChangesPendingAndLogsOnce) {
   EXPECT_TRUE(store.IsDirty());
   EXPECT_EQ(log.Lines().size(), 1u);
   fs::create_directories(gone.parent_path());
+  store.Tick(SaveStore::kLastRetryWait);  // the retry comes after its wait
   EXPECT_TRUE(store.FlushIfDirty());
   EXPECT_EQ(Zcat(gone)["hints"], 1);
 }

@@ -42,6 +42,25 @@ TEST(GameplayAutoplay, PlaysTwelveLevelsInARowAndQuitsWithTheRecordSaved) {
   EXPECT_EQ(StoredProgress(run.dataPath, "0"), 13);
 }
 
+// A level the bot cannot finish (here: no hint to follow) ends the run after a bounded time,
+// with a line naming the level and a failing status.
+TEST(GameplayAutoplay, GivesUpOnALevelItCannotFinish) {
+  GameplayRun run(0, 3);
+  ASSERT_TRUE(run.WaitPlaying());
+  for (int& hint : run.C()->level.hints) hint = -1;
+  auto* bot = run.host().Tree().Root().AddChild<Autoplay>();
+  bot->levelsToPlay = 2;
+  bot->levelGiveUpSeconds = 3;
+  Autoplay::gaveUp = false;
+  LogCapture log;
+  int steps = 0;
+  while (!run.host().QuitRequested() && steps++ < 60 * 10) run.Step(1);
+  EXPECT_TRUE(run.host().QuitRequested());
+  EXPECT_TRUE(log.Contains("Autoplay: gave up on level 3 of world 0 after 3 s; 0 levels solved"));
+  EXPECT_TRUE(AutoplayGaveUp()) << "the run ends with a failing status";
+  Autoplay::gaveUp = false;
+}
+
 TEST(GameplayAutoplay, FlagIsCheckedAndWithoutItNothingIsAdded) {
   Options o;
   ASSERT_TRUE(CommandLine::Parse({"--autoplay", "12"}, o).ok);

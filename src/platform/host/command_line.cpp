@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/services/device.h"
 
@@ -77,12 +79,20 @@ const std::vector<CommandLineFlag>& CommandLine::Flags() {
       {"--data-dir", "DIR", "folder for the save file and other player data",
        [](Options& o, std::string_view v) -> std::string {
          if (v.empty()) return "needs a folder";
+         // A missing folder is made later; one that cannot be a folder is a mistake now.
+         std::error_code ec;
+         auto status = std::filesystem::status(std::string(v), ec);
+         if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+           return "is a file, not a folder";
          o.dataDir = std::string(v);
          return "";
        }},
       {"--assets", "DIR", "folder of the game's data files",
        [](Options& o, std::string_view v) -> std::string {
          if (v.empty()) return "needs a folder";
+         // Never fall back to other assets than the ones asked for.
+         std::error_code ec;
+         if (!std::filesystem::is_directory(std::string(v), ec)) return "is not a folder";
          o.assetsDir = std::string(v);
          return "";
        }},

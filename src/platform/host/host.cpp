@@ -1,6 +1,9 @@
 // The host's frame loop and input injection.
 #include "platform/host/host.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/services/device.h"
@@ -143,7 +146,11 @@ int Host::Run(int maxFrames, double maxSeconds) {
   while (!_quit) {
     if (maxFrames > 0 && frames >= maxFrames) break;
     if (maxSeconds > 0 && seconds >= maxSeconds - 1e-6) break;
+    const auto start = std::chrono::steady_clock::now();
     RunFrame();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    _worstFrameSeconds = std::max(_worstFrameSeconds, wall);
     seconds += _lastFrameSeconds;
     ++frames;
   }

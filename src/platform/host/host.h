@@ -56,6 +56,8 @@ class Host {
   // Runs frames until quit is asked for, or `maxFrames` frames (0 = no limit), or
   // `maxSeconds` of frame time (0 = no limit) have passed. Returns the frames run.
   int Run(int maxFrames = 0, double maxSeconds = 0);
+  // Wall-clock seconds of the slowest frame Run has run so far.
+  double WorstFrameSeconds() const { return _worstFrameSeconds; }
   // Ends Run after the current frame; raises OnQuit (once).
   void RequestQuit();
   bool QuitRequested() const { return _quit; }
@@ -101,6 +103,7 @@ class Host {
   DrawList _drawList;
   Viewport _viewport;
   float _lastFrameSeconds = 0;
+  double _worstFrameSeconds = 0;
   bool _quit = false;
   bool _paused = false;
   bool _primaryDown = false;

@@ -22,6 +22,11 @@ void ShutdownSdl() {
   SDL_Quit();
 }
 
+bool ShowMessageWindow(const std::string& title, const std::string& message) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) ==
+         0;
+}
+
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
                                                std::string* error) {
   auto fail = [&](std::string why) -> std::unique_ptr<SdlBackend> {

@@ -26,6 +26,10 @@ struct SdlBackendOptions {
 // Shuts SDL down at the end of the program (harmless when it never started).
 void ShutdownSdl();
 
+// A small system message window with one button, for faults met before the game's own
+// window exists. False when no window can be shown (no display).
+bool ShowMessageWindow(const std::string& title, const std::string& message);
+
 class SdlBackend : public Backend {
  public:
   // Opens the window; nullptr with the reason in `error` when there is no display or the

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <mutex>
 
 #include "platform/core/log.h"
+#include "platform/storage/file_faults.h"
 
 namespace zk {
 namespace fs = std::filesystem;
@@ -45,13 +47,56 @@ FolderState& State() {
   return state;
 }
 
+// The system calls of a write, each through the test seam first.
+bool Faulted(FileStep step) {
+  int fault = FileFaults::Next(step);
+  if (fault > 0) errno = fault;
+  return fault > 0;
+}
+
+int SeamOpen(const char* path, int flags, mode_t mode) {
+  return Faulted(FileStep::Create) ? -1 : ::open(path, flags, mode);
+}
+
+ssize_t SeamWrite(int fd, const char* p, std::size_t n) {
+  int fault = FileFaults::Next(FileStep::Write);
+  if (fault > 0) {
+    errno = fault;
+    return -1;
+  }
+  if (fault < 0 && n > 1) n /= 2;  // a short write: the rest is the caller's to send
+  return ::write(fd, p, n);
+}
+
+int SeamFsync(int fd) {
+  return Faulted(FileStep::Fsync) ? -1 : ::fsync(fd);
+}
+
+int SeamClose(int fd) {
+  if (Faulted(FileStep::Close)) {
+    int saved = errno;
+    ::close(fd);  // the descriptor is gone either way, as after a real failed close
+    errno = saved;
+    return -1;
+  }
+  return ::close(fd);
+}
+
+int SeamRename(const char* from, const char* to) {
+  return Faulted(FileStep::Rename) ? -1 : ::rename(from, to);
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
+    ssize_t n = SeamWrite(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
       return false;
     }
     p += n;
@@ -60,7 +105,38 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// "<path>.<pid>-<n>.tmp": two writers (two games, or two stores) never share a temp file.
+std::string UniqueTempName(const std::string& target) {
+  static std::atomic<unsigned> counter{0};
+  return target + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+}
+
 }  // namespace
+
+bool EnsureFolder(const fs::path& dir, std::string* error) {
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  std::error_code ec;
+  // Walk up to the first part that exists: a file there is the real cause.
+  for (fs::path p = dir; !p.empty(); p = p.parent_path()) {
+    auto status = fs::status(p, ec);
+    if (fs::exists(status)) {
+      if (!fs::is_directory(status)) {
+        return fail(p == dir ? "it is a file, not a folder"
+                             : p.string() + " is a file, not a folder");
+      }
+      break;
+    }
+    if (p == p.parent_path()) break;
+  }
+  fs::create_directories(dir, ec);
+  if (ec) return fail(ec.message());
+  if (!fs::is_directory(dir, ec)) return fail(ec ? ec.message() : "it is not a folder");
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) return fail(SystemError("not writable"));
+  return true;
+}
 
 bool IsSafeRelativeName(std::string_view name) {
   if (name.empty() || name.front() == '/') return false;
@@ -104,9 +180,9 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
     return false;
   };
   const std::string target = path.string();
-  const std::string temp = target + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                  static_cast<mode_t>(mode));
+  const std::string temp = UniqueTempName(target);
+  int fd = SeamOpen(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                    static_cast<mode_t>(mode));
   if (fd < 0) return fail(SystemError("create temp file"));
   if (!WriteAll(fd, bytes)) {
     std::string why = SystemError("write temp file");
@@ -114,18 +190,18 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
     ::unlink(temp.c_str());
     return fail(why);
   }
-  if (::fsync(fd) != 0) {
+  if (SeamFsync(fd) != 0) {
     std::string why = SystemError("fsync temp file");
     ::close(fd);
     ::unlink(temp.c_str());
     return fail(why);
   }
-  if (::close(fd) != 0) {
+  if (SeamClose(fd) != 0) {
     std::string why = SystemError("close temp file");
     ::unlink(temp.c_str());
     return fail(why);
   }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
+  if (SeamRename(temp.c_str(), target.c_str()) != 0) {
     std::string why = SystemError("rename");
     ::unlink(temp.c_str());
     return fail(why);
@@ -133,12 +209,32 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
   // The rename is only durable once the folder's entry is on disk.
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
+  if (Faulted(FileStep::SyncFolder)) return fail(SystemError("sync folder"));
   int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
   }
   return true;
+}
+
+int RemoveTempFilesOf(const fs::path& path) {
+  fs::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::string prefix = path.filename().string() + ".";
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // "<name>.tmp" (older games), "<name>.<pid>-<n>.tmp", "<name>.bak.<pid>-<n>.tmp".
+    const bool ours =
+        name.size() >= prefix.size() + 3 && name.compare(0, prefix.size(), prefix) == 0 &&
+        name.compare(name.size() - 3, 3, "tmp") == 0 &&
+        (name.size() == prefix.size() + 3 || name.compare(name.size() - 4, 1, ".") == 0);
+    std::error_code removeError;
+    if (ours && fs::remove(it->path(), removeError)) ++removed;
+  }
+  return removed;
 }
 
 // ---- AssetFolder
@@ -237,12 +333,11 @@ std::optional<fs::path> DataFolder::Dir() {
   if (chosen.empty()) {
     Log(std::string("Data folder: no user data folder (") + SDL_GetError() + ")");
   } else {
-    std::error_code ec;
-    fs::create_directories(chosen, ec);
-    if (fs::is_directory(chosen, ec)) {
+    std::string why;
+    if (EnsureFolder(chosen, &why)) {
       result = fs::path(chosen);
     } else {
-      Log("Data folder: cannot create " + chosen + " (" + ec.message() + ")");
+      Log("Data folder: cannot use " + chosen + " (" + why + ")");
     }
   }
   std::lock_guard lock(s.mutex);

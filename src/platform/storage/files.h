@@ -20,11 +20,22 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
                                          std::size_t maxBytes = 64u << 20);
 
 // Replaces `path` with `bytes` so that a crash leaves either the old or the new file: writes
-// "<path>.tmp" in the same folder, fsyncs it, renames it over `path`, then fsyncs the folder.
-// `mode` is the permission of a newly created file. On failure the old file is untouched, the
-// temp file is removed and `error` (optional) names the step and the system's reason.
+// a temp file "<path>.<pid>-<n>.tmp" of its own in the same folder, fsyncs it, renames it
+// over `path`, then fsyncs the folder. `mode` is the permission of a newly created file. On
+// failure the temp file is removed and `error` (optional) names the step and the system's
+// reason ("rename: No space left on device"); the old file is untouched unless the failure
+// came after the rename (then `path` holds the new bytes, not yet known to be on disk).
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      std::string* error = nullptr, unsigned mode = 0644);
+
+// Removes the temp files WriteFileAtomic leaves behind for `path` when a process dies in
+// mid-write. Only safe while no other writer of `path` runs. Returns how many went.
+int RemoveTempFilesOf(const std::filesystem::path& path);
+
+// Creates `dir` (and its parents) when missing. False with `error` naming the real cause ("it
+// is a file, not a folder", "Permission denied", "not writable: ...") when it is not a
+// writable folder afterwards.
+bool EnsureFolder(const std::filesystem::path& dir, std::string* error = nullptr);
 
 // The read-only assets folder. The first existing folder of: the --assets directory, env
 // ZIRKA_ASSETS_DIR, the installed share folder, the source tree's assets.

@@ -3,6 +3,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/core/log.h"
@@ -13,11 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Larger stores are refused rather than inflated without bound.
-constexpr std::size_t kMaxStoreBytes = 64u << 20;
 constexpr unsigned kPrivateFileMode = 0600;
 
-std::optional<std::string> Gunzip(std::string_view bytes, std::string* fault) {
+// Larger stores are refused rather than inflated without bound.
+std::optional<std::string> Gunzip(std::string_view bytes, std::string* fault,
+                                  std::size_t maxBytes) {
   if (bytes.empty()) {
     *fault = "empty file";
     return std::nullopt;
@@ -47,7 +48,7 @@ std::optional<std::string> Gunzip(std::string_view bytes, std::string* fault) {
       return std::nullopt;
     }
     out.append(chunk, sizeof chunk - zs.avail_out);
-    if (out.size() > kMaxStoreBytes) {
+    if (out.size() > maxBytes) {
       *fault = "too large when decompressed";
       inflateEnd(&zs);
       return std::nullopt;
@@ -84,9 +85,10 @@ std::string Gzip(std::string_view text) {
 
 }  // namespace
 
-std::optional<Json> SaveStore::Decode(std::string_view bytes, std::string* fault) {
+std::optional<Json> SaveStore::Decode(std::string_view bytes, std::string* fault,
+                                      std::size_t maxBytes) {
   std::string why;
-  auto text = Gunzip(bytes, &why);
+  auto text = Gunzip(bytes, &why, maxBytes);
   if (!text) {
     if (fault) *fault = why;
     return std::nullopt;
@@ -112,12 +114,14 @@ fs::path SaveStore::DefaultPath() {
   return path ? *path : fs::path();
 }
 
-SaveStore::SaveStore(fs::path file) : _file(std::move(file)) {
+SaveStore::SaveStore(fs::path file, Validator validator)
+    : _file(std::move(file)), _validator(std::move(validator)) {
+  if (!_file.empty()) RemoveTempFilesOf(_file);
   Reload();
 }
 
 SaveStore::~SaveStore() {
-  FlushIfDirty();
+  if (_dirty) Flush();
 }
 
 fs::path SaveStore::Sibling(const char* suffix) const {
@@ -130,51 +134,96 @@ void SaveStore::LogFault(const std::string& what) const {
   Log("Save store: " + _file.string() + ": " + what);
 }
 
+// One file as read: missing, bad (with the fault), or decoded with its check.
+struct SaveStore::FileRead {
+  enum class State { Missing, Bad, Decoded } state = State::Missing;
+  std::string bytes;
+  Json tree;
+  Check check;
+  std::string fault;
+
+  bool Whole() const { return state == State::Decoded && check.verdict == Check::Verdict::Whole; }
+  bool Partial() const {
+    return state == State::Decoded && check.verdict == Check::Verdict::Partial;
+  }
+  bool Exists() const { return state != State::Missing; }
+  std::string Describe() const {
+    if (state == State::Missing) return "missing";
+    if (state == State::Bad) return "corrupt (" + fault + ")";
+    if (check.verdict == Check::Verdict::Unreadable) return "unreadable (" + check.fault + ")";
+    if (check.verdict == Check::Verdict::Partial) return "partly readable (" + check.fault + ")";
+    return "whole";
+  }
+};
+
+SaveStore::FileRead SaveStore::ReadOne(const fs::path& path) const {
+  FileRead read;
+  std::string error;
+  auto bytes = ReadWholeFile(path, &error, _maxBytes);
+  if (!bytes) {
+    if (error != "missing") {
+      read.state = FileRead::State::Bad;
+      read.fault = error;
+    }
+    return read;
+  }
+  auto tree = Decode(*bytes, &read.fault, _maxBytes);
+  if (!tree) {
+    read.state = FileRead::State::Bad;
+    return read;
+  }
+  read.state = FileRead::State::Decoded;
+  read.bytes = std::move(*bytes);
+  read.tree = std::move(*tree);
+  if (_validator) read.check = _validator(read.tree);
+  return read;
+}
+
 void SaveStore::Reload() {
   _data = Json::object();
   _goodBytes.clear();
   _goodOnMain = false;
-  _mainIsCorrupt = false;
+  _mainIsBad = false;
+  _backupIsBad = false;
   _dirty = false;
+  _source = Source::Nothing;
   if (_file.empty()) return;
 
-  std::string mainFault;
-  bool mainMissing = false;
-  std::string readError;
-  if (auto bytes = ReadWholeFile(_file, &readError, kMaxStoreBytes)) {
-    if (auto tree = Decode(*bytes, &mainFault)) {
-      _data = std::move(*tree);
-      _goodBytes = std::move(*bytes);
-      _goodOnMain = true;
-      return;
-    }
-  } else if (readError == "missing") {
-    mainMissing = true;
-  } else {
-    mainFault = readError;
+  FileRead main = ReadOne(_file);
+  const fs::path backupPath = Sibling(".bak");
+  if (main.Whole()) {
+    _data = std::move(main.tree);
+    _goodBytes = std::move(main.bytes);
+    _goodOnMain = true;
+    _source = Source::Main;
+    // A bad backup is only looked at when it is about to be replaced.
+    FileRead backup = ReadOne(backupPath);
+    _backupIsBad = backup.Exists() && !backup.Whole();
+    return;
   }
-  _mainIsCorrupt = !mainMissing;
-
-  const fs::path backup = Sibling(".bak");
-  std::string backupFault;
-  bool backupMissing = false;
-  if (auto bytes = ReadWholeFile(backup, &readError, kMaxStoreBytes)) {
-    if (auto tree = Decode(*bytes, &backupFault)) {
-      _data = std::move(*tree);
-      _goodBytes = std::move(*bytes);
-      LogFault((mainMissing ? std::string("missing") : "corrupt (" + mainFault + ")") +
-               "; using the backup " + backup.filename().string());
-      return;
-    }
-  } else if (readError == "missing") {
-    backupMissing = true;
-  } else {
-    backupFault = readError;
+  FileRead backup = ReadOne(backupPath);
+  _mainIsBad = main.Exists();
+  _backupIsBad = backup.Exists() && !backup.Whole();
+  const std::string mainText = main.Describe();
+  const std::string backupName = backupPath.filename().string();
+  if (backup.Whole()) {
+    _data = std::move(backup.tree);
+    _goodBytes = std::move(backup.bytes);
+    _source = Source::Backup;
+    LogFault(mainText + "; using the backup " + backupName);
+    return;
   }
-  if (mainMissing && backupMissing) return;  // a new player: nothing stored yet
-  LogFault((mainMissing ? std::string("missing") : "corrupt (" + mainFault + ")") + "; backup " +
-           backup.filename().string() +
-           (backupMissing ? " missing" : " unusable (" + backupFault + ")") + "; starting empty");
+  // Nothing whole: the better of the partly readable files, kept aside before any write.
+  if (main.Partial() || backup.Partial()) {
+    FileRead& used = main.Partial() ? main : backup;
+    _source = main.Partial() ? Source::PartialMain : Source::PartialBackup;
+    _data = std::move(used.tree);
+    LogFault(mainText + "; backup " + backupName + " " + backup.Describe() + "; using what " +
+             (main.Partial() ? std::string("the main file") : backupName) + " holds");
+    return;
+  }
+  if (!main.Exists() && !backup.Exists()) return;  // a new player: nothing stored yet
+  LogFault(mainText + "; backup " + backupName + " " + backup.Describe() + "; starting empty");
 }
 
 const Json* SaveStore::Find(const std::string& key) const {
@@ -207,15 +256,22 @@ void SaveStore::DeleteAll() {
   _data = Json::object();
   _goodBytes.clear();
   _goodOnMain = false;
-  _mainIsCorrupt = false;
+  _mainIsBad = false;
+  _backupIsBad = false;
   _dirty = false;
-  _lastWriteError.clear();
+  _source = Source::Nothing;
+  _loggedFaults.clear();
+  _backupFault.clear();
+  _failing = false;
+  _failures = 0;
+  _retryIn = 0;
   if (_file.empty()) return;
   std::error_code ec;
-  for (const fs::path& p : {_file, Sibling(".bak"), Sibling(".tmp"), Sibling(".bak.tmp")}) {
+  for (const fs::path& p : {_file, Sibling(".bak")}) {
     fs::remove(p, ec);
     if (ec) LogFault("cannot delete " + p.string() + " (" + ec.message() + ")");
   }
+  RemoveTempFilesOf(_file);
 }
 
 std::string SaveStore::ExportBytes() const {
@@ -224,7 +280,7 @@ std::string SaveStore::ExportBytes() const {
 
 bool SaveStore::ImportBytes(std::string_view bytes, std::string* error) {
   std::string fault;
-  auto tree = Decode(bytes, &fault);
+  auto tree = Decode(bytes, &fault, _maxBytes);
   if (!tree) {
     LogFault("import rejected (" + fault + ")");
     if (error) *error = fault;
@@ -236,40 +292,94 @@ bool SaveStore::ImportBytes(std::string_view bytes, std::string* error) {
   return true;
 }
 
-bool SaveStore::Flush() {
-  auto fail = [&](const std::string& why) {
-    if (why != _lastWriteError) LogFault("cannot write (" + why + ")");
-    _lastWriteError = why;
+bool SaveStore::MoveAside(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec))) return true;
+  for (int n = 0; n < 1000; ++n) {
+    fs::path aside = _file;
+    aside += n == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(n);
+    if (fs::exists(fs::symlink_status(aside, ec))) continue;
+    fs::rename(path, aside, ec);
+    if (!ec) {
+      LogFault("kept " + path.filename().string() + " as " + aside.filename().string());
+      return true;
+    }
+    NoteFault("cannot keep " + path.filename().string() + " as " + aside.filename().string() +
+              " (" + ec.message() + ")");
     return false;
-  };
-  if (_file.empty()) return fail("no data folder");
-  std::string bytes = Encode(_data);
+  }
+  NoteFault("cannot keep " + path.filename().string() + " (too many kept files)");
+  return false;
+}
+
+void SaveStore::NoteFault(const std::string& why) {
+  if (_loggedFaults.insert(why).second) LogFault(why);
+}
+
+bool SaveStore::WriteFailed(const std::string& why) {
+  NoteFault("cannot write (" + why + ")");
+  _failing = true;
+  ++_failures;
+  float wait = kFirstRetryWait;
+  for (int i = 1; i < _failures && wait < kLastRetryWait; ++i) wait *= 2;
+  _retryIn = std::min(wait, kLastRetryWait);
+  return false;
+}
+
+void SaveStore::Tick(float seconds) {
+  if (_retryIn > 0) _retryIn = std::max(0.f, _retryIn - seconds);
+}
+
+bool SaveStore::FlushIfDirty() {
+  if (!_dirty) return true;
+  if (_retryIn > 0) return false;
+  return Flush();
+}
+
+bool SaveStore::Flush() {
+  if (_file.empty()) return WriteFailed("no data folder");
+  const std::string text = DumpJson(_data);
+  if (text.size() > _maxBytes) {
+    // The reader would refuse it: the next start would begin empty.
+    return WriteFailed("the store would be " + std::to_string(text.size()) +
+                       " bytes, more than the " + std::to_string(_maxBytes) + " a save may hold");
+  }
+  std::string bytes = Gzip(text);
   if (bytes == _goodBytes && _goodOnMain) {
     _dirty = false;
     return true;
   }
-  std::error_code ec;
-  if (_mainIsCorrupt) {
-    // Keep the bad file for inspection instead of destroying it.
-    const fs::path aside = Sibling(".corrupt");
-    fs::rename(_file, aside, ec);
-    if (ec && fs::exists(_file)) {
-      LogFault("cannot move the corrupt file to " + aside.string() + " (" + ec.message() + ")");
-    }
-    _mainIsCorrupt = false;
+  if (_mainIsBad) {
+    // Keep the bad file as it was read; nothing may replace it before that.
+    if (!MoveAside(_file)) return WriteFailed("the unreadable save could not be kept aside");
+    _mainIsBad = false;
   }
+  // The backup takes only a file that was read whole or written here.
   if (_goodOnMain && !_goodBytes.empty()) {
+    bool keep = true;
+    if (_backupIsBad) {
+      keep = MoveAside(Sibling(".bak"));
+      if (keep) _backupIsBad = false;
+    }
     std::string why;
-    if (!WriteFileAtomic(Sibling(".bak"), _goodBytes, &why, kPrivateFileMode)) {
-      LogFault("cannot write the backup (" + why + ")");
+    if (keep && !WriteFileAtomic(Sibling(".bak"), _goodBytes, &why, kPrivateFileMode)) {
+      // Logged once until the backup can be written again, even while the main file can.
+      if (why != _backupFault) LogFault("cannot write the backup (" + why + ")");
+      _backupFault = why;
+    } else if (keep) {
+      _backupFault.clear();
     }
   }
   std::string why;
-  if (!WriteFileAtomic(_file, bytes, &why, kPrivateFileMode)) return fail(why);
+  if (!WriteFileAtomic(_file, bytes, &why, kPrivateFileMode)) return WriteFailed(why);
   _goodBytes = std::move(bytes);
   _goodOnMain = true;
   _dirty = false;
-  _lastWriteError.clear();
+  if (_failing) LogFault("writing again after " + std::to_string(_failures) + " failed tries");
+  _loggedFaults.clear();
+  _failing = false;
+  _failures = 0;
+  _retryIn = 0;
   return true;
 }
 

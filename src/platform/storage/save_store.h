@@ -2,13 +2,21 @@
 //
 // `zcat save.dat` shows the object. Changes are kept in memory and written by Flush() (or
 // FlushIfDirty(), at most once per frame); each write is atomic and keeps the previous good
-// file as "<file>.bak". A main file that is truncated, not gzip, not JSON or not an object is
-// reported in one log line, the backup is used instead, and the bad file is moved aside to
-// "<file>.corrupt" before anything replaces it.
+// file as "<file>.bak". A main file that is truncated, not gzip, not JSON, not an object, or
+// whose content the store's check finds unreadable or only partly readable, is reported in
+// one log line and the backup is used instead when it is whole. Such a file is moved aside
+// to "<file>.corrupt" (then ".corrupt.1", ".corrupt.2", ...: none is ever overwritten)
+// before anything replaces it, and the backup is only ever replaced by a file that was read
+// whole or written by the store itself.
+//
+// A failing write is retried with a growing wait (see Tick), each kind of failure is logged
+// once, and the recovery once.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +28,26 @@ namespace zk {
 class SaveStore {
  public:
   static constexpr const char* kDefaultFileName = "save.dat";
+  // Largest store the reader accepts, compressed or decompressed; the writer refuses to make
+  // a larger one.
+  static constexpr std::size_t kMaxStoreBytes = 64u << 20;
+  // Waits between retries of a failing write: doubling from the first to the last, seconds.
+  static constexpr float kFirstRetryWait = 0.5f;
+  static constexpr float kLastRetryWait = 30.f;
 
-  // A store over `file`; reads it (or its backup) at once. The folder must exist.
-  explicit SaveStore(std::filesystem::path file);
+  // What a decoded store holds for its owner (the player record, say).
+  struct Check {
+    enum class Verdict { Whole, Partial, Unreadable };
+    Verdict verdict = Verdict::Whole;
+    std::string fault;  // what is wrong, for the log ("" when whole)
+  };
+  using Validator = std::function<Check(const Json& store)>;
+  // Where the values in memory came from at the last read.
+  enum class Source { Nothing, Main, Backup, PartialMain, PartialBackup };
+
+  // A store over `file`; reads it (or its backup) at once. The folder must exist. Stale temp
+  // files of earlier runs are removed. `validator` (optional) judges each decoded file.
+  explicit SaveStore(std::filesystem::path file, Validator validator = {});
   // "save.dat" in the data folder; empty when there is no data folder (a store over an empty
   // path lives in memory only and its Flush fails).
   static std::filesystem::path DefaultPath();
@@ -72,30 +97,56 @@ class SaveStore {
 
   // --- writing
   bool IsDirty() const { return _dirty; }
-  // Writes now. False (logged once per distinct reason) when the file cannot be written; the
-  // changes stay pending.
+  // Writes now. False when the file cannot be written (each kind of failure is logged once
+  // until a write succeeds again); the changes stay pending.
   bool Flush();
-  bool FlushIfDirty() { return _dirty ? Flush() : true; }
+  // Writes when there are changes and no retry wait is running. Called once per frame.
+  bool FlushIfDirty();
+  // Lets `seconds` of the retry wait pass.
+  void Tick(float seconds);
+  // The last write failed and the changes are not on disk.
+  bool IsFailing() const { return _failing; }
+  // Seconds until FlushIfDirty tries again (0 when not waiting).
+  float RetryWait() const { return _retryIn; }
+  // Tests: a smaller size limit for writing (and reading), in bytes.
+  void SetSizeLimit(std::size_t bytes) { _maxBytes = bytes; }
   // Reads the file again, dropping unwritten changes.
   void Reload();
+  Source LoadedFrom() const { return _source; }
 
   // Decodes store bytes into the JSON object, or nullopt and the fault ("not gzip",
   // "truncated gzip data", "not JSON: ...", "not an object (array)", ...).
-  static std::optional<Json> Decode(std::string_view bytes, std::string* fault);
+  static std::optional<Json> Decode(std::string_view bytes, std::string* fault,
+                                    std::size_t maxBytes = kMaxStoreBytes);
   static std::string Encode(const Json& object);
 
  private:
+  struct FileRead;
+  FileRead ReadOne(const std::filesystem::path& path) const;
   const Json* Find(const std::string& key) const;
   void LogFault(const std::string& what) const;
   std::filesystem::path Sibling(const char* suffix) const;
+  // Moves a bad file to the first free "<file>.corrupt[.n]"; false (logged) when it stays.
+  bool MoveAside(const std::filesystem::path& path);
+  bool WriteFailed(const std::string& why);
+  void NoteFault(const std::string& why);
 
   std::filesystem::path _file;
+  Validator _validator;
   Json _data = Json::object();
-  std::string _goodBytes;       // content of the last good file we read or wrote
-  bool _goodOnMain = false;     // the main file holds _goodBytes (else they came from the backup)
-  bool _mainIsCorrupt = false;  // the main file on disk is bad: move it aside before writing
+  std::string _goodBytes;     // content of the last whole file we read or wrote
+  bool _goodOnMain = false;   // the main file holds _goodBytes (else they came from the backup)
+  bool _mainIsBad = false;    // the main file on disk is bad: move it aside before writing
+  bool _backupIsBad = false;  // the same for the backup, before it is replaced
   bool _dirty = false;
-  std::string _lastWriteError;
+  Source _source = Source::Nothing;
+  std::size_t _maxBytes = kMaxStoreBytes;
+  // Write failures: kinds logged since the last good write, and the retry wait.
+  std::set<std::string> _loggedFaults;
+  std::string _backupFault;
+  bool _failing = false;
+  int _failures = 0;
+  float _retryIn = 0;
 };
 
 }  // namespace zk
