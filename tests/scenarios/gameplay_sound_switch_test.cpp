@@ -5,6 +5,7 @@
 #include "gameplay_fixture.h"
 #include "platform/audio/audio.h"
 #include "platform/storage/save_store.h"
+#include "services/music_manager.h"
 
 namespace zk {
 namespace {
@@ -46,6 +47,12 @@ TEST(GameplaySoundSwitch, AStoredSfxOffSilencesEveryEffectOfALevelButNotTheMusic
     TempDir data;
     WriteSave(data.path, sfx, 1);
     GameplayRun run(0, 1, {}, 540, 960, data.path);
+    // A stand-in song: the real ones are rendered on a worker, in their own time.
+    const AudioClipRef standIn =
+        MakeClip("Gameplay", std::vector<float>(4 * AudioClip::kSampleRate, 0.1f));
+    for (int i = 0; i < 600 && !MusicManager::Manager; ++i) run.Step(1);
+    ASSERT_NE(MusicManager::Manager, nullptr);
+    MusicManager::Manager->songSource = [standIn](MusicManager::SongType) { return standIn; };
     ASSERT_TRUE(run.WaitPlaying());
     SolveLevel(run);
     EXPECT_GT(run.Player().GetLevel(0), 1) << "the level was solved";
