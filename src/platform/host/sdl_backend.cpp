@@ -16,6 +16,8 @@ static_assert(Key::Back == SDLK_ESCAPE && Key::Return == SDLK_RETURN && Key::Spa
               Key::Tab == SDLK_TAB && Key::Backspace == SDLK_BACKSPACE);
 static_assert(Key::Right == SDLK_RIGHT && Key::Left == SDLK_LEFT && Key::Down == SDLK_DOWN &&
               Key::Up == SDLK_UP);
+static_assert(Key::PageUp == SDLK_PAGEUP && Key::PageDown == SDLK_PAGEDOWN &&
+              Key::Home == SDLK_HOME && Key::End == SDLK_END && Key::F11 == SDLK_F11);
 static_assert(Key::Char('S') == SDLK_s && Key::Char('a') == SDLK_a && Key::Char('1') == SDLK_1);
 
 void ShutdownSdl() {

@@ -16,6 +16,11 @@ struct Key {
   static constexpr int32_t Left = 0x40000050;
   static constexpr int32_t Down = 0x40000051;
   static constexpr int32_t Up = 0x40000052;
+  static constexpr int32_t PageUp = 0x4000004B;
+  static constexpr int32_t PageDown = 0x4000004E;
+  static constexpr int32_t Home = 0x4000004A;
+  static constexpr int32_t End = 0x4000004D;
+  static constexpr int32_t F11 = 0x40000044;
   // A letter ('a'..'z' in either case) or a digit: printable keys carry their lower-case
   // character.
   static constexpr int32_t Char(char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
