@@ -141,6 +141,9 @@ void Host::Draw() {
 }
 
 int Host::Run(int maxFrames, double maxSeconds) {
+#ifdef __EMSCRIPTEN__
+  return RunInBrowser(maxFrames, maxSeconds);
+#endif
   int frames = 0;
   double seconds = 0;  // backend frame time: it passes also while the app is paused
   while (!_quit) {

@@ -51,6 +51,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
   }
   std::unique_ptr<SdlBackend> b(new SdlBackend());
   Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#ifdef __EMSCRIPTEN__
+  // The page's canvas fills the tab (its size comes from the page's style); drawn at the
+  // device's pixel ratio.
+  flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   b->_window =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        std::max(1, options.width), std::max(1, options.height), flags);
@@ -261,6 +266,10 @@ float SdlBackend::NextFrameDelta() {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   const double frame = 1.0 / 60.0;
   double elapsed = (SDL_GetPerformanceCounter() - _lastTick) / freq;
+#ifdef __EMSCRIPTEN__
+  // The browser's animation frames pace the game; waiting here would only block the tab.
+  elapsed = frame;
+#endif
   if (_hidden) {
     // A hidden or minimised window idles: woken by its next event or after a tenth of a second.
     SDL_WaitEventTimeout(nullptr, 100);
