@@ -24,6 +24,11 @@ Module.preRun.push(function () {
   Module.arguments = args ? args.split(' ').filter(function (a) { return a.length > 0; }) : [];
 })();
 
+// "relay=1": the autoplay bot's touches come out to the page's test (zirkaRelayed) instead of
+// going into the game, and the test plays them back as real pointer input.
+Module.zirkaRelayPointers = new URLSearchParams(window.location.search).get('relay') === '1';
+Module.zirkaRelayed = [];
+
 // Copies of the data folder to IndexedDB, one at a time; a request during a copy makes one more.
 Module.zirkaSavesStored = 0;
 Module.zirkaPersist = function () {

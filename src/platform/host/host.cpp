@@ -1,5 +1,8 @@
 // The host's frame loop and input injection.
 #include "platform/host/host.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/host/web_host.h"
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -171,6 +174,9 @@ void Host::StepFrames(int frames) {
 }
 
 void Host::InjectEvent(const InputEvent& event) {
+#ifdef __EMSCRIPTEN__
+  if (RelayPointerToPage(event)) return;  // the page's test plays it as a real pointer
+#endif
   _injected.push_back(event);
 }
 

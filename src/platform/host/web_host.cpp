@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/host/host.h"
+#include "platform/host/web_host.h"
 #include "platform/storage/save_store.h"
 
 extern "C" void zirka_web_keep_helpers();  // tools/web/library.js
@@ -56,6 +57,21 @@ void OneFrame(void*) {
 
 }  // namespace
 
+bool RelayPointerToPage(const InputEvent& event) {
+  const char* type = event.type == InputEventType::PointerDown ? "down"
+                     : event.type == InputEventType::PointerMove ? "move"
+                     : event.type == InputEventType::PointerUp   ? "up"
+                                                                 : nullptr;
+  if (!type) return false;
+  return EM_ASM_INT(
+             {
+               if (!Module.zirkaRelayPointers) return 0;
+               Module.zirkaRelayed.push({type : UTF8ToString($0), id : $1, x : $2, y : $3});
+               return 1;
+             },
+             type, event.pointerId, event.pointer.x, event.pointer.y) != 0;
+}
+
 int Host::RunInBrowser(int maxFrames, double maxSeconds) {
   zirka_web_keep_helpers();
   g_loop.host = this;
@@ -72,7 +88,7 @@ int Host::RunInBrowser(int maxFrames, double maxSeconds) {
 extern "C" {
 
 // Frame timings for the page (tests, the measuring page): 0 frames run, 1 their mean
-// milliseconds, 2 the worst, 3 the last, 4 when the first frame ended (page milliseconds).
+// milliseconds, 2 the worst, 3 the last, 4 when the first frame ended (page milliseconds), 5 their sum.
 EMSCRIPTEN_KEEPALIVE double zirka_web_frame_stats(int which) {
   const auto& s = zk::g_stats;
   switch (which) {
@@ -86,6 +102,8 @@ EMSCRIPTEN_KEEPALIVE double zirka_web_frame_stats(int which) {
       return s.lastMs;
     case 4:
       return s.firstFrameAt;
+    case 5:
+      return s.totalMs;
     default:
       return 0;
   }
