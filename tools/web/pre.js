@@ -8,6 +8,11 @@ Module.preRun.push(function () {
   ENV.ZIRKA_ASSETS_DIR = '/assets';
   ENV.ZIRKA_DATA_DIR = zirkaDataDir;
   ENV.LANG = (navigator.language || 'en').replace('-', '_') + '.UTF-8';
+  // "?env=NAME=VALUE,...": environment of the game (SDL_RENDER_DRIVER=software, say).
+  (new URLSearchParams(window.location.search).get('env') || '').split(',').forEach(function (kv) {
+    var eq = kv.indexOf('=');
+    if (eq > 0) ENV[kv.slice(0, eq)] = kv.slice(eq + 1);
+  });
   FS.mkdir(zirkaDataDir);
   FS.mount(IDBFS, {}, zirkaDataDir);
   // The game reads its save only after the browser's copy is in place.
