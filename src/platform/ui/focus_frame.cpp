@@ -74,9 +74,11 @@ void FocusFrame::Layout() {
     s->color = c;
   };
   Color glow = _color;
-  place(_glow, out - 8 * unit, kGlowWidth * unit, glow.WithAlpha(_color.a * (0.14f + 0.12f * breath)));
+  place(_glow, out - 8 * unit, kGlowWidth * unit,
+        glow.WithAlpha(_color.a * (0.14f + 0.12f * breath)));
   place(_halo, out - 2 * unit, 12 * unit, glow.WithAlpha(_color.a * (0.35f + 0.2f * breath)));
-  place(_line, out, kLineWidth * unit, Lighter(_color, 0.55f).WithAlpha(_color.a * (0.8f + 0.2f * breath)));
+  place(_line, out, kLineWidth * unit,
+        Lighter(_color, 0.55f).WithAlpha(_color.a * (0.8f + 0.2f * breath)));
 }
 
 }  // namespace zk

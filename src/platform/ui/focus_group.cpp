@@ -232,6 +232,11 @@ Button* FocusGroup::DefaultFocus(const std::vector<Member>& members) const {
   for (const Member& m : members) {
     if (_preferred.Is(m.button)) return m.button;
   }
+  // Else the first cell that shows in a list (the world's levels), else the first button.
+  const EventSystem* es = EventSystem::Current();
+  for (const Member& m : members) {
+    if (es && ViewOf(m.button) && Shows(*m.button, m.center, es->GetViewport())) return m.button;
+  }
   return members.front().button;
 }
 
@@ -267,7 +272,7 @@ Button* FocusGroup::Neighbour(const std::vector<Member>& members, const Member& 
     float toHalf = dir.x != 0 ? m.half.y : m.half.x;
     // How far apart the two lie across the move: 0 when they overlap (in line).
     float gap = std::max(0.f, cross - fromHalf - toHalf);
-    if (along > 1) {
+    if (along > 1 && (gap == 0 || along >= cross)) {  // in line, or within 45 degrees
       float score = along + 4 * gap + 0.25f * cross;
       if (!best || score < bestScore) best = &m, bestScore = score;
     } else if (along < -1 && gap == 0) {
@@ -308,7 +313,8 @@ bool FocusGroup::TurnPage(const std::vector<Member>& members, const Member& from
     if (target == pager->CurrentPage()) return true;
     Node* page = pager->Page(target);
     // The same place on the next page as the focus had on this one.
-    Vec2 shift = vp.CanvasToScreen({pager->PageDisplacement(target), 0}) - vp.CanvasToScreen({0, 0});
+    Vec2 shift =
+        vp.CanvasToScreen({pager->PageDisplacement(target), 0}) - vp.CanvasToScreen({0, 0});
     Vec2 aim = IsDescendant(from.button, pager) ? from.center + shift
                                                 : ViewRect(*pager, vp).Center() + shift;
     pager->GoToPage(target);
@@ -334,8 +340,8 @@ bool FocusGroup::TurnPage(const std::vector<Member>& members, const Member& from
     if (!best || (m.center - aim).SqrLength() < (best->center - aim).SqrLength()) best = &m;
   }
   float from0 = list->Motion().HasTarget() ? list->Motion().Target() : list->Offset();
-  list->ScrollTo(std::clamp(from0 + view * 0.85f * static_cast<float>(step), 0.f, list->MaxOffset()),
-                 true);
+  list->ScrollTo(
+      std::clamp(from0 + view * 0.85f * static_cast<float>(step), 0.f, list->MaxOffset()), true);
   if (best && best->button != from.button) {
     _focused = best->button;
     ScrollIntoView(best->button);
@@ -362,16 +368,15 @@ void FocusGroup::ScrollIntoView(Button* button) {
     bool vertical = view->axis == ScrollView::Axis::Vertical;
     float dist = vertical ? start.y - c.y : c.x - start.x;
     float h = vertical ? half.y : half.x;
+    // Where the view is going (an eased scroll still under way counts as done).
     float offset = view->Motion().HasTarget() ? view->Motion().Target() : view->Offset();
     float length = view->ViewLength();
     float pad = std::min(kScrollPad, std::max(0.f, (length - 2 * h) * 0.5f));
-    // Where the content stands now, in offset terms (a list's offset moves its content).
-    float shown = dist - (view->Offset() - offset);
     float target = offset;
-    if (shown - h - pad < offset) {
-      target = shown - h - pad;
-    } else if (shown + h + pad > offset + length) {
-      target = shown + h + pad - length;
+    if (dist - h - pad < offset) {
+      target = dist - h - pad;
+    } else if (dist + h + pad > offset + length) {
+      target = dist + h + pad - length;
     }
     target = std::clamp(target, 0.f, view->MaxOffset());
     if (std::fabs(target - offset) > 0.5f) view->ScrollTo(target, true);
@@ -448,6 +453,13 @@ void FocusGroup::Update(float dt) {
     }
   } else {
     _pressing.Reset();
+  }
+  // While keys are in use a group that opens (an alert) shows its focus at once; one whose
+  // focused button went away picks another. Looked for a few times a second only.
+  if (FocusFrame::KeysInUse() && !_focused && ++_lookAgain >= 6) {
+    _lookAgain = 0;
+    std::vector<Member> members = Collect();
+    if (!members.empty()) SetFocus(DefaultFocus(members));
   }
   PlaceFrame();
 }

@@ -28,13 +28,13 @@ class ScrollView;
 // listener, and not covered by another button; a button in a list counts while its list can be
 // reached, also when it is scrolled (or culled) out of sight.
 //
-// Keys: arrows move spatially (the nearest button whose centre lies that way, favouring those
-// in line; from the last one they wrap round to the far side), Tab / Shift+Tab go in reading
-// order, Enter and Space press the focused button and click it kPressSeconds later, through
-// the same click as a tap (sounds, haptics, the screen's logic), Home / End go to the first /
-// last button (of the focused list), Page Up / Page Down turn the page of a paged view or
-// scroll a list by a screen. The first key after a tap only shows the focus. Nothing is taken
-// while the event system is off.
+// Keys: arrows move spatially (the nearest button whose centre lies that way, in line or
+// within 45 degrees, favouring those in line; from the last one they wrap round to the far side),
+// Tab / Shift+Tab go in reading order, Enter and Space press the focused button and click it
+// kPressSeconds later, through the same click as a tap (sounds, haptics, the screen's logic), Home
+// / End go to the first / last button (of the focused list), Page Up / Page Down turn the page of a
+// paged view or scroll a list by a screen. The first key after a tap only shows the focus. Nothing
+// is taken while the event system is off.
 class FocusGroup : public Node {
  public:
   static constexpr float kPressSeconds = 0.1f;
@@ -49,6 +49,8 @@ class FocusGroup : public Node {
   void SetColor(Color color);
 
   Button* Focused() const;
+  // Forgets the focused button (a panel shown again starts on its preferred one).
+  void ClearFocus() { _focused.Reset(); }
   // Moves the focus to a member (nothing when it is not one).
   void Focus(Button* button);
   // The buttons keys can reach now, in reading order.
@@ -82,6 +84,7 @@ class FocusGroup : public Node {
   NodeHandle<Button> _preferred;
   NodeHandle<Button> _pressing;
   float _pressLeft = 0;
+  int _lookAgain = 5;  // frames since the last look for a focus (the first comes at once)
   NodeHandle<FocusFrame> _frame;
   Color _color = Color::FromHex(0xFFD36B);
 };
