@@ -15,7 +15,7 @@ const webDir = option('--web');
 const outDir = option('--out', '.');
 const chromium = option('--chromium', '/usr/bin/chromium');
 const serveScript = option('--serve');
-const phone = { width: 390, height: 844 };
+const phone = { width: 390, height: 844, hasTouch: true, isMobile: true };
 const desktop = { width: 1280, height: 800 };
 
 let failures = 0;
@@ -65,27 +65,39 @@ class Console {
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const stats = (page) => page.evaluate(() => [0, 1, 2, 3, 4, 5].map((i) => window.zirka._zirka_web_frame_stats(i)));
 
-// Plays the bot's touches back as real mouse input until `done` resolves or rejects.
+// Plays the bot's touches back as real touch input (a mouse's presses as mouse input) until
+// `done` resolves or rejects.
 async function relayTouches(page, done) {
   let finished = false;
   let failure = null;
   done.then(() => { finished = true; }, (e) => { finished = true; failure = e; });
-  let down = false;
+  let touching = false, pressed = false;
   while (!finished) {
     const events = await page.evaluate(() => {
       const z = window.zirka;
       const c = z.canvas;
       const r = c.getBoundingClientRect();
       return (z.zirkaRelayed || []).splice(0).map((e) => ({
-        type: e.type, x: r.left + (e.x * r.width) / c.width, y: r.top + (e.y * r.height) / c.height,
+        type: e.type, mouse: e.mouse,
+        x: r.left + (e.x * r.width) / c.width, y: r.top + (e.y * r.height) / c.height,
       }));
     });
     for (const e of events) {
-      await page.mouse.move(e.x, e.y);
-      if (e.type === 'down' && !down) await page.mouse.down();
-      if (e.type === 'up' && down) await page.mouse.up();
-      if (e.type === 'down') down = true;
-      if (e.type === 'up') down = false;
+      if (e.mouse) {
+        await page.mouse.move(e.x, e.y);
+        if (e.type === 'down' && !pressed) await page.mouse.down();
+        if (e.type === 'up' && pressed) await page.mouse.up();
+        pressed = e.type === 'down' || (pressed && e.type !== 'up');
+      } else if (e.type === 'down') {
+        if (touching) await page.touchscreen.touchEnd();
+        await page.touchscreen.touchStart(e.x, e.y);
+        touching = true;
+      } else if (e.type === 'move' && touching) {
+        await page.touchscreen.touchMove(e.x, e.y);
+      } else if (e.type === 'up' && touching) {
+        await page.touchscreen.touchEnd();
+        touching = false;
+      }
     }
     if (events.length === 0) await sleep(5);
   }
@@ -141,7 +153,7 @@ async function main() {
       playFrames = { count: after[0] - before[0], ms: (after[5] - before[5]) / (after[0] - before[0]), worst: after[2] };
     }).catch(() => {});
     await relayTouches(page, Promise.race([played, failed]));
-    check(true, 'tutorial and level 1 solved through pointer input');
+    check(true, 'tutorial and level 1 solved through touch input');
     check(!!log.find(/^Autoplay: solved level 0 of world 0/), 'the tutorial board counted as solved');
     const saved = log.mark();
     await log.wait(/^Web: saved to the browser storage/, 20000, Math.max(0, saved - 5));

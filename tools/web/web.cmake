@@ -29,10 +29,10 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
                       INTERFACE_INCLUDE_DIRECTORIES "${ZIRKA_WEB_PREFIX}/include")
 
 # <coroutine> from its experimental place (the compiler then warns that the experimental form
-# is going away); the routines hand over to each other with wasm tail calls. The game catches exceptions (JSON readers, routines): they are on.
+# is going away). No wasm tail calls: clang 14 miscompiles with them (stroke colours came out
+# black), and the routines hand over by plain calls there (platform/scene/routine.cpp). The game catches exceptions (JSON readers, routines): they are on.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/tools/web/include")
-add_compile_options(-Wno-deprecated-experimental-coroutine -fexceptions -mtail-call)
-add_link_options(-mtail-call)
+add_compile_options(-Wno-deprecated-experimental-coroutine -fexceptions)
 add_link_options(-fexceptions)
 
 # The page: index.html and its script next to zirka.js / zirka.wasm / zirka.data in the build

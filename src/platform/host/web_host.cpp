@@ -66,10 +66,11 @@ bool RelayPointerToPage(const InputEvent& event) {
   return EM_ASM_INT(
              {
                if (!Module.zirkaRelayPointers) return 0;
-               Module.zirkaRelayed.push({type : UTF8ToString($0), id : $1, x : $2, y : $3});
+               Module.zirkaRelayed.push(
+                   {type : UTF8ToString($0), id : $1, x : $2, y : $3, mouse : $4 != 0});
                return 1;
              },
-             type, event.pointerId, event.pointer.x, event.pointer.y) != 0;
+             type, event.pointerId, event.pointer.x, event.pointer.y, event.fromMouse ? 1 : 0) != 0;
 }
 
 int Host::RunInBrowser(int maxFrames, double maxSeconds) {
