@@ -4,6 +4,7 @@
 // Every frame's CPU time counts, screen changes and first entries included. Prints the worst
 // frame and the 99th percentile last. Goal: no frame over 16.7 ms.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -40,13 +41,21 @@ double ThreadCpuMs() {
 
 struct Timed {
   std::vector<double> ms;
-  double worst = 0;
+  std::vector<const char*> at;
+  double worst = 0, worstWall = 0;
   std::string worstAt;
   void Frame(zk::Host& host, const char* where) {
     const double t0 = ThreadCpuMs();
+    const auto w0 = std::chrono::steady_clock::now();
     host.RunFrame();
     const double t = ThreadCpuMs() - t0;
+    // The wall clock also counts waits for a worker (a sound still being built) and, on a
+    // busy machine, other programs' turns: shown beside the CPU figure, not judged.
+    worstWall = std::max(
+        worstWall,
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count());
     ms.push_back(t);
+    at.push_back(where);
     if (t > worst) {
       worst = t;
       worstAt = where;
@@ -124,11 +133,20 @@ int main() {
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
 
+  // The slowest frames, where they fell: what to look at when the goal is missed.
+  std::vector<size_t> order(timed.ms.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return timed.ms[a] > timed.ms[b]; });
+  for (size_t k = 0; k < std::min<size_t>(5, order.size()); ++k) {
+    std::printf("slow frame %zu (%s): %.2f ms\n", order[k], timed.at[order[k]], timed.ms[order[k]]);
+  }
   std::vector<double> sorted = timed.ms;
   std::sort(sorted.begin(), sorted.end());
   const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
   std::printf("session: %zu frames%s, median %.2f ms of CPU\n", sorted.size(),
               played ? "" : " (the play screen did not start)", sorted[sorted.size() / 2]);
+  std::printf("worst frame by the wall clock: %.2f ms\n", timed.worstWall);
   std::printf("goal: worst frame %.2f ms (%s), 99th percentile %.2f ms (<= 16.7): %s\n",
               timed.worst, timed.worstAt.c_str(), p99, timed.worst <= 16.7 ? "ok" : "MISSED");
   return timed.worst <= 16.7 && played ? 0 : 1;
