@@ -44,6 +44,7 @@ struct Timed {
   std::vector<const char*> at;
   double worst = 0, worstWall = 0;
   std::string worstAt;
+  size_t worstWallFrame = 0;
   void Frame(zk::Host& host, const char* where) {
     const double t0 = ThreadCpuMs();
     const auto w0 = std::chrono::steady_clock::now();
@@ -51,9 +52,12 @@ struct Timed {
     const double t = ThreadCpuMs() - t0;
     // The wall clock also counts waits for a worker (a sound still being built) and, on a
     // busy machine, other programs' turns: shown beside the CPU figure, not judged.
-    worstWall = std::max(
-        worstWall,
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count());
+    const double wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
+    if (wall > worstWall) {
+      worstWall = wall;
+      worstWallFrame = ms.size();
+    }
     ms.push_back(t);
     at.push_back(where);
     if (t > worst) {
@@ -146,7 +150,8 @@ int main() {
   const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
   std::printf("session: %zu frames%s, median %.2f ms of CPU\n", sorted.size(),
               played ? "" : " (the play screen did not start)", sorted[sorted.size() / 2]);
-  std::printf("worst frame by the wall clock: %.2f ms\n", timed.worstWall);
+  std::printf("worst frame by the wall clock: %.2f ms (frame %zu)\n", timed.worstWall,
+              timed.worstWallFrame);
   std::printf("goal: worst frame %.2f ms (%s), 99th percentile %.2f ms (<= 16.7): %s\n",
               timed.worst, timed.worstAt.c_str(), p99, timed.worst <= 16.7 ? "ok" : "MISSED");
   return timed.worst <= 16.7 && played ? 0 : 1;
