@@ -1,9 +1,11 @@
 // The sound effects built ahead on a worker thread.
 #include "app/sound_warmup.h"
 
+#include <system_error>
 #include <utility>
 
 #include "characters/sword_fx.h"
+#include "platform/core/log.h"
 #include "screens/level_complete_controller.h"
 #include "services/game_sounds.h"
 #include "tutorial/zirka_voice.h"
@@ -11,10 +13,16 @@
 namespace zk {
 
 SoundWarmup::SoundWarmup(std::string name) : Node(std::move(name)) {
-  _worker = std::thread([this] {
-    BuildAll();
+  try {
+    _worker = std::thread([this] {
+      BuildAll();
+      _done.store(true);
+    });
+  } catch (const std::system_error&) {
+    // No threads on this platform: each effect is built when first asked for.
+    Log("SoundWarmup: no worker thread; effects are built when first played");
     _done.store(true);
-  });
+  }
 }
 
 SoundWarmup::~SoundWarmup() {
