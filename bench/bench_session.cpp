@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_controller.h"
@@ -145,6 +146,15 @@ int main() {
   for (size_t k = 0; k < std::min<size_t>(5, order.size()); ++k) {
     std::printf("slow frame %zu (%s): %.2f ms\n", order[k], timed.at[order[k]], timed.ms[order[k]]);
   }
+  // The worst frame of each part of the session, in order (first entries show here).
+  std::vector<std::pair<const char*, double>> parts;
+  for (size_t i = 0; i < timed.ms.size(); ++i) {
+    if (parts.empty() || std::string(parts.back().first) != timed.at[i]) {
+      parts.push_back({timed.at[i], 0});
+    }
+    parts.back().second = std::max(parts.back().second, timed.ms[i]);
+  }
+  for (const auto& [where, ms] : parts) std::printf("worst in %s: %.2f ms\n", where, ms);
   std::vector<double> sorted = timed.ms;
   std::sort(sorted.begin(), sorted.end());
   const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
