@@ -1,6 +1,7 @@
-// Frame times of a scripted session at 1080 x 1920, headless: start-up and the first screen,
-// the world screen, the boss level 5:150 with a drag, the level-complete screen, and back.
-// A screen the game does not have yet is refused by the scene controller and the session goes on.
+// Frame times of a scripted session at 1080 x 1920, headless: start-up and the first screen
+// (the tutorial of a first start), the menu, the world screen, the boss level 5:150 with a
+// drag, the level-complete (milestone) screen, and back to the world screen and the menu.
+// Prints the screens the session went through.
 // Every frame's CPU time counts, screen changes and first entries included. Prints the worst
 // frame and the 99th percentile last. Goal: no frame over 16.7 ms.
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -30,6 +32,7 @@
 #include "platform/storage/files.h"
 #include "play/gameplay_controller.h"
 #include "play/register_gameplay.h"
+#include "screens/register_screens.h"
 #include "tutorial/register_tutorial.h"
 
 namespace {
@@ -93,12 +96,13 @@ int main() {
     zk::StartupScene::Register(host.Screens());
     zk::RegisterGameplayScreen(host.Screens());
     zk::RegisterTutorialScreens(host.Screens());  // also the level-complete screen
+    zk::RegisterMenuScreens(host.Screens());
     host.Screens().LoadAdditive(zk::StartupScene::Name);
     timed.Frames(host, 180, "start-up and the first screen");
-    Change(zk::SceneType::World);
-    timed.Frames(host, 120, "world screen");
     Change(zk::SceneType::Menu);
     timed.Frames(host, 120, "menu");
+    Change(zk::SceneType::World);
+    timed.Frames(host, 120, "world screen");
     // The boss level, entered for the first time in this run.
     if (zk::GameController* gc = zk::GameController::Controller) {
       gc->worldIndex = 5;
@@ -135,6 +139,15 @@ int main() {
   zk::DataFolder::SetCommandLineDir("");
   zk::AssetFolder::SetCommandLineDir("");
   zk::SetLogSink("");
+  {
+    std::ifstream log(data / "log.txt");
+    std::string line, screens;
+    while (std::getline(log, line)) {
+      if (line.rfind("Load screen: ", 0) == 0)
+        screens += (screens.empty() ? "" : " > ") + line.substr(13);
+    }
+    std::printf("screens: %s\n", screens.c_str());
+  }
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
 
