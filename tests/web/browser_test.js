@@ -177,7 +177,7 @@ async function main() {
     const again = JSON.parse(zlib.gunzipSync(Buffer.from(kept)).toString());
     check(again.PlayerData.info.worldStates['0'] >= 2, 'the progress is kept over the reload');
 
-    // The same game in a desktop-sized tab, at a device pixel ratio of 2.
+    // The same game in a desktop-sized tab; then the tab turns into a phone's at a pixel ratio of 2.
     await page.setViewport({ ...desktop, deviceScaleFactor: 1 });
     const wide = log.mark();
     await page.goto(`${url}?args=${encodeURIComponent('--open World:0')}`);
@@ -189,6 +189,11 @@ async function main() {
     const canvas = await page.evaluate(() => [window.zirka.canvas.width, window.zirka.canvas.height]);
     check(canvas[0] === phone.width * 2 && canvas[1] === phone.height * 2,
       `the canvas follows the tab and its pixel ratio (${canvas[0]} x ${canvas[1]})`);
+    // ... and a phone-sized tab opened at that ratio.
+    const sharp = log.mark();
+    await page.reload();
+    await log.wait(/^Load screen: WorldScene/, 60000, sharp);
+    await sleep(2500);
     await page.screenshot({ path: path.join(outDir, 'web_world_390x844_dpr2.png') });
 
     const s = sizes();
