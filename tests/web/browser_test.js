@@ -159,6 +159,7 @@ async function main() {
     await log.wait(/^Web: saved to the browser storage/, 20000, Math.max(0, saved - 5));
     await sleep(500);
     const save = await page.evaluate(() => Array.from(window.zirka.FS.readFile('/zirka/save.dat')));
+    fs.writeFileSync(path.join(outDir, 'save.dat'), Buffer.from(save));  // for the desktop game
     const record = JSON.parse(zlib.gunzipSync(Buffer.from(save)).toString());
     check(record.PlayerData.info.worldStates['0'] >= 2, `the save holds two levels of world 0 (${record.PlayerData.info.worldStates['0']})`);
     if (playFrames) console.log(`play frames: ${playFrames.count}, mean ${playFrames.ms.toFixed(2)} ms, worst frame of the run ${playFrames.worst.toFixed(1)} ms`);
@@ -176,6 +177,23 @@ async function main() {
     const kept = await page.evaluate(() => Array.from(window.zirka.FS.readFile('/zirka/save.dat')));
     const again = JSON.parse(zlib.gunzipSync(Buffer.from(kept)).toString());
     check(again.PlayerData.info.worldStates['0'] >= 2, 'the progress is kept over the reload');
+
+    // A save file from elsewhere (the desktop game writes the same gzip JSON): bad bytes are
+    // refused and change nothing; a good file replaces the record and the page reloads on it.
+    const refused = await page.evaluate(() => window.zirka.zirkaImportSave(new TextEncoder().encode('not a save').buffer));
+    check(refused === false, 'a file that is not a save is refused');
+    again.PlayerData.info.worldStates['0'] = 5;
+    if (again.worldStates) again.worldStates['0'] = 5;
+    const imported = Array.from(zlib.gzipSync(Buffer.from(JSON.stringify(again))));
+    const afterImport = log.mark();
+    const navigation = page.waitForNavigation({ timeout: 30000 });
+    const took = await page.evaluate((b) => window.zirka.zirkaImportSave(new Uint8Array(b).buffer), imported);
+    check(took === true, 'a save file is imported');
+    await navigation;
+    await log.wait(/^Load screen: MenuScene/, 60000, afterImport);
+    const now = await page.evaluate(() => Array.from(window.zirka.FS.readFile('/zirka/save.dat')));
+    const swapped = JSON.parse(zlib.gunzipSync(Buffer.from(now)).toString());
+    check(swapped.PlayerData.info.worldStates['0'] === 5, 'after the import the game plays on the imported record');
 
     // The same game in a desktop-sized tab; then the tab turns into a phone's at a pixel ratio of 2.
     await page.setViewport({ ...desktop, deviceScaleFactor: 1 });
