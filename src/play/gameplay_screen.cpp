@@ -143,6 +143,10 @@ std::unique_ptr<Node> GameplayScreen::Build() {
   margins->bottomObjects = {panel};
   // The tray lays its slots out around trayCenter at every level, so it moves through it.
   if (margins->isLargeScreen) attack->trayCenter.y += margins->marginBottom;
+  margins->OnMarginsMoved.Subscribe([attack](float, float bottom) {
+    attack->trayCenter.y += bottom;
+    attack->LayoutTray();
+  });
 
   // --- the controller
   auto* c = root->AddChild<GameplayController>();

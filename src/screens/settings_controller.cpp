@@ -66,7 +66,8 @@ std::unique_ptr<Node> SettingsController::Build() {
   float canvasHeight = 1920;
   if (Host* host = Host::Current())
     canvasHeight = std::max(1920.f, host->GetViewport().CanvasHeight());
-  canvas->AddChild<Shape>("Background", ShapeDesc::RoundedRect({1200, canvasHeight + 40}, 0), dark);
+  auto* background =
+      canvas->AddChild<Shape>("Background", ShapeDesc::RoundedRect({1200, canvasHeight + 40}, 0), dark);
 
   auto* c = root->AddChild<SettingsController>();
   c->animatedContent = canvas->AddChild<CanvasGroup>("AnimatedContent");
@@ -98,6 +99,7 @@ std::unique_ptr<Node> SettingsController::Build() {
   margins->marginBottom = -extra;
   margins->topObjects = {c->backButton, title};
   margins->bottomObjects = {c->versionLabel};
+  margins->fillObjects = {background};
 
   c->animator = root->AddChild<Animator>("Animator");
   auto* group = static_cast<CanvasGroup*>(c->animatedContent);

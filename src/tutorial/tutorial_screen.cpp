@@ -127,6 +127,10 @@ std::unique_ptr<Node> TutorialScreen::Build() {
   }
   margins->topObjects = {back, title};
   if (margins->isLargeScreen) attack->trayCenter.y += margins->marginBottom;
+  margins->OnMarginsMoved.Subscribe([attack](float, float bottom) {
+    attack->trayCenter.y += bottom;
+    attack->LayoutTray();
+  });
 
   // --- the controller
   auto* c = root->AddChild<TutorialGameplayController>();
