@@ -29,7 +29,7 @@ constexpr float kTitleSize = 92;
 constexpr Vec2 kBackPosition{-440, 840};
 constexpr float kBackSize = 110;
 constexpr float kContentY = -40;
-constexpr float kVersionY = -870;
+constexpr float kVersionY = -912;
 constexpr float kSlide = 160;  // how far the content rises while it shows
 
 std::shared_ptr<const Picture> BackArrow() {
