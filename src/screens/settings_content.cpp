@@ -25,7 +25,7 @@ namespace {
 // Layout, reference pixels from the content's centre (y up).
 constexpr float kCardWidth = 900;
 constexpr float kCardY = -20;  // the content's face
-constexpr Vec2 kCardSize{960, 1540};
+constexpr Vec2 kCardSize{960, 1500};
 constexpr float kSoundTitleY = 690;
 constexpr float kSoundCardY = 330;
 constexpr float kRowHeight = 150;
@@ -35,6 +35,7 @@ constexpr float kSectionTitleSize = 40;
 constexpr float kRowTextSize = 54;
 constexpr float kSupportY = -70;  // the support and keys buttons, side by side
 constexpr float kHalfButtonX = 200;
+constexpr float kHalfTextSize = 38;
 constexpr Vec2 kWideButton{760, 128};
 constexpr float kCloudTitleY = -215;
 constexpr float kSignInY = -355;
@@ -295,8 +296,10 @@ void SettingsContent::Build() {
   supportButton->localPosition.x = -kHalfButtonX;
   supportBorder->desc = ShapeDesc::RoundedRect(half, half.y * 0.5f);
   supportFace->desc = ShapeDesc::RoundedRect(half - Vec2{10, 10}, half.y * 0.5f - 5);
-  supportLabel->localPosition.x = 40;
-  supportButton->AddChild<Sprite>("Icon", MailIcon())->localPosition = {-half.x * 0.5f + 50, 0, 0};
+  supportLabel->localPosition.x = 45;
+  supportLabel->fontSize = kHalfTextSize;
+  supportLabel->maxWidth = 0;
+  supportButton->AddChild<Sprite>("Icon", MailIcon())->localPosition = {-half.x * 0.5f + 40, 0, 0};
   Label* keysLabel = nullptr;
   Shape *keysFace = nullptr, *keysBorder = nullptr;
   keysButton = AddWideButton(*this, "KeysButton", kSupportY, keysLabel, keysFace, keysBorder);
@@ -307,8 +310,10 @@ void SettingsContent::Build() {
   keysFace->color = Color::Clear();
   keysBorder->color = Color::Clear();
   keysLabel->color = Color::White();
-  keysLabel->localPosition.x = 40;
-  keysButton->AddChild<Sprite>("Icon", KeyIcon())->localPosition = {-half.x * 0.5f + 50, 0, 0};
+  keysLabel->localPosition.x = 32;
+  keysLabel->fontSize = kHalfTextSize;
+  keysLabel->maxWidth = 0;
+  keysButton->AddChild<Sprite>("Icon", KeyIcon())->localPosition = {-half.x * 0.5f + 40, 0, 0};
   AddChild<LocalizedText>("settings_keys", [keysLabel](const std::string& t) { keysLabel->text = t; });
   _buttonTokens.push_back(keysButton->OnClick.Subscribe([this] { SelectKeys(); }));
   AddChild<LocalizedText>("settings_support",

@@ -103,6 +103,42 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
   }
   b->_window = SDL_CreateWindow(options.title.c_str(), x, y, place.width, place.height, flags);
   if (!b->_window) return fail(std::string("cannot open a window (") + SDL_GetError() + ")");
+  // With the real frame known (the window manager tells it once the window is up), a
+  // fitted first window is fitted again so that it and its title bar fit the display.
+  if (!kept && !options.sizeGiven && !place.fullscreen && usable.height > 0) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    for (int i = 0; i < 15; ++i) {
+      SDL_PumpEvents();
+      if (SDL_GetWindowBordersSize(b->_window, &top, &left, &bottom, &right) == 0 && top > 0) break;
+      SDL_Delay(10);
+    }
+    if (top > 0) {
+      int w = std::max(1, options.width), h = std::max(1, options.height);
+      FitFirstWindow(usable, top, bottom, w, h);
+      if (w != place.width || h != place.height) {
+        SDL_SetWindowSize(b->_window, w, h);
+        place.width = w;
+        place.height = h;
+      }
+      // Window managers differ in what a move means (frame or client corner): move by what
+      // is still off the display, then look again.
+      const int room = usable.height - top - bottom;
+      const int wantY = usable.y + top + std::max(0, (room - h) / 2);
+      for (int i = 0; i < 2; ++i) {
+        SDL_PumpEvents();
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(b->_window, &x, &y);
+        if (y == wantY) break;
+        SDL_SetWindowPosition(b->_window, x, y + (wantY - y));
+        for (int j = 0; j < 5; ++j) {
+          SDL_PumpEvents();
+          SDL_Delay(10);
+        }
+      }
+      LogDebug("Window: first window " + std::to_string(w) + " x " + std::to_string(h) +
+               ", frame " + std::to_string(top) + " above and " + std::to_string(bottom) + " below");
+    }
+  }
   b->_placement = place;
   b->_placement.fullscreen = place.fullscreen;
   if (!place.fullscreen) b->NotePlacement();
