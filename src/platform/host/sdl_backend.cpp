@@ -227,8 +227,11 @@ void SdlBackend::NotePlacement() {
     _placement.width = w;
     _placement.height = h;
   }
-  _placement.x = x;
-  _placement.y = y;
+  // Kept as the frame's corner: that is where a new window is put by X11 window managers.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) != 0) top = left = 0;
+  _placement.x = x - left;
+  _placement.y = y - top;
   _placement.hasPosition = true;
 }
 
