@@ -18,6 +18,7 @@
 #include "platform/draw/text.h"
 #include "platform/host/host.h"
 #include "platform/scene/screens.h"
+#include "platform/ui/focus_group.h"
 #include "scenery/art/character_art.h"
 #include "scenery/board_layers.h"
 #include "scenery/infinite_bkg.h"
@@ -251,6 +252,8 @@ std::unique_ptr<Node> EditorScreen::Build() {
   tryButton->OnClick.Subscribe([c] { c->TryLevel(); });
   back->OnClick.Subscribe([c] { c->SelectBack(); });
   panel->OnShowOther.Subscribe([c] { c->ToggleOtherSolution(); });
+  // Arrows size the board here (the editor's shortcuts); Tab moves the focus.
+  root->AddChild<FocusGroup>()->LeaveArrows(true);
   return root;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/host/viewport_layout.h"
 #include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
+#include "platform/ui/focus_group.h"
 #include "scenery/infinite_bkg.h"
 #include "screens/level_complete_controller.h"
 #include "tutorial/zirka_speech_panel.h"
@@ -155,6 +156,7 @@ std::unique_ptr<Node> LevelCompleteScreen::Build() {
     progress->localPosition.y = vp.CanvasHeight() * 0.5f - kProgressBelowTop;
     panel->localPosition.y = -vp.CanvasHeight() * 0.5f + kPanelAboveBottom;
   });
+  root->AddChild<FocusGroup>();
   return root;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/host/host.h"
 #include "platform/host/viewport_layout.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_group.h"
 #include "platform/ui/scroll_view.h"
 #include "scenery/infinite_bkg.h"
 #include "screens/screen_art.h"
@@ -73,6 +74,7 @@ std::unique_ptr<Node> WorldScreen::Build() {
 
   WorldController* controller = c;
   back.button->OnClick.Subscribe([controller] { controller->SelectBack(); });
+  root->AddChild<FocusGroup>();
   return root;
 }
 

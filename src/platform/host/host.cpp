@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/input/keys.h"
+#include "platform/input/key_takers.h"
 #include "platform/services/device.h"
 #include "platform/services/haptics.h"
 
@@ -116,7 +117,8 @@ void Host::ReadInput() {
           SetFullscreen(!_backend->IsFullscreen());
           break;
         }
-        if (!_paused) OnKeyDown.Raise(e.key);
+        // The newest open taker (an alert, a focus group, the level cursor) first.
+        if (!_paused && !KeyTakers::Offer(e.key)) OnKeyDown.Raise(e.key);
         break;
       case InputEventType::KeyUp:
         break;

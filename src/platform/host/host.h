@@ -67,7 +67,7 @@ class Host {
   // comes back; OnQuit before the app ends. Both come from the input step of a frame.
   Event<bool> OnPause;
   Event<> OnQuit;
-  // Keys pressed (SDL keycodes; Escape is the back key).
+  // Keys pressed that no open taker (platform/input/key_takers.h) used; Escape is the back key.
   Event<int32_t> OnKeyDown;
   // The window's drawing size changed (a resize, fullscreen, a move to another display),
   // raised from the input step with the new viewport, after the input systems took it: a

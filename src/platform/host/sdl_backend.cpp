@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/draw/raster.h"
+#include "platform/input/gamepad_keys.h"
 #include "platform/input/keys.h"
 #include "platform/services/device.h"
 
@@ -245,7 +246,15 @@ void SdlBackend::SetIcon(const std::string& file) {
   SDL_FreeSurface(icon);
 }
 
+void SdlBackend::StartGamepads() {
+  if (_gamepadsTried || !_gamepadsAllowed) return;
+  _gamepadsTried = true;
+  _gamepads.Start();
+  _padTick = SDL_GetTicks64();
+}
+
 void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
+  if (_presentedAny) StartGamepads();
   SDL_Event e;
   int winW = 1, winH = 1;
   SDL_GetWindowSize(_window, &winW, &winH);
@@ -253,11 +262,12 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
   // Mouse positions are in window points; the renderer may have more pixels (high DPI).
   float sx = static_cast<float>(vp.windowWidth) / std::max(1, winW);
   float sy = static_cast<float>(vp.windowHeight) / std::max(1, winH);
-  auto pointer = [&](InputEventType type, int id, float x, float y) {
+  auto pointer = [&](InputEventType type, int id, float x, float y, bool fromMouse = false) {
     InputEvent ev;
     ev.type = type;
     ev.pointerId = id;
     ev.pointer = {x, y};
+    ev.fromMouse = fromMouse;
     out.push_back(ev);
   };
   auto simple = [&](InputEventType type) {
@@ -317,11 +327,11 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         pointer(
             e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp,
-            0, e.button.x * sx, e.button.y * sy);
+            0, e.button.x * sx, e.button.y * sy, true);
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        pointer(InputEventType::PointerMove, 0, e.motion.x * sx, e.motion.y * sy);
+        pointer(InputEventType::PointerMove, 0, e.motion.x * sx, e.motion.y * sy, true);
         break;
       case SDL_MOUSEWHEEL: {
         if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -352,11 +362,13 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
         break;
       }
       case SDL_KEYDOWN:
-        if (e.key.repeat) break;
+        // Held arrows repeat as the system repeats them; other held keys act once.
+        if (e.key.repeat && !IsArrowKey(e.key.keysym.sym)) break;
         {
           InputEvent ev;
           ev.type = InputEventType::KeyDown;
           ev.key = e.key.keysym.sym;
+          if (ev.key == Key::Tab && (e.key.keysym.mod & KMOD_SHIFT)) ev.key = Key::ShiftTab;
           // Alt+Enter is the other fullscreen key: the host sees it as F11.
           if (ev.key == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) ev.key = SDLK_F11;
           out.push_back(ev);
@@ -368,12 +380,19 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
           InputEvent ev;
           ev.type = InputEventType::KeyUp;
           ev.key = e.key.keysym.sym;
+          if (ev.key == Key::Tab && (e.key.keysym.mod & KMOD_SHIFT)) ev.key = Key::ShiftTab;
           out.push_back(ev);
         }
         break;
       default:
+        _gamepads.HandleEvent(e, out);
         break;
     }
+  }
+  if (_gamepads.IsStarted()) {
+    uint64_t now = SDL_GetTicks64();
+    _gamepads.Advance(static_cast<float>(now - _padTick) / 1000.0f, out);
+    _padTick = now;
   }
 }
 

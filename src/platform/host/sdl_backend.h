@@ -1,6 +1,7 @@
 // Backend with a resizable portrait window: accelerated renderer (vsync off, frames paced to
-// 60 per second) drawing at the display's pixel size, mouse and touch input, focus and resize
-// events, Alt+Enter fullscreen, the game's icon, and the window's place remembered between runs.
+// 60 per second) drawing at the display's pixel size, mouse, touch, keys and game controllers,
+// focus and resize events, F11 and Alt+Enter fullscreen, the game's icon, and the window's
+// place remembered between runs.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "platform/draw/draw_list.h"
 #include "platform/host/backend.h"
 #include "platform/host/window_state.h"
+#include "platform/host/sdl_backend_gamepads.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -62,6 +64,11 @@ class SdlBackend : public Backend {
   SDL_Window* Window() const { return _window; }
   // The windowed place as it stands (what the next run reopens).
   WindowPlacement Placement() const { return _placement; }
+  // Game controllers start after the first frame is shown (SDL's subsystem can take seconds
+  // to start); StartGamepads starts them at once. Off, they never start.
+  void StartGamepads();
+  void SetGamepadsAllowed(bool allowed) { _gamepadsAllowed = allowed; }
+  const SdlGamepads& Gamepads() const { return _gamepads; }
 
  private:
   SdlBackend() = default;
@@ -84,6 +91,10 @@ class SdlBackend : public Backend {
   std::map<long long, int> _fingers;  // SDL finger id -> pointer id
   WindowPlacement _placement;
   std::filesystem::path _placementFile;
+  SdlGamepads _gamepads;
+  bool _gamepadsAllowed = true;
+  bool _gamepadsTried = false;
+  uint64_t _padTick = 0;  // SDL_GetTicks64 of the last gamepad repeat step
 };
 
 }  // namespace zk
