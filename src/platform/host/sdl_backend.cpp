@@ -97,10 +97,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
                  (place.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   int x = place.hasPosition ? place.x : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
   int y = place.hasPosition ? place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-  // A centred window that would reach under the top panel starts just below it.
+  // A window as tall as the display starts at its top: a new window's position is its
+  // frame's corner for X11 window managers, so the title bar is on the display too.
   if (!place.hasPosition && usable.height > 0 &&
       place.height + kFrameGuessTop + kFrameGuessBottom > usable.height - 2) {
-    y = usable.y + kFrameGuessTop;
+    y = usable.y;
   }
   b->_window = SDL_CreateWindow(options.title.c_str(), x, y, place.width, place.height, flags);
   if (!b->_window) return fail(std::string("cannot open a window (") + SDL_GetError() + ")");
@@ -115,26 +116,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     }
     if (top > 0) {
       int w = std::max(1, options.width), h = std::max(1, options.height);
-      FitFirstWindow(usable, top, bottom, w, h);
+      // Some window managers put a new frame a title bar lower than asked: room for that.
+      FitFirstWindow(usable, top * 2, bottom, w, h);
       if (w != place.width || h != place.height) {
         SDL_SetWindowSize(b->_window, w, h);
         place.width = w;
         place.height = h;
-      }
-      // Window managers differ in what a move means (frame or client corner): move by what
-      // is still off the display, then look again.
-      const int room = usable.height - top - bottom;
-      const int wantY = usable.y + top + std::max(0, (room - h) / 2);
-      for (int i = 0; i < 2; ++i) {
-        SDL_PumpEvents();
-        int x = 0, y = 0;
-        SDL_GetWindowPosition(b->_window, &x, &y);
-        if (y == wantY) break;
-        SDL_SetWindowPosition(b->_window, x, y + (wantY - y));
-        for (int j = 0; j < 5; ++j) {
-          SDL_PumpEvents();
-          SDL_Delay(10);
-        }
       }
       LogDebug("Window: first window " + std::to_string(w) + " x " + std::to_string(h) +
                ", frame " + std::to_string(top) + " above and " + std::to_string(bottom) + " below");
