@@ -113,8 +113,8 @@ void SpeechPanel::AddBoxStates(const std::string& showState, const std::string& 
 }
 
 void SpeechPanel::OnEnable() {
-  // Through the key takers: the key that lays a level's last piece is the cursor's alone,
-  // and does not also skip the line that the solved board starts.
+  // Through the key takers, so a key is used once: by the panel while its backdrop is up,
+  // otherwise by whatever takes it next (the level cursor).
   _keySub = KeyTakers::Add([this](int32_t key) {
     return (key == Key::Return || key == Key::Space) && ContinueKey();
   });
