@@ -18,6 +18,7 @@
 #include "platform/draw/text.h"
 #include "platform/host/host.h"
 #include "platform/scene/screens.h"
+#include "platform/ui/focus_group.h"
 #include "scenery/art/character_art.h"
 #include "scenery/board_layers.h"
 #include "scenery/infinite_bkg.h"
@@ -250,6 +251,7 @@ std::unique_ptr<Node> EditorScreen::Build() {
   tryButton->OnClick.Subscribe([c] { c->TryLevel(); });
   back->OnClick.Subscribe([c] { c->SelectBack(); });
   panel->OnShowOther.Subscribe([c] { c->ToggleOtherSolution(); });
+  root->AddChild<FocusGroup>();
   return root;
 }
 

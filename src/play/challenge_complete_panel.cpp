@@ -9,6 +9,7 @@
 #include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_group.h"
 #include "services/localization_manager.h"
 
 namespace zk {
@@ -61,6 +62,7 @@ void ChallengeCompletePanel::Awake() {
   timeLabel->localPosition = {-kSize.x * 0.5f + 60, -90, 0};
 
   shareButton = content->AddChild<Button>("ShareButton", kShareSize);
+  AddChild<FocusGroup>()->SetPreferred(shareButton);
   shareButton->localPosition = {kSize.x * 0.5f - 200, -70, 0};
   border = shareButton->AddChild<Shape>("Border", ShapeDesc::RoundedRect(kShareSize, 40),
                                         Color::White());

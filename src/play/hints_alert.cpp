@@ -2,6 +2,7 @@
 #include "play/hints_alert.h"
 
 #include "platform/input/back_key.h"
+#include "platform/ui/focus_group.h"
 #include "services/localization_manager.h"
 #include "services/text_format.h"
 
@@ -35,6 +36,7 @@ void HintsAlert::Awake() {
   offerButton.button->localPosition = {0, 10, 0};
   closeButton = overlay::AddFramedButton(*panel, "CloseButton", kCloseSize, 44);
   closeButton.button->localPosition = {0, -190, 0};
+  AddChild<FocusGroup>()->SetPreferred(offerButton.button);
   animator = AddChild<Animator>("Animator");
   overlay::AddPopStates(*animator, *_group, *panel, ShowState, HideState);
 

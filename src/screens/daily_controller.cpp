@@ -13,6 +13,7 @@
 #include "platform/draw/text.h"
 #include "platform/services/device.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_group.h"
 #include "progress/player_info_controller.h"
 #include "scenery/infinite_bkg.h"
 #include "screens/daily_challenge_button.h"
@@ -178,6 +179,7 @@ std::unique_ptr<Node> DailyScreen::Build() {
   }
   DailyController* controller = c;
   back.button->OnClick.Subscribe([controller] { controller->SelectBack(); });
+  root->AddChild<FocusGroup>()->SetPreferred(c->dailyButtons.front()->button);
   return root;
 }
 

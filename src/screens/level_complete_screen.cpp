@@ -15,6 +15,7 @@
 #include "platform/host/host.h"
 #include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
+#include "platform/ui/focus_group.h"
 #include "scenery/infinite_bkg.h"
 #include "screens/level_complete_controller.h"
 #include "tutorial/zirka_speech_panel.h"
@@ -149,6 +150,7 @@ std::unique_ptr<Node> LevelCompleteScreen::Build() {
   c->crackedDemonContentAnim = crackedAnim;
   c->demonKillFX = burst;
   c->killFlash = flash;
+  root->AddChild<FocusGroup>();
   return root;
 }
 

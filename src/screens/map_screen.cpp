@@ -10,6 +10,7 @@
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_group.h"
 #include "platform/ui/paged_view.h"
 #include "progress/player_info_controller.h"
 #include "scenery/art/boss_art.h"
@@ -154,6 +155,7 @@ std::unique_ptr<Node> MapScreen::Build() {
 
   MapController* controller = c;
   back.button->OnClick.Subscribe([controller] { controller->SelectBack(); });
+  root->AddChild<FocusGroup>();
   return root;
 }
 

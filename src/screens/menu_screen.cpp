@@ -11,6 +11,7 @@
 #include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_group.h"
 #include "play/hint_button.h"
 #include "scenery/bkg_content.h"
 #include "screens/event_button.h"
@@ -135,6 +136,8 @@ std::unique_ptr<Node> MenuScreen::Build() {
   settings.button->OnClick.Subscribe([c] { c->SelectSettings(); });
   map.button->OnClick.Subscribe([c] { c->SelectMap(); });
   hint->button->OnClick.Subscribe([c] { c->SelectHints(); });
+  // Keys start on the first world.
+  root->AddChild<FocusGroup>()->SetPreferred(menu->worldButtons.front()->button);
   return root;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/scene/tween.h"
 #include "platform/services/device.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_group.h"
 #include "screens/settings_content.h"
 #include "services/localization_manager.h"
 
@@ -111,6 +112,7 @@ std::unique_ptr<Node> SettingsController::Build() {
     tween::To(group, &CanvasGroup::alpha, 0.f, HideDuration);
     tween::MoveYTo(c->animatedContent, -kSlide * 0.5f, HideDuration);
   });
+  root->AddChild<FocusGroup>();
   return root;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/draw/text.h"
 #include "platform/scene/tween.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_group.h"
 #include "platform/ui/scroll_view.h"
 #include "services/localization_manager.h"
 #include "services/text_format.h"
@@ -76,6 +77,7 @@ void SavedGamesList::Awake() {
   }));
   animator = AddChild<Animator>("Animator");
   overlay::AddPopStates(*animator, *_group, *_panel, ShowState, HideState);
+  AddChild<FocusGroup>();
 }
 
 void SavedGamesList::Setup(const std::string& title, const std::vector<SavedGameItem>& items,

@@ -10,6 +10,7 @@
 #include "platform/draw/text.h"
 #include "platform/host/host.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_group.h"
 #include "platform/ui/scroll_view.h"
 #include "scenery/infinite_bkg.h"
 #include "screens/screen_art.h"
@@ -61,6 +62,7 @@ std::unique_ptr<Node> WorldScreen::Build() {
 
   WorldController* controller = c;
   back.button->OnClick.Subscribe([controller] { controller->SelectBack(); });
+  root->AddChild<FocusGroup>();
   return root;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/input/back_key.h"
+#include "platform/ui/focus_group.h"
 
 namespace zk {
 namespace {
@@ -55,6 +56,7 @@ void AlertCanvas::Awake() {
   leftButton.button->localPosition.x = -kButtonSpacing * 0.5f;
   rightButton = overlay::AddFramedButton(*twoButtonContainer, "RightButton", kTwoButton);
   rightButton.button->localPosition.x = kButtonSpacing * 0.5f;
+  _focus = AddChild<FocusGroup>();
 
   animator = AddChild<Animator>("Animator");
   overlay::AddPopStates(*animator, *_group, *panel, ShowState, HideState);
@@ -73,6 +75,9 @@ void AlertCanvas::Start() {
 
 void AlertCanvas::SetTexts(const Text& title, const Text& message, bool twoButtons) {
   _isHiding = false;
+  // Keys start on the answer that goes on (the right one of two).
+  _focus->ClearFocus();
+  _focus->SetPreferred(twoButtons ? rightButton.button : dismissButton.button);
   titleLabel->SetActive(Present(title));
   if (Present(title)) titleLabel->text = *title;
   messageLabel->SetActive(Present(message));

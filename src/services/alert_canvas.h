@@ -12,6 +12,8 @@
 
 namespace zk {
 
+class FocusGroup;
+
 class AlertCanvas : public Canvas {
  public:
   using Action = std::function<void()>;
@@ -71,7 +73,8 @@ class AlertCanvas : public Canvas {
   Subscription _dismissClick, _leftClick, _rightClick;
   bool _isHiding = false;
   Action _backAction;
-  Subscription _backKey;  // Escape goes to the alert on top
+  Subscription _backKey;         // Escape goes to the alert on top
+  FocusGroup* _focus = nullptr;  // the keys' focus over the alert's buttons
 };
 
 }  // namespace zk

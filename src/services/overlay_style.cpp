@@ -104,6 +104,7 @@ Backdrop AddBackdrop(Node& parent, Color dim) {
   Backdrop b;
   b.button = parent.AddChild<Button>("Backdrop", size);
   b.button->pressedScale = 1;
+  b.button->focusable = false;  // keys move between the panel's own buttons
   b.dim = b.button->AddChild<Shape>("Dim", ShapeDesc::RoundedRect(size, 0), dim);
   return b;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/input/back_key.h"
+#include "platform/ui/focus_group.h"
 #include "services/alert_canvas.h"
 #include "services/localization_manager.h"
 
@@ -58,6 +59,7 @@ void RateAlertCanvas::Awake() {
   remindButton.button->localPosition = {0, -225, 0};
   dismissButton = overlay::AddFramedButton(*panel, "DismissButton", kButton);
   dismissButton.button->localPosition = {0, -370, 0};
+  AddChild<FocusGroup>()->SetPreferred(rateButton.button);
 
   animator = AddChild<Animator>("Animator");
   overlay::AddPopStates(*animator, *_group, *panel, AlertCanvas::ShowState, AlertCanvas::HideState);

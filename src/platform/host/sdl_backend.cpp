@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/draw/raster.h"
+#include "platform/input/gamepad_keys.h"
 #include "platform/input/keys.h"
 #include "platform/services/device.h"
 
@@ -118,7 +119,15 @@ void SdlBackend::ToggleFullscreen() {
   SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void SdlBackend::StartGamepads() {
+  if (_gamepadsTried || !_gamepadsAllowed) return;
+  _gamepadsTried = true;
+  _gamepads.Start();
+  _padTick = SDL_GetTicks64();
+}
+
 void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
+  if (_presentedAny) StartGamepads();
   SDL_Event e;
   int winW = 1, winH = 1;
   SDL_GetWindowSize(_window, &winW, &winH);
@@ -222,7 +231,8 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
         break;
       }
       case SDL_KEYDOWN:
-        if (e.key.repeat) break;
+        // Held arrows repeat as the system repeats them; other held keys act once.
+        if (e.key.repeat && !IsArrowKey(e.key.keysym.sym)) break;
         if (e.key.keysym.sym == SDLK_F11) {
           ToggleFullscreen();
           break;
@@ -231,6 +241,7 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
           InputEvent ev;
           ev.type = InputEventType::KeyDown;
           ev.key = e.key.keysym.sym;
+          if (ev.key == Key::Tab && (e.key.keysym.mod & KMOD_SHIFT)) ev.key = Key::ShiftTab;
           out.push_back(ev);
         }
         break;
@@ -240,12 +251,19 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
           InputEvent ev;
           ev.type = InputEventType::KeyUp;
           ev.key = e.key.keysym.sym;
+          if (ev.key == Key::Tab && (e.key.keysym.mod & KMOD_SHIFT)) ev.key = Key::ShiftTab;
           out.push_back(ev);
         }
         break;
       default:
+        _gamepads.HandleEvent(e, out);
         break;
     }
+  }
+  if (_gamepads.IsStarted()) {
+    uint64_t now = SDL_GetTicks64();
+    _gamepads.Advance(static_cast<float>(now - _padTick) / 1000.0f, out);
+    _padTick = now;
   }
 }
 

@@ -1,5 +1,6 @@
 // Backend with a resizable portrait window: accelerated renderer (vsync off, frames paced to
-// 60 per second), mouse and touch input, focus and resize events, F11 fullscreen.
+// 60 per second), mouse, touch, keys and game controllers, focus and resize events, F11
+// fullscreen.
 #pragma once
 
 #include <map>
@@ -9,6 +10,7 @@
 
 #include "platform/draw/draw_list.h"
 #include "platform/host/backend.h"
+#include "platform/host/sdl_backend_gamepads.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -49,6 +51,11 @@ class SdlBackend : public Backend {
 
   SDL_Window* Window() const { return _window; }
   void ToggleFullscreen();
+  // Game controllers start after the first frame is shown (SDL's subsystem can take seconds
+  // to start); StartGamepads starts them at once. Off, they never start.
+  void StartGamepads();
+  void SetGamepadsAllowed(bool allowed) { _gamepadsAllowed = allowed; }
+  const SdlGamepads& Gamepads() const { return _gamepads; }
 
  private:
   SdlBackend() = default;
@@ -66,6 +73,10 @@ class SdlBackend : public Backend {
   bool _vsyncPaces = false;  // ... at 60 Hz or slower, so no sleep is needed
   uint64_t _lastTick = 0;
   std::map<long long, int> _fingers;  // SDL finger id -> pointer id
+  SdlGamepads _gamepads;
+  bool _gamepadsAllowed = true;
+  bool _gamepadsTried = false;
+  uint64_t _padTick = 0;  // SDL_GetTicks64 of the last gamepad repeat step
 };
 
 }  // namespace zk

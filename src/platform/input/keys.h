@@ -21,6 +21,8 @@ struct Key {
   static constexpr int32_t Home = 0x4000004A;
   static constexpr int32_t End = 0x4000004D;
   static constexpr int32_t F11 = 0x40000044;
+  // Tab with Shift held (the backend folds the modifier in; no SDL key has this value).
+  static constexpr int32_t ShiftTab = 0x40010009;
   // A letter ('a'..'z' in either case) or a digit: printable keys carry their lower-case
   // character.
   static constexpr int32_t Char(char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }

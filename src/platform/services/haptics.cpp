@@ -1,4 +1,4 @@
-// Rumble patterns per haptic kind, played on a lazily opened game controller.
+// Rumble patterns per haptic kind, played on the game controller the backend opened.
 #include "platform/services/haptics.h"
 
 #include <SDL.h>
@@ -53,32 +53,13 @@ Haptics& Haptics::Shared() {
   return shared;
 }
 
-Haptics::~Haptics() {
-  if (_controller) SDL_GameControllerClose(_controller);
-  if (_subsystemOpen) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-}
+Haptics::~Haptics() = default;
 
-bool Haptics::EnsureController() {
-  if (!_controllerAllowed) return false;
-  if (!_subsystemTried) {
-    _subsystemTried = true;
-    _subsystemOpen = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (!_subsystemOpen) {
-      LogDebug(std::string("Haptic: no game controller support (") + SDL_GetError() + ")");
-    }
-  }
-  if (!_subsystemOpen) return false;
-  if (_controller && SDL_GameControllerGetAttached(_controller) != SDL_TRUE) {
-    SDL_GameControllerClose(_controller);
-    _controller = nullptr;
-  }
-  if (!_controller) {
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-      if (SDL_IsGameController(i) != SDL_TRUE) continue;
-      if ((_controller = SDL_GameControllerOpen(i)) != nullptr) break;
-    }
-  }
-  return _controller != nullptr;
+void Haptics::UseController(_SDL_GameController* controller) {
+  if (controller == _controller) return;
+  if (_controller && _pattern) SDL_GameControllerRumble(_controller, 0, 0, 0);
+  _controller = controller;
+  _pattern = nullptr;
 }
 
 void Haptics::StartPulse(const Pulse& pulse) {
@@ -90,7 +71,7 @@ void Haptics::StartPulse(const Pulse& pulse) {
 }
 
 void Haptics::Play(HapticKind kind) {
-  if (!EnsureController()) {
+  if (!_controllerAllowed || !_controller) {
     _pattern = nullptr;
     LogDebug("Haptic: " + std::string(HapticKindName(kind)));
     return;

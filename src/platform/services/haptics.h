@@ -1,4 +1,4 @@
-// Haptic feedback: a connected game controller's rumble, else a debug log line.
+// Haptic feedback: the game controller's rumble, else a debug log line.
 #pragma once
 
 #include <array>
@@ -30,22 +30,21 @@ class Haptics {
   static Haptics& Shared();
   ~Haptics();
 
-  // Plays the kind's pattern on the first connected game controller. SDL's controller
-  // subsystem is started on the first call only (it can take seconds). Without a controller
-  // it logs the debug line "Haptic: <Kind>".
+  // Plays the kind's pattern on the game controller the player used last. Without one it
+  // logs the debug line "Haptic: <Kind>".
   void Play(HapticKind kind);
+  // The controller that rumbles: the window backend's, the one used last (nullptr: none).
+  // The backend opens and closes it; a rumble in progress stops when it changes.
+  void UseController(_SDL_GameController* controller);
   // Steps a multi-pulse pattern on; the host calls it every frame with its dt in seconds.
   void Update(float dt);
   // False keeps SDL's controller subsystem closed (tests, --no-controller): log lines only.
   void SetControllerAllowed(bool allowed) { _controllerAllowed = allowed; }
 
  private:
-  bool EnsureController();
   void StartPulse(const Pulse& pulse);
 
   bool _controllerAllowed = true;
-  bool _subsystemTried = false;
-  bool _subsystemOpen = false;
   _SDL_GameController* _controller = nullptr;
   const Pattern* _pattern = nullptr;
   int _nextPulse = 0;

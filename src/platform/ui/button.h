@@ -38,6 +38,8 @@ class Button : public PressTarget {
   float cooldownSeconds = 0;
   // The screen's own back button: the keyboard's Backspace presses it.
   bool isScreenBack = false;
+  // Keys and gamepads may move the focus onto it (FocusGroup); off for backdrops and the like.
+  bool focusable = true;
 
   void SetCircle(float r) {
     shape = Shape::Circle;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/draw/canvas.h"
+#include "platform/ui/focus_frame.h"
 
 namespace zk {
 
@@ -132,6 +133,7 @@ void EventSystem::HandleEvent(const InputEvent& event) {
       return;
     case InputEventType::PointerDown:
       if (_down && event.pointerId != _pointerId) return;  // a second finger
+      FocusFrame::SetKeysInUse(false);                     // a tap or a click hides the keys' focus
       CancelPress();
       _down = true;
       _pointerId = event.pointerId;
