@@ -47,6 +47,9 @@ class FocusGroup : public Node {
   void SetPreferred(Button* button);
   // The frame's colour (the world's colour).
   void SetColor(Color color);
+  // The arrows are the screen's own (the editor sizes its board with them): the group leaves
+  // them alone and moves by Tab / Shift+Tab.
+  void LeaveArrows(bool leave) { _leaveArrows = leave; }
 
   Button* Focused() const;
   // Forgets the focused button (a panel shown again starts on its preferred one).
@@ -87,6 +90,7 @@ class FocusGroup : public Node {
   int _lookAgain = 5;  // frames since the last look for a focus (the first comes at once)
   NodeHandle<FocusFrame> _frame;
   Color _color = Color::FromHex(0xFFD36B);
+  bool _leaveArrows = false;
 };
 
 }  // namespace zk
