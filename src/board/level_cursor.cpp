@@ -8,10 +8,10 @@
 #include "board/battle_grid.h"
 #include "board/piece_block.h"
 #include "board/player_attack_controller.h"
+#include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/shape.h"
 #include "platform/host/host.h"
-#include "platform/draw/camera.h"
 #include "platform/input/key_takers.h"
 #include "platform/input/keys.h"
 #include "platform/ui/button.h"
@@ -61,8 +61,8 @@ bool LevelCursor::IsActive() const {
   if (!events) return true;
   if (!events->IsEnabled()) return false;  // a screen change is under way
   // A panel on top: its backdrop would take a tap on the board.
-  return events->ButtonAt(input->CellWindowPosition(ClampCell({grid->GetColumns() / 2,
-                                                               grid->GetRows() / 2}))) == nullptr;
+  return events->ButtonAt(input->CellWindowPosition(
+             ClampCell({grid->GetColumns() / 2, grid->GetRows() / 2}))) == nullptr;
 }
 
 bool LevelCursor::TakeKey(int32_t key) {
@@ -135,8 +135,8 @@ void LevelCursor::MoveInTray(int dx, int dy) {
     int best = _slot;
     float bestDist = 1e9f;
     for (int k = target * perRow; k < std::min(n, (target + 1) * perRow); ++k) {
-      float d = std::abs(CanvasLocalToScreen(*slots[static_cast<size_t>(k)], vp).Apply({0, 0}).x -
-                         x);
+      float d =
+          std::abs(CanvasLocalToScreen(*slots[static_cast<size_t>(k)], vp).Apply({0, 0}).x - x);
       if (d < bestDist) {
         bestDist = d;
         best = k;

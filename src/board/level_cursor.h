@@ -29,7 +29,7 @@ class LevelCursor : public Node {
   // Above the tray (5), the play screen's bar (10) and the tutorial's bar (30).
   static constexpr int kCanvasOrder = 35;
   static constexpr int kWorldOrder = 400;  // on the "Effects" layer, under the clouds
-  static constexpr float kButtonPad = 6;  // reference pixels around a round button
+  static constexpr float kButtonPad = 6;   // reference pixels around a round button
 
   explicit LevelCursor(std::string name = "LevelCursor");
 

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "board/grid_cell.h"
-#include "board/piece_block_box.h"
 #include "board/level_cursor.h"
+#include "board/piece_block_box.h"
 #include "characters/character.h"
 #include "characters/demon_boss.h"
 #include "gameplay_fixture.h"
@@ -133,7 +133,8 @@ std::optional<BoardPos> RefusedPlace(GameplayRun& run) {
       std::vector<BoardPos> cells;
       for (int r = 0; r < h; ++r)
         for (int col = 0; col < w; ++col)
-          if (m[static_cast<size_t>(r)][static_cast<size_t>(col)] == 1) cells.push_back({x + col, y + r});
+          if (m[static_cast<size_t>(r)][static_cast<size_t>(col)] == 1)
+            cells.push_back({x + col, y + r});
       int demons = 0;
       bool blocked = false;
       for (auto [pos, type] : grid.GetCharactersForPositions(cells)) {

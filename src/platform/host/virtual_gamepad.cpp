@@ -10,21 +10,36 @@ namespace {
 // The game's buttons are in the standard layout's order.
 SDL_GameControllerButton ToSdl(PadButton b) {
   switch (b) {
-    case PadButton::A: return SDL_CONTROLLER_BUTTON_A;
-    case PadButton::B: return SDL_CONTROLLER_BUTTON_B;
-    case PadButton::X: return SDL_CONTROLLER_BUTTON_X;
-    case PadButton::Y: return SDL_CONTROLLER_BUTTON_Y;
-    case PadButton::Back: return SDL_CONTROLLER_BUTTON_BACK;
-    case PadButton::Guide: return SDL_CONTROLLER_BUTTON_GUIDE;
-    case PadButton::Start: return SDL_CONTROLLER_BUTTON_START;
-    case PadButton::LeftStick: return SDL_CONTROLLER_BUTTON_LEFTSTICK;
-    case PadButton::RightStick: return SDL_CONTROLLER_BUTTON_RIGHTSTICK;
-    case PadButton::LeftShoulder: return SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
-    case PadButton::RightShoulder: return SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
-    case PadButton::DpadUp: return SDL_CONTROLLER_BUTTON_DPAD_UP;
-    case PadButton::DpadDown: return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
-    case PadButton::DpadLeft: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
-    case PadButton::DpadRight: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    case PadButton::A:
+      return SDL_CONTROLLER_BUTTON_A;
+    case PadButton::B:
+      return SDL_CONTROLLER_BUTTON_B;
+    case PadButton::X:
+      return SDL_CONTROLLER_BUTTON_X;
+    case PadButton::Y:
+      return SDL_CONTROLLER_BUTTON_Y;
+    case PadButton::Back:
+      return SDL_CONTROLLER_BUTTON_BACK;
+    case PadButton::Guide:
+      return SDL_CONTROLLER_BUTTON_GUIDE;
+    case PadButton::Start:
+      return SDL_CONTROLLER_BUTTON_START;
+    case PadButton::LeftStick:
+      return SDL_CONTROLLER_BUTTON_LEFTSTICK;
+    case PadButton::RightStick:
+      return SDL_CONTROLLER_BUTTON_RIGHTSTICK;
+    case PadButton::LeftShoulder:
+      return SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+    case PadButton::RightShoulder:
+      return SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
+    case PadButton::DpadUp:
+      return SDL_CONTROLLER_BUTTON_DPAD_UP;
+    case PadButton::DpadDown:
+      return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    case PadButton::DpadLeft:
+      return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    case PadButton::DpadRight:
+      return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
   }
   return SDL_CONTROLLER_BUTTON_INVALID;
 }
