@@ -51,7 +51,8 @@ void LevelCursor::ResetPosition() {
   _area = Area::Tray;
   _slot = 0;
   _top = 0;
-  _cell = {0, 0};
+  // A piece taken from the tray first stands in the middle of the board.
+  _cell = grid ? BoardPos{grid->GetColumns() / 2, grid->GetRows() / 2} : BoardPos{0, 0};
 }
 
 bool LevelCursor::IsActive() const {

@@ -54,7 +54,7 @@ class LevelCursor : public Node {
   void SetColor(Color color);
   // Handles one key; true when the cursor used it.
   bool TakeKey(int32_t key);
-  // Back to the first slot of the tray (a new level).
+  // Back to the first slot of the tray, the board's middle for a piece taken (a new level).
   void ResetPosition();
 
   FocusFrame* worldFrame = nullptr;   // around board cells and the held piece
