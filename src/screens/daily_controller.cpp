@@ -36,6 +36,8 @@ void DailyController::Start() {
   const CivilDateTime entry = DailyManager::ToCivil(gc->currentDate);
   _weekKey = DailyManager::GetWeekKey(entry);
   _today = DailyManager::GetDayIndex(entry);
+  // The challenge files are read when first needed: now, as the player is to pick one.
+  if (DailyManager::Manager) DailyManager::Manager->EnsureLoaded();
   const Color todayColor = gc->demonColors[static_cast<size_t>(_today)];
   if (demon) demon->SetupColor(todayColor, gc->darkColor);
   if (titleLabel) {
@@ -127,6 +129,11 @@ void DailyController::Handle_OnClick(int dayIndex) {
 void DailyController::StartDayChallenge(int dayIndex) {
   GameController* gc = GameController::Controller;
   if (!gc || _leaving) return;
+  if (DailyManager* daily = DailyManager::Manager; daily && !daily->EnsureLoaded()) {
+    // A broken challenge file (logged by the calendar): say so and stay on the screen.
+    gc->ShowAlertDefaultError();
+    return;
+  }
   gc->levelIndex = dayIndex;
   Vec2 pos = transitionZone ? screens::ScreenPositionOf(*transitionZone)
                             : screens::CurrentViewport().CanvasToScreen({0, 0});
