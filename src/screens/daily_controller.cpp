@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/text.h"
+#include "platform/host/viewport_layout.h"
 #include "platform/services/device.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_group.h"
@@ -184,6 +185,15 @@ std::unique_ptr<Node> DailyScreen::Build() {
     b->localPosition = {0, kFirstDayY - kDayStep * static_cast<float>(d), 0};
     c->dailyButtons[d] = b;
   }
+  // The header keeps to the canvas's top edge at every size.
+  canvas->AddChild<ViewportLayout>([c, back = back.button](const Viewport& vp) {
+    const float extra = std::max(0.f, (vp.CanvasHeight() - kReferenceHeight) * 0.5f);
+    c->demon->localPosition.y = kDemonY + extra;
+    c->transitionZone->localPosition = c->demon->localPosition;
+    c->titleLabel->localPosition.y = kHeaderY + extra;
+    back->localPosition.y = kHeaderY + extra;
+    c->playerScoreCell->localPosition.y = kScoreY + extra * 0.5f;
+  });
   DailyController* controller = c;
   back.button->OnClick.Subscribe([controller] { controller->SelectBack(); });
   root->AddChild<FocusGroup>()->SetPreferred(c->dailyButtons.front()->button);
