@@ -399,13 +399,16 @@ float SdlBackend::NextFrameDelta() {
   const double frame = 1.0 / 60.0;
   double elapsed = (SDL_GetPerformanceCounter() - _lastTick) / freq;
 #ifdef __EMSCRIPTEN__
-  // The browser's animation frames pace the game; waiting here would only block the tab.
-  elapsed = frame;
+  // The browser's animation frames pace the game (and stop in a hidden tab); waiting here
+  // would only block the tab.
+  const bool wait = false;
+#else
+  const bool wait = true;
 #endif
-  if (_hidden) {
+  if (wait && _hidden) {
     // A hidden or minimised window idles: woken by its next event or after a tenth of a second.
     SDL_WaitEventTimeout(nullptr, 100);
-  } else if (elapsed < frame && !_vsyncPaces) {
+  } else if (wait && elapsed < frame && !_vsyncPaces) {
     // Sleep to just before the deadline, never spin; on a faster display the vsync present
     // takes up the rest.
     const double margin = _vsync ? 0.002 : 0.0;
