@@ -169,6 +169,7 @@ std::unique_ptr<Node> DailyScreen::Build() {
   auto back = screens::MakeRoundButton(*canvas, "BackButton", {-430, kHeaderY + extra},
                                        screen_art::BackArrow());
   c->backButton = back.button;
+  back.button->isScreenBack = true;  // Backspace presses it
   c->playerScoreCell = canvas->AddChild<ScoreCell>();
   c->playerScoreCell->localPosition = {0, kScoreY + extra * 0.5f, 0};
   for (size_t d = 0; d < c->dailyButtons.size(); ++d) {

@@ -142,6 +142,7 @@ std::unique_ptr<Node> MapScreen::Build() {
   auto back = screens::MakeRoundButton(*canvas, "BackButton", {-430, kHeaderY + extra},
                                        screen_art::BackArrow());
   c->backButton = back.button;
+  back.button->isScreenBack = true;  // Backspace presses it
   c->heartImage = canvas->AddChild<Sprite>("Heart", screen_art::Heart());
   c->heartImage->localPosition = {0, kHeaderY + extra, 0};
   c->heartImage->localScale = {0.9f, 0.9f, 1};

@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/draw/text.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_group.h"
 #include "platform/ui/scroll_view.h"
 #include "progress/player_info_controller.h"
 #include "scenery/infinite_bkg.h"
@@ -54,8 +55,14 @@ void WorldController::Start() {
 
   const int row = solved / LevelsRow::kCells;
   const float decimalPart = static_cast<float>(solved) * 0.125f - static_cast<float>(row);
-  if (row < static_cast<int>(_levelsRows.size()))
-    SnapTo(_levelsRows[static_cast<size_t>(row)], decimalPart);
+  if (row < static_cast<int>(_levelsRows.size())) {
+    LevelsRow* next = _levelsRows[static_cast<size_t>(row)];
+    SnapTo(next, decimalPart);
+    if (focus)
+      focus->SetPreferred(
+          next->levelCells[static_cast<size_t>(solved % LevelsRow::kCells)]->button);
+  }
+  if (focus && gc) focus->SetColor(gc->demonColors[static_cast<size_t>(_world)]);
 }
 
 void WorldController::SetupDemon(int worldIndex) {

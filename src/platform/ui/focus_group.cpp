@@ -427,6 +427,9 @@ bool FocusGroup::HandleKey(int32_t key) {
         if (!view || IsDescendant(m.button, view)) pool.push_back(&m);
       }
       SetFocus((key == Key::Home ? pool.front() : pool.back())->button);
+      // The list's very end shows too (its padding, what follows the last cell).
+      if (view && !dynamic_cast<PagedView*>(view))
+        view->ScrollTo(key == Key::Home ? 0.f : view->MaxOffset(), true);
       return true;
     }
     case Key::PageUp:

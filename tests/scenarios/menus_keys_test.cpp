@@ -1,0 +1,182 @@
+// Whole-game runs of the menus by keys alone: the focus shows, arrows move it, Enter selects,
+// lists scroll to it and Page Down turns pages, from the menu into a level and back; an alert
+// takes the keys while it is up.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/input/keys.h"
+#include "platform/ui/button.h"
+#include "platform/ui/focus_frame.h"
+#include "platform/ui/focus_group.h"
+#include "platform/ui/paged_view.h"
+#include "platform/ui/scroll_view.h"
+#include "screens/event_button.h"
+#include "screens/level_cell.h"
+#include "screens/levels_row.h"
+#include "screens/map_controller.h"
+#include "screens/menu_controller.h"
+#include "screens/world_button.h"
+#include "screens/world_controller.h"
+#include "support/menu_run.h"
+
+namespace zk {
+namespace {
+
+using testing::MenuRun;
+
+FocusGroup* GroupOf(MenuRun& run, const std::string& scene) {
+  Node* root = run.Screen(scene);
+  if (!root) return nullptr;
+  for (const auto& child : root->Children()) {
+    if (auto* g = dynamic_cast<FocusGroup*>(child.get())) return g;
+  }
+  return nullptr;
+}
+
+void Press(MenuRun& run, int32_t key, int times = 1) {
+  for (int i = 0; i < times; ++i) {
+    run.host().InjectKey(key);
+    run.Step(2);
+  }
+}
+
+// The row of level cells a button is in.
+const Node* RowOf(const Node* node) {
+  for (const Node* n = node; n; n = n->Parent()) {
+    if (dynamic_cast<const LevelsRow*>(n)) return n;
+  }
+  return nullptr;
+}
+
+// With ZIRKA_TEST_SHOTS=DIR the run leaves pictures of the focus on each screen there.
+void Shot(MenuRun& run, const std::string& name) {
+  const char* dir = std::getenv("ZIRKA_TEST_SHOTS");
+  if (!dir || !*dir) return;
+  run.Step(1);
+  run.host().GetBackend().SaveScreenshot(std::string(dir) + "/focus_" + name + ".png");
+}
+
+TEST(MenusByKeys, MenuWorldLevelAndBackWithTheFocusShowing) {
+  MenuRun run(SceneType::Menu, -1, -1, [](PlayerInfoController& p) { p.SaveLevel(0, 3); });
+  ASSERT_TRUE(run.WaitForScreen(MenuController::SceneName));
+  FocusFrame::SetKeysInUse(false);
+  auto* menu = MenuScreen::ControllerOf(*run.Screen(MenuController::SceneName));
+  FocusGroup* menuKeys = GroupOf(run, MenuController::SceneName);
+  ASSERT_TRUE(menuKeys);
+  EXPECT_FALSE(menuKeys->VisibleFrame()) << "no focus before a key";
+
+  Press(run, Key::Down);  // the first key shows the focus on the first world
+  EXPECT_EQ(menuKeys->Focused(), menu->worldButtons[0]->button);
+  EXPECT_TRUE(menuKeys->VisibleFrame());
+  Press(run, Key::Down);
+  EXPECT_EQ(menuKeys->Focused(), menu->worldButtons[1]->button);
+  Press(run, Key::Up);
+  Shot(run, "menu");
+  Press(run, Key::Return);
+  ASSERT_TRUE(run.WaitForScreen(WorldController::SceneName));
+  EXPECT_EQ(GameController::Controller->worldIndex, 0);
+
+  // The world's list: the focus starts on the level to play next and the list follows it.
+  auto* world = WorldScreen::ControllerOf(*run.Screen(WorldController::SceneName));
+  FocusGroup* worldKeys = GroupOf(run, WorldController::SceneName);
+  ASSERT_TRUE(worldKeys);
+  run.Step(10);
+  EXPECT_EQ(worldKeys->Focused(), world->_levelsRows[0]->levelCells[4]->button)
+      << "keys in use: the new screen shows its focus at once, on the open level";
+  EXPECT_TRUE(worldKeys->VisibleFrame());
+  Shot(run, "world");
+  EXPECT_EQ(world->scrollRect->Offset(), 0);
+  Press(run, Key::Down, 6);
+  run.Seconds(1);
+  EXPECT_EQ(RowOf(worldKeys->Focused()), world->_levelsRows[3]) << "two lines of cells a row";
+  float scrolled = world->scrollRect->Offset();
+  EXPECT_GT(scrolled, 0) << "the list scrolled to keep the focus in view";
+  EXPECT_TRUE(worldKeys->VisibleFrame()) << "the focused cell is in sight";
+  Press(run, Key::PageDown);
+  run.Seconds(1);
+  EXPECT_GT(world->scrollRect->Offset(), scrolled + 400) << "a page further down";
+  EXPECT_TRUE(worldKeys->VisibleFrame());
+  Shot(run, "world_paged");
+  Press(run, Key::End);
+  run.Seconds(2);
+  EXPECT_EQ(RowOf(worldKeys->Focused()), world->_levelsRows.back());
+  EXPECT_TRUE(worldKeys->VisibleFrame());
+  Press(run, Key::Home);
+  run.Seconds(2);
+  EXPECT_EQ(worldKeys->Focused(), world->_levelsRows[0]->levelCells[0]->button);
+  EXPECT_NEAR(world->scrollRect->Offset(), 0, 1);
+  Press(run, Key::Right, 3);
+  EXPECT_EQ(worldKeys->Focused(), world->_levelsRows[0]->levelCells[3]->button);
+  Press(run, Key::Return);
+  ASSERT_TRUE(run.WaitForScreen("GameplayScene"));
+  EXPECT_EQ(GameController::Controller->levelIndex, 3);
+
+  // Back from the level (the back key of the keyboard), then up to the world's back button.
+  run.Seconds(1);
+  Press(run, Key::Backspace);
+  ASSERT_TRUE(run.WaitForScreen(WorldController::SceneName));
+  world = WorldScreen::ControllerOf(*run.Screen(WorldController::SceneName));
+  worldKeys = GroupOf(run, WorldController::SceneName);
+  run.Step(10);
+  EXPECT_EQ(worldKeys->Focused(), world->_levelsRows[0]->levelCells[4]->button);
+  Press(run, Key::Home);
+  Press(run, Key::Up);
+  EXPECT_EQ(worldKeys->Focused(), world->backButton);
+  Press(run, Key::Return);
+  ASSERT_TRUE(run.WaitForScreen(MenuController::SceneName));
+
+  // The map: up to the top row, the map button, then shoulder-button pages.
+  menu = MenuScreen::ControllerOf(*run.Screen(MenuController::SceneName));
+  menuKeys = GroupOf(run, MenuController::SceneName);
+  run.Step(10);
+  EXPECT_EQ(menuKeys->Focused(), menu->worldButtons[0]->button);
+  Press(run, Key::Up);
+  EXPECT_EQ(menuKeys->Focused(), menu->mapButton);
+  Press(run, Key::Return);
+  ASSERT_TRUE(run.WaitForScreen(MapController::SceneName));
+  auto* map = MapScreen::ControllerOf(*run.Screen(MapController::SceneName));
+  run.Seconds(1);
+  Shot(run, "map");
+  int page = map->scrollSnap->CurrentPage();
+  Press(run, Key::PageDown);
+  run.Seconds(1);
+  EXPECT_EQ(map->scrollSnap->CurrentPage(), page + 1) << "Page Down turned the page";
+  EXPECT_TRUE(GroupOf(run, MapController::SceneName)->VisibleFrame());
+  Shot(run, "map_paged");
+  Press(run, Key::Backspace);
+  ASSERT_TRUE(run.WaitForScreen(MenuController::SceneName));
+}
+
+TEST(MenusByKeys, AnAlertTakesTheKeysAndTheMenuGetsThemBack) {
+  MenuRun run(SceneType::Menu);
+  ASSERT_TRUE(run.WaitForScreen(MenuController::SceneName));
+  FocusFrame::SetKeysInUse(false);
+  auto* menu = MenuScreen::ControllerOf(*run.Screen(MenuController::SceneName));
+  FocusGroup* menuKeys = GroupOf(run, MenuController::SceneName);
+  Press(run, Key::Down);
+  Press(run, Key::Down);
+  Button* second = menu->worldButtons[1]->button;
+  ASSERT_EQ(menuKeys->Focused(), second);
+
+  GameController::Controller->ShowAlert("Title", "A message for the player.", "No", "Yes", [] {});
+  run.Seconds(1);
+  ASSERT_EQ(MenuRun::Alerts().size(), 1u);
+  AlertCanvas* alert = MenuRun::Alerts()[0];
+  EXPECT_FALSE(menuKeys->VisibleFrame()) << "the menu's focus hides under the alert";
+  Shot(run, "alert");
+  Press(run, Key::Down);  // nothing below: the menu behind must not move either
+  EXPECT_EQ(menuKeys->Focused(), second);
+  Press(run, Key::Left);
+  Press(run, Key::Return);
+  run.Seconds(1);
+  EXPECT_TRUE(MenuRun::Alerts().empty() || alert->IsDestroyed() || !alert->ActiveInHierarchy());
+  EXPECT_EQ(menuKeys->Focused(), second);
+  EXPECT_TRUE(menuKeys->VisibleFrame()) << "the focus is back where it was";
+  Press(run, Key::Down);
+  EXPECT_EQ(menuKeys->Focused(), menu->worldButtons[2]->button);
+}
+
+}  // namespace
+}  // namespace zk
