@@ -156,7 +156,7 @@ std::unique_ptr<Node> MapScreen::Build() {
 
   MapController* controller = c;
   back.button->OnClick.Subscribe([controller] { controller->SelectBack(); });
-  root->AddChild<FocusGroup>();
+  c->focus = root->AddChild<FocusGroup>();
   return root;
 }
 

@@ -12,13 +12,18 @@
 #include "platform/ui/focus_group.h"
 #include "platform/ui/paged_view.h"
 #include "platform/ui/scroll_view.h"
+#include "screens/daily_challenge_button.h"
+#include "screens/daily_controller.h"
 #include "screens/event_button.h"
 #include "screens/level_cell.h"
+#include "screens/level_icon.h"
 #include "screens/levels_row.h"
 #include "screens/map_controller.h"
 #include "screens/menu_controller.h"
+#include "screens/settings_controller.h"
 #include "screens/world_button.h"
 #include "screens/world_controller.h"
+#include "screens/world_map_controller.h"
 #include "support/menu_run.h"
 
 namespace zk {
@@ -48,6 +53,13 @@ const Node* RowOf(const Node* node) {
     if (dynamic_cast<const LevelsRow*>(n)) return n;
   }
   return nullptr;
+}
+
+bool Under(const Node* node, const Node* ancestor) {
+  for (const Node* n = node; n; n = n->Parent()) {
+    if (n == ancestor) return true;
+  }
+  return false;
 }
 
 // With ZIRKA_TEST_SHOTS=DIR the run leaves pictures of the focus on each screen there.
@@ -137,13 +149,18 @@ TEST(MenusByKeys, MenuWorldLevelAndBackWithTheFocusShowing) {
   Press(run, Key::Return);
   ASSERT_TRUE(run.WaitForScreen(MapController::SceneName));
   auto* map = MapScreen::ControllerOf(*run.Screen(MapController::SceneName));
-  run.Seconds(1);
+  FocusGroup* mapKeys = GroupOf(run, MapController::SceneName);
+  run.Seconds(1.5f);
+  EXPECT_EQ(mapKeys->Focused(), map->worlds[0]->levelIcons[4]->button) << "the level to play next";
   Shot(run, "map");
   int page = map->scrollSnap->CurrentPage();
   Press(run, Key::PageDown);
   run.Seconds(1);
   EXPECT_EQ(map->scrollSnap->CurrentPage(), page + 1) << "Page Down turned the page";
-  EXPECT_TRUE(GroupOf(run, MapController::SceneName)->VisibleFrame());
+  run.Seconds(1);
+  EXPECT_TRUE(mapKeys->VisibleFrame());
+  ASSERT_TRUE(mapKeys->Focused());
+  EXPECT_TRUE(Under(mapKeys->Focused(), map->worlds[1])) << "the focus went along";
   Shot(run, "map_paged");
   Press(run, Key::Backspace);
   ASSERT_TRUE(run.WaitForScreen(MenuController::SceneName));
@@ -176,6 +193,45 @@ TEST(MenusByKeys, AnAlertTakesTheKeysAndTheMenuGetsThemBack) {
   EXPECT_TRUE(menuKeys->VisibleFrame()) << "the focus is back where it was";
   Press(run, Key::Down);
   EXPECT_EQ(menuKeys->Focused(), menu->worldButtons[2]->button);
+}
+
+TEST(MenusByKeys, TheDailyAndSettingsScreensShowTheirFocusToo) {
+  MenuRun run(SceneType::Menu, -1, -1, {}, "2024-05-13T10:00");
+  RegisterSettingsScreen(run.host().Screens());
+  ASSERT_TRUE(run.WaitForScreen(MenuController::SceneName));
+  FocusFrame::SetKeysInUse(false);
+  auto* menu = MenuScreen::ControllerOf(*run.Screen(MenuController::SceneName));
+  Press(run, Key::Down);
+  Press(run, Key::End);  // the last button: the daily challenge
+  EXPECT_EQ(GroupOf(run, MenuController::SceneName)->Focused(), menu->dailyButton->button);
+  Press(run, Key::Return);
+  ASSERT_TRUE(run.WaitForScreen(DailyController::SceneName));
+  run.Seconds(1);
+  auto* daily = DailyScreen::ControllerOf(*run.Screen(DailyController::SceneName));
+  FocusGroup* dailyKeys = GroupOf(run, DailyController::SceneName);
+  EXPECT_EQ(dailyKeys->Focused(), daily->dailyButtons[0]->button);
+  EXPECT_TRUE(dailyKeys->VisibleFrame());
+  Press(run, Key::Down);  // the later days are not open yet: round to the back button
+  EXPECT_EQ(dailyKeys->Focused(), daily->backButton);
+  Shot(run, "daily");
+  Press(run, Key::Backspace);
+  ASSERT_TRUE(run.WaitForScreen(MenuController::SceneName));
+
+  run.Step(10);
+  Press(run, Key::Home);  // the first button: settings, top left
+  menu = MenuScreen::ControllerOf(*run.Screen(MenuController::SceneName));
+  EXPECT_EQ(GroupOf(run, MenuController::SceneName)->Focused(), menu->settingsButton);
+  Press(run, Key::Return);
+  ASSERT_TRUE(run.WaitForScreen(SettingsController::SceneName));
+  run.Seconds(1);
+  FocusGroup* settingsKeys = GroupOf(run, SettingsController::SceneName);
+  ASSERT_TRUE(settingsKeys);
+  EXPECT_TRUE(settingsKeys->VisibleFrame());
+  Press(run, Key::Down, 2);
+  EXPECT_TRUE(settingsKeys->VisibleFrame());
+  Shot(run, "settings");
+  Press(run, Key::Backspace);
+  ASSERT_TRUE(run.WaitForScreen(MenuController::SceneName));
 }
 
 }  // namespace
