@@ -3,6 +3,7 @@
 
 #include "board/board_feedback.h"
 #include "board/piece_block_ui.h"
+#include "board/slot_frame.h"
 #include "platform/core/random.h"
 #include "platform/draw/shape.h"
 #include "platform/scene/animator.h"
@@ -12,35 +13,24 @@
 namespace zk {
 
 namespace {
-constexpr float kInsideSize = AttackBoxUI::kSize - 30;
-constexpr int kLineCount = 5;
+constexpr SlotFrameLook kLook{
+    AttackBoxUI::kSize, AttackBoxUI::kCornerRadius, 10, 30, 12, 5, 0.38f, 9};
 }  // namespace
 
 AttackBoxUI::AttackBoxUI(std::string name) : Node(std::move(name)) {
   body = AddChild<Node>("Body");
   body->localScale = {0, 0, 1};  // hidden until the tray shows it
-  const float s = kSize, r = kCornerRadius;
-  borderBackImage =
-      body->AddChild<Shape>("BorderBack", ShapeDesc::RoundedRect({s, s}, r), Color::White());
-  borderBackImage->localPosition = {0, -10, 0};
-  boxFrontOutside =
-      body->AddChild<Shape>("BoxOutside", ShapeDesc::RoundedRect({s, s}, r), Color::White());
-  boxFrontInside = body->AddChild<Shape>(
-      "BoxInside", ShapeDesc::RoundedRect({kInsideSize, kInsideSize}, r - 12), Color::Black());
-  linesImage = body->AddChild<Node>("Lines");
-  for (int i = 0; i < kLineCount; ++i) {
-    float y = (i - (kLineCount - 1) * 0.5f) * (kInsideSize / kLineCount);
-    auto* line = linesImage->AddChild<Shape>(
-        "Line", ShapeDesc::Segment({-kInsideSize * 0.38f, y}, {kInsideSize * 0.38f, y}, 3),
-        Color::White());
-    _lines.push_back(line);
-  }
+  const float s = kSize;
+  SlotFrame frame = BuildSlotFrame(body, kLook);
+  borderBackImage = frame.back;
+  boxFrontOutside = frame.outside;
+  boxFrontInside = frame.inside;
+  linesImage = frame.lines;
+  _lines = std::move(frame.lineShapes);
   pieceBlock = body->AddChild<PieceBlockUI>("Preview");
   pieceBlock->localPosition = {-PieceBlockUI::FixCenter, -PieceBlockUI::FixCenter, 0};
-  ShapeDesc frame = ShapeDesc::RoundedRect({s, s}, r);
-  frame.stroke = true;
-  frame.thickness = 9;
-  borderFrontImage = body->AddChild<Shape>("BorderFront", frame, Color::White());
+  AddSlotBorder(body, kLook, frame);
+  borderFrontImage = frame.border;
   iconImage = body->AddChild<Shape>("Icon", ShapeDesc::Circle(22), Color::White());
   iconImage->localPosition = {s * 0.5f - 24, s * 0.5f - 24, 0};
   boxCollider = body->AddChild<TriggerArea>("Hit");
@@ -48,16 +38,9 @@ AttackBoxUI::AttackBoxUI(std::string name) : Node(std::move(name)) {
 
   animator = AddChild<Animator>("Animator");
   Node* b = body;
-  animator->AddState(ShowState, kShowSeconds, [b] {
-    b->localScale = {0, 0, 1};
-    tween::ScaleTo(b, 1.f, kShowSeconds)->SetEase(Ease::OutBack);
-  });
-  animator->AddState(HideState, kHideSeconds, [b] {
-    tween::ScaleTo(b, Vec3(0, 0, 1), kHideSeconds)->SetEase(Ease::InQuad);
-  });
+  AddSlotPopStates(animator, body, ShowState, HideState, ShowTrigger, HideTrigger, kShowSeconds,
+                   kHideSeconds);
   animator->AddState(StaticState, 0, [b] { b->localScale = {1, 1, 1}; });
-  animator->AddTransition(Animator::kAnyState, ShowTrigger, ShowState);
-  animator->AddTransition(Animator::kAnyState, HideTrigger, HideState);
 
   audioSource = std::make_unique<AudioSource>();
   showClips = GetPieceClips().slotShow;
@@ -77,7 +60,7 @@ void AttackBoxUI::Setup(const PieceMatrix& matrixBlock, Color color, Color drkCo
   borderFrontImage->color = mainColor;
   boxFrontOutside->color = mainColor;
   // The back rim is the same colour, darker by its shadow offset against the dark tray.
-  borderBackImage->color = Color(mainColor.r * 0.6f, mainColor.g * 0.6f, mainColor.b * 0.6f, 1);
+  borderBackImage->color = SlotShadowColor(mainColor);
   iconImage->color = mainColor;
   boxFrontInside->color = Color(0, 0, 0, 0.85f);
   for (Shape* line : _lines) line->color = mainColor.WithAlpha(0.1f);

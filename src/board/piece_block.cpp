@@ -54,9 +54,9 @@ void PieceBlock::CenterPiece() {
   content->localPosition = {-(MatrixWidth() - 1) * 0.5f * SpaceBetweenBox, SpaceBetweenBox, 0};
 }
 
-void PieceBlock::FixPosition(Vec3 inputPos) {
+void PieceBlock::FixPosition(Vec3 inputPos, float hang) {
   localPosition = {inputPos.x, inputPos.y, 0};
-  content->localPosition = {-(MatrixWidth() - 1) * 0.5f * SpaceBetweenBox, kHangHeight, 0};
+  content->localPosition = {-(MatrixWidth() - 1) * 0.5f * SpaceBetweenBox, hang, 0};
 }
 
 void PieceBlock::SetPlacePosition(Vec3 pos) {

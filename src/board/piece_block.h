@@ -51,7 +51,8 @@ class PieceBlock : public Node {
              AttackBoxUI* aBox, int index);
 
   void CenterPiece();
-  void FixPosition(Vec3 inputPos);
+  // Hangs centred over `inputPos` with the bottom row `hang` above it.
+  void FixPosition(Vec3 inputPos, float hang = kHangHeight);
   void SetPosition(Vec3 pos) { localPosition = pos; }
   void SetPlacePosition(Vec3 pos);
   void MoveToFront(int index);

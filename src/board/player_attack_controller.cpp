@@ -68,7 +68,8 @@ bool PlayerAttackController::PutBackHeldPiece() {
   // With no board place the release sends it back to its slot.
   held->SetOriginGridPosition(PieceBlock::kNoOrigin);
   held->SetIsInsideGrid(false);
-  HandleRelease({-1, -1});
+  _liftedWithoutMove = false;
+  Release();
   return true;
 }
 
@@ -153,6 +154,7 @@ void PlayerAttackController::Reset() {
   currentAttackBox = nullptr;
   closestCell = nullptr;
   _liftedWithoutMove = false;
+  _keyHold = false;
   for (AttackBoxUI* slot : _attackBoxes) slot->Destroy();
   _attackBoxes.clear();
   touchPoint->EnableCollider(false);
@@ -225,10 +227,14 @@ void PlayerAttackController::HandleTap(Vec2 position) {
   if (!_isTouchesEnabled) return;
   bool other = false;
   AttackBoxUI* slot = SlotAt(position, &other);
-  if (!slot || slot->HasPiece()) return;
+  if (slot) TakeBack(slot);
+}
+
+bool PlayerAttackController::TakeBack(AttackBoxUI* slot) {
+  if (!slot || slot->HasPiece()) return false;
   auto it = std::find_if(_pieceBlocks.begin(), _pieceBlocks.end(),
                          [slot](PieceBlock* p) { return p->attackBox == slot; });
-  if (it == _pieceBlocks.end()) return;
+  if (it == _pieceBlocks.end()) return false;
   PieceHaptic(HapticKind::LightImpact);
   PieceBlock* piece = *it;
   Positions positions = piece->GetGridPositions();
@@ -239,6 +245,33 @@ void PlayerAttackController::HandleTap(Vec2 position) {
   OnTapAttackBox.Raise();
   currentPieceBlock = nullptr;
   currentAttackBox = nullptr;
+  return true;
+}
+
+float PlayerAttackController::HangFor(int height) const {
+  // A finger would hide the piece: it hangs above it. A mouse pointer holds it at its centre.
+  if (_mouseHold) return -(height - 1) * 0.5f * PieceBlock::SpaceBetweenBox;
+  return PieceBlock::kHangHeight;
+}
+
+PieceBlock* PlayerAttackController::LiftFromSlot(AttackBoxUI* slot, Vec3 world) {
+  PieceHaptic(HapticKind::RigidImpact);
+  PieceBlock* piece = CreatePiece(slot, world);
+  currentPieceBlock = piece;
+  currentAttackBox = slot;
+  piece->Drag(static_cast<int>(_pieceBlocks.size()));
+  slot->RemovePieceBlock();
+  if (battleGrid) battleGrid->EnableCollider();
+  return piece;
+}
+
+void PlayerAttackController::LiftFromBoard(PieceBlock* piece) {
+  RemoveFromBoard(piece);
+  RestackBoard();
+  PieceHaptic(HapticKind::RigidImpact);
+  currentPieceBlock = piece;
+  currentAttackBox = piece->attackBox;
+  piece->Drag(static_cast<int>(_pieceBlocks.size()));
 }
 
 void PlayerAttackController::HandleDragStart(Vec2 start, Vec2 current) {
@@ -247,6 +280,7 @@ void PlayerAttackController::HandleDragStart(Vec2 start, Vec2 current) {
   if (currentPieceBlock) return;
   closestCell = nullptr;
   _liftedWithoutMove = false;
+  _mouseHold = _gestures && _gestures->IsMousePress();
   bool hitOther = false;
   AttackBoxUI* slot = SlotAt(start, &hitOther);
   if (hitOther) return;
@@ -255,17 +289,13 @@ void PlayerAttackController::HandleDragStart(Vec2 start, Vec2 current) {
       currentAttackBox = nullptr;
       return;
     }
-    PieceHaptic(HapticKind::RigidImpact);
     Vec3 world = ScreenToWorld(current);
+    const int height = static_cast<int>(slot->matrix.size());
     touchPoint->SetWorldPosition(world);
-    touchPoint->Setup(static_cast<int>(slot->matrix.empty() ? 0 : slot->matrix[0].size()),
-                      static_cast<int>(slot->matrix.size()));
-    PieceBlock* piece = CreatePiece(slot, world);
-    currentPieceBlock = piece;
-    currentAttackBox = slot;
-    piece->Drag(static_cast<int>(_pieceBlocks.size()));
-    slot->RemovePieceBlock();
-    if (battleGrid) battleGrid->EnableCollider();
+    touchPoint->Setup(static_cast<int>(slot->matrix.empty() ? 0 : slot->matrix[0].size()), height,
+                      HangFor(height));
+    PieceBlock* piece = LiftFromSlot(slot, world);
+    if (_mouseHold) piece->FixPosition(WorldToBlocks(world), HangFor(height));
   } else {
     Vec3 point = ScreenToWorld(start);
     PieceBlock* piece = nullptr;
@@ -276,32 +306,27 @@ void PlayerAttackController::HandleDragStart(Vec2 start, Vec2 current) {
       }
     }
     if (!piece) return;
-    RemoveFromBoard(piece);
-    RestackBoard();
-    PieceHaptic(HapticKind::RigidImpact);
-    currentPieceBlock = piece;
-    currentAttackBox = piece->attackBox;
-    piece->Drag(static_cast<int>(_pieceBlocks.size()));
+    LiftFromBoard(piece);
     piece->CenterPiece();
     _liftedWithoutMove = true;
     touchPoint->SetWorldPosition(ScreenToWorld(current));
-    touchPoint->Setup(piece->MatrixWidth(), piece->MatrixHeight());
-    if (battleGrid) battleGrid->EnableCollider();
+    touchPoint->Setup(piece->MatrixWidth(), piece->MatrixHeight(), HangFor(piece->MatrixHeight()));
     OnDragPiece.Raise(piece->GetGridPositions(), piece);
   }
   OnStartDrag.Raise(start);
 }
 
 void PlayerAttackController::HandleDragMove(Vec2 position) {
-  if (!_isTouchesEnabled || !currentPieceBlock) return;
+  if (!_isTouchesEnabled || !currentPieceBlock || _keyHold) return;
   _liftedWithoutMove = false;
   Vec3 world = ScreenToWorld(position);
   touchPoint->SetWorldPosition(world);
   PieceBlock* piece = currentPieceBlock;
   if (battleGrid && battleGrid->ExtGridContainsBounds(touchPoint->GetBoxBounds())) {
-    OverBoard(piece);
+    GridCell* cell = battleGrid->ClosestGridCell(Vec3(touchPoint->GetCirclePosition(), 0));
+    if (cell) OverBoard(piece, cell);
   } else {
-    piece->FixPosition(WorldToBlocks(world));
+    piece->FixPosition(WorldToBlocks(world), HangFor(piece->MatrixHeight()));
     piece->Disguised();
     piece->ClearAttackBlocks();
     piece->SetIsInsideGrid(false);
@@ -309,9 +334,8 @@ void PlayerAttackController::HandleDragMove(Vec2 position) {
   OnDrag.Raise(position);
 }
 
-void PlayerAttackController::OverBoard(PieceBlock* piece) {
-  closestCell = battleGrid->ClosestGridCell(Vec3(touchPoint->GetCirclePosition(), 0));
-  if (!closestCell) return;
+void PlayerAttackController::OverBoard(PieceBlock* piece, GridCell* cell) {
+  closestCell = cell;
   if (closestCell->matPos == piece->GetOriginGridPosition() && piece->IsInsideGrid()) return;
   Positions candidates = piece->GetGridPositions(closestCell->matPos);
   if (battleGrid->IsAllowedPositions(candidates)) {
@@ -326,8 +350,13 @@ void PlayerAttackController::OverBoard(PieceBlock* piece) {
 }
 
 void PlayerAttackController::HandleRelease(Vec2 /*position*/) {
-  if (!_isTouchesEnabled) return;
+  if (!_isTouchesEnabled || _keyHold) return;
+  Release();
+}
+
+void PlayerAttackController::Release() {
   touchPoint->EnableCollider(false);
+  _keyHold = false;
   if (PieceBlock* piece = currentPieceBlock) {
     if (_liftedWithoutMove && battleGrid && piece->HasOriginGridPosition()) {
       // Lifted from the board and let go before any move: back onto its old place, after
@@ -351,6 +380,70 @@ void PlayerAttackController::HandleRelease(Vec2 /*position*/) {
   }
   if (battleGrid) battleGrid->DisableCollider();
   OnEndDrag.Raise();
+}
+
+// --- keys: the same steps as a finger's, on cells instead of positions
+
+bool PlayerAttackController::KeyPickUpFromSlot(int index, BoardPos origin) {
+  if (!_isTouchesEnabled || currentPieceBlock || !battleGrid) return false;
+  if (index < 0 || index >= static_cast<int>(_attackBoxes.size())) return false;
+  AttackBoxUI* slot = _attackBoxes[static_cast<size_t>(index)];
+  if (slot->IsEmpty()) return false;
+  closestCell = nullptr;
+  _liftedWithoutMove = false;
+  _mouseHold = false;
+  _keyHold = true;
+  PieceBlock* piece = LiftFromSlot(slot, battleGrid->ClosestToPosition(origin));
+  KeyMoveHeld(origin);
+  OnStartDrag.Raise(CellWindowPosition(origin));
+  return piece != nullptr;
+}
+
+bool PlayerAttackController::KeyPickUpFromBoard(BoardPos cell) {
+  if (!_isTouchesEnabled || currentPieceBlock || !battleGrid) return false;
+  std::vector<PieceBlock*> covering = GetPieceBlocksForPosition(cell);
+  if (covering.empty()) return false;
+  PieceBlock* piece = covering.back();  // the top one, as a finger would take
+  closestCell = nullptr;
+  _liftedWithoutMove = false;
+  _mouseHold = false;
+  _keyHold = true;
+  LiftFromBoard(piece);
+  if (battleGrid) battleGrid->EnableCollider();
+  OnDragPiece.Raise(piece->GetGridPositions(), piece);
+  // It stays where it lay, now held: its markers show what it covers there.
+  const BoardPos origin = piece->GetOriginGridPosition();
+  piece->SetIsInsideGrid(false);
+  KeyMoveHeld(origin);
+  OnStartDrag.Raise(CellWindowPosition(origin));
+  return true;
+}
+
+bool PlayerAttackController::KeyMoveHeld(BoardPos origin) {
+  if (!_keyHold || !currentPieceBlock || !battleGrid) return false;
+  GridCell* cell = battleGrid->GetCell(origin);
+  if (!cell || !cell->IsAvailable()) return false;
+  OverBoard(currentPieceBlock, cell);
+  OnDrag.Raise(CellWindowPosition(origin));
+  return currentPieceBlock->GetOriginGridPosition() == origin;
+}
+
+bool PlayerAttackController::KeyDrop() {
+  if (!_isTouchesEnabled || !_keyHold || !currentPieceBlock) return false;
+  Release();
+  return true;
+}
+
+bool PlayerAttackController::KeyTakeBack(int index) {
+  if (!_isTouchesEnabled || currentPieceBlock) return false;
+  if (index < 0 || index >= static_cast<int>(_attackBoxes.size())) return false;
+  return TakeBack(_attackBoxes[static_cast<size_t>(index)]);
+}
+
+Vec2 PlayerAttackController::CellWindowPosition(BoardPos cell) const {
+  const Camera* cam = camera ? camera : Camera::Main();
+  if (!cam || !battleGrid) return {0, 0};
+  return cam->WorldToScreen(battleGrid->ClosestToPosition(cell), Host::CurrentViewport());
 }
 
 // --- hints

@@ -115,6 +115,24 @@ class PlayerAttackController : public Node {
   // (the finger's later release then finds nothing). False when no piece is held.
   bool PutBackHeldPiece();
 
+  // --- keys: the finger's steps on board cells. False when the move is not possible now.
+  // Lifts piece `index` from its slot and holds it with its origin on `origin`.
+  bool KeyPickUpFromSlot(int index, BoardPos origin);
+  // Lifts the top piece covering `cell` and holds it where it lay.
+  bool KeyPickUpFromBoard(BoardPos cell);
+  // The held piece tries `origin` as a drag over that cell would (markers, fit look); true
+  // when it stands there.
+  bool KeyMoveHeld(BoardPos origin);
+  // Lets the held piece go: laid where it stands, or back to its slot, as a release.
+  bool KeyDrop();
+  // A tap on slot `index`: its piece comes back from the board.
+  bool KeyTakeBack(int index);
+  // The current piece is held by keys (not by a finger).
+  bool IsKeyHold() const { return _keyHold && currentPieceBlock; }
+  // The last hold was made with a mouse (the piece sits under the pointer).
+  bool IsMouseHold() const { return _mouseHold; }
+  Vec2 CellWindowPosition(BoardPos cell) const;
+
   void OnEnable() override;
   void OnDisable() override;
 
@@ -125,7 +143,12 @@ class PlayerAttackController : public Node {
   Vec3 WorldToBlocks(Vec3 world) const;
   PieceBlock* CreatePiece(AttackBoxUI* slot, Vec3 worldPos);
   void LayOnBoard(PieceBlock* piece, Vec3 target);
-  void OverBoard(PieceBlock* piece);
+  void OverBoard(PieceBlock* piece, GridCell* cell);
+  bool TakeBack(AttackBoxUI* slot);
+  PieceBlock* LiftFromSlot(AttackBoxUI* slot, Vec3 world);
+  void LiftFromBoard(PieceBlock* piece);
+  void Release();
+  float HangFor(int height) const;
   void SendBack(PieceBlock* piece);
   void RestackBoard();
   void RemoveFromBoard(PieceBlock* piece);
@@ -137,6 +160,8 @@ class PlayerAttackController : public Node {
   Subscription _backKey;  // Escape puts a held piece back
   // The current piece was lifted from the board and has not moved since.
   bool _liftedWithoutMove = false;
+  bool _keyHold = false;   // the current piece follows the level cursor
+  bool _mouseHold = false;  // the current drag is a mouse's
   GestureRecognizer* _gestures = nullptr;
   Subscription _tap, _dragStart, _dragMove, _release;
 };

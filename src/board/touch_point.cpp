@@ -15,10 +15,10 @@ TouchPoint::TouchPoint(std::string name) : Node(std::move(name)) {
   EnableCollider(false);
 }
 
-void TouchPoint::Setup(int width, int height) {
+void TouchPoint::Setup(int width, int height, float hang) {
   boxArea->SetBox({width * ColliderBetween, height * ColliderBetween},
-                  {0, (height - 1) * 0.5f * SpaceBetweenBox + kHangHeight});
-  circleArea->SetCircle(kCircleRadius, {(width - 1) * 0.5f * -SpaceBetweenBox, kHangHeight});
+                  {0, (height - 1) * 0.5f * SpaceBetweenBox + hang});
+  circleArea->SetCircle(kCircleRadius, {(width - 1) * 0.5f * -SpaceBetweenBox, hang});
   EnableCollider(true);
 }
 

@@ -31,8 +31,9 @@ class TouchPoint : public Node {
   Event<TriggerArea*> OnTouchPieceEnterGrid;
   Event<TriggerArea*> OnTouchPieceExitGrid;
 
-  // Shapes for a piece `width` boxes wide and `height` high; both areas switched on.
-  void Setup(int width, int height);
+  // Shapes for a piece `width` boxes wide and `height` high whose bottom row hangs `hang`
+  // above the finger; both areas switched on.
+  void Setup(int width, int height, float hang = kHangHeight);
   void EnableCollider(bool enable);
   // World x, y of the circle area.
   Vec2 GetCirclePosition() const;

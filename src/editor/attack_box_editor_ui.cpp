@@ -5,6 +5,7 @@
 
 #include "board/board_feedback.h"
 #include "board/piece_block_ui.h"
+#include "board/slot_frame.h"
 #include "editor/editor_puzzle.h"
 #include "platform/core/random.h"
 #include "platform/draw/shape.h"
@@ -16,9 +17,7 @@
 namespace zk {
 
 namespace {
-constexpr float kRadius = 24;
-constexpr float kInside = AttackBoxEditorUI::kSize - 18;
-constexpr int kLineCount = 4;
+constexpr SlotFrameLook kLook{AttackBoxEditorUI::kSize, 24, 7, 18, 7, 4, 0.36f, 6};
 constexpr float kPreviewScale = 0.56f;
 constexpr float kLinesAlpha = 0.1f;
 }  // namespace
@@ -27,29 +26,19 @@ AttackBoxEditorUI::AttackBoxEditorUI(std::string name) : Node(std::move(name)) {
   body = AddChild<Node>("Body");
   body->localScale = {0, 0, 1};
   const float s = kSize;
-  borderBackImage =
-      body->AddChild<Shape>("BorderBack", ShapeDesc::RoundedRect({s, s}, kRadius), Color::White());
-  borderBackImage->localPosition = {0, -7, 0};
-  boxFrontOutside =
-      body->AddChild<Shape>("BoxOutside", ShapeDesc::RoundedRect({s, s}, kRadius), Color::White());
-  boxFrontInside = body->AddChild<Shape>(
-      "BoxInside", ShapeDesc::RoundedRect({kInside, kInside}, kRadius - 7), Color::Black());
-  linesImage = body->AddChild<Node>("Lines");
-  for (int i = 0; i < kLineCount; ++i) {
-    float y = (i - (kLineCount - 1) * 0.5f) * (kInside / kLineCount);
-    _lines.push_back(linesImage->AddChild<Shape>(
-        "Line", ShapeDesc::Segment({-kInside * 0.36f, y}, {kInside * 0.36f, y}, 3),
-        Color::White()));
-  }
+  SlotFrame frame = BuildSlotFrame(body, kLook);
+  borderBackImage = frame.back;
+  boxFrontOutside = frame.outside;
+  boxFrontInside = frame.inside;
+  linesImage = frame.lines;
+  _lines = std::move(frame.lineShapes);
   pieceBlock = body->AddChild<PieceBlockUI>("Preview");
   pieceBlock->localScale = {kPreviewScale, kPreviewScale, 1};
   pieceBlock->localPosition = {-PieceBlockUI::FixCenter * kPreviewScale,
                                -PieceBlockUI::FixCenter * kPreviewScale, 0};
   pieceBlock->Clear();
-  ShapeDesc frame = ShapeDesc::RoundedRect({s, s}, kRadius);
-  frame.stroke = true;
-  frame.thickness = 6;
-  borderFrontImage = body->AddChild<Shape>("BorderFront", frame, Color::White());
+  AddSlotBorder(body, kLook, frame);
+  borderFrontImage = frame.border;
   // The "+" of a slot that is not open yet.
   ShapeDesc plus = ShapeDesc::RoundedRect({34, 8}, 4);
   iconImage = body->AddChild<Shape>("Icon", plus, Color::White());
@@ -65,16 +54,8 @@ AttackBoxEditorUI::AttackBoxEditorUI(std::string name) : Node(std::move(name)) {
   boxCollider->SetBox({s, s});
 
   animator = AddChild<Animator>("Animator");
-  Node* b = body;
-  animator->AddState(ShowState, kShowSeconds, [b] {
-    b->localScale = {0, 0, 1};
-    tween::ScaleTo(b, 1.f, kShowSeconds)->SetEase(Ease::OutBack);
-  });
-  animator->AddState(HideState, kHideSeconds, [b] {
-    tween::ScaleTo(b, Vec3(0, 0, 1), kHideSeconds)->SetEase(Ease::InQuad);
-  });
-  animator->AddTransition(Animator::kAnyState, ShowTrigger, ShowState);
-  animator->AddTransition(Animator::kAnyState, HideTrigger, HideState);
+  AddSlotPopStates(animator, body, ShowState, HideState, ShowTrigger, HideTrigger, kShowSeconds,
+                   kHideSeconds);
 
   audioSource = std::make_unique<AudioSource>();
   showClips = GetPieceClips().slotShow;
@@ -96,8 +77,7 @@ void AttackBoxEditorUI::ShowLooks() {
   const Color rim = hasPiece ? mainColor : mainColor.WithAlpha(0.45f);
   borderFrontImage->color = rim;
   boxFrontOutside->color = rim;
-  borderBackImage->color =
-      Color(mainColor.r * 0.6f, mainColor.g * 0.6f, mainColor.b * 0.6f, hasPiece ? 1.f : 0.45f);
+  borderBackImage->color = SlotShadowColor(mainColor, hasPiece ? 1.f : 0.45f);
   boxFrontInside->color = Color(0, 0, 0, 0.85f);
   iconImage->SetActive(!hasPiece);
   for (Node* c : {static_cast<Node*>(iconImage), iconImage->Children().front().get()}) {

@@ -4,6 +4,7 @@
 #include "app/game_controller.h"
 #include "board/attack_box_ui.h"
 #include "board/battle_grid.h"
+#include "board/level_cursor.h"
 #include "board/piece_block.h"
 #include "board/player_attack_controller.h"
 #include "platform/core/log.h"
@@ -11,6 +12,7 @@
 #include "platform/draw/canvas.h"
 #include "platform/host/host.h"
 #include "platform/input/gestures.h"
+#include "platform/input/keys.h"
 #include "play/gameplay_controller.h"
 #include "progress/player_info_controller.h"
 
@@ -94,6 +96,53 @@ Routine Autoplay::Drag(Vec2 from, Vec2 to) {
   }
   host->InjectPointerUp(to);
   co_await NextFrame();
+}
+
+std::optional<int32_t> Autoplay::NextKey(const LevelCursor& cursor,
+                                         const PlayerAttackController& input, int k,
+                                         BoardPos origin) {
+  if (!cursor.IsActive()) return std::nullopt;
+  if (!cursor.IsShown()) return Key::Right;  // the first key shows the cursor
+  if (input.IsKeyHold()) {
+    const PieceBlock* held = input.currentPieceBlock;
+    if (held->GetIndex() != k) return Key::Back;
+    const BoardPos at = held->GetOriginGridPosition();
+    if (at.x < origin.x) return Key::Right;
+    if (at.x > origin.x) return Key::Left;
+    if (at.y < origin.y) return Key::Up;
+    if (at.y > origin.y) return Key::Down;
+    return Key::Return;
+  }
+  switch (cursor.GetArea()) {
+    case LevelCursor::Area::TopBar:
+    case LevelCursor::Area::Board:
+      return Key::Down;  // down to the tray
+    case LevelCursor::Area::Tray: {
+      const int perRow = PlayerAttackController::kSlotsPerRow;
+      const int s = cursor.Slot();
+      if (s / perRow < k / perRow) return Key::Down;
+      if (s / perRow > k / perRow) return Key::Up;
+      if (s < k) return Key::Right;
+      if (s > k) return Key::Left;
+      return Key::Return;
+    }
+  }
+  return std::nullopt;
+}
+
+Routine Autoplay::PlayByKeys(NodeHandle<LevelCursor> cursor,
+                             NodeHandle<PlayerAttackController> input, int k, BoardPos origin) {
+  Host* host = Host::Current();
+  for (int i = 0; i < kMaxKeysPerPiece; ++i) {
+    // The screen may go while the keys are pressed.
+    if (!cursor || !input) break;
+    std::optional<int32_t> key = NextKey(*cursor.Get(), *input.Get(), k, origin);
+    if (!key) break;
+    const bool lays = *key == Key::Return && input->IsKeyHold();
+    host->InjectKey(*key);
+    co_await NextFrame();
+    if (lays) break;
+  }
 }
 
 Routine Autoplay::Tap(Vec2 at) {
@@ -182,6 +231,12 @@ Routine Autoplay::Play() {
       }
     }
     if (next < 0) continue;
+    if (byKeys && c->cursor) {
+      co_await PlayByKeys(c->cursor, c->attackController, next,
+                          c->level.GetOrigin(c->level.hints[static_cast<size_t>(next)]));
+      co_await WaitForSeconds(kStepWait);
+      continue;
+    }
     Vec2 from, to;
     if (!DragFor(*c, next, from, to)) continue;
     co_await Drag(from, to);

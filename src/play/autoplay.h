@@ -1,6 +1,7 @@
 // Autoplay: a bot that plays levels through the same touches a player makes: it drags each
-// solution piece from its tray slot to its hinted cell (an extra piece stays in the tray),
-// logs a line per solved level and ends the run after the last one.
+// solution piece from its tray slot to its hinted cell (an extra piece stays in the tray), or,
+// playing by keys, walks the level cursor there and presses Enter; it logs a line per solved
+// level and ends the run after the last one.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "level/board_pos.h"
 #include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/scene/node.h"
@@ -21,6 +23,7 @@ namespace zk {
 
 class Autoplay;
 class BattleGrid;
+class LevelCursor;
 class GameplayController;
 class PlayerAttackController;
 class Level;
@@ -55,6 +58,9 @@ class Autoplay : public Node {
   float levelGiveUpSeconds = kLevelGiveUpSeconds;
   // Ask the game to quit when done (tests may leave the host running).
   bool quitWhenDone = true;
+  // Play the pieces by keys (the level cursor and Enter) instead of touches.
+  bool byKeys = false;
+  static constexpr int kMaxKeysPerPiece = 60;
 
   // Screens between levels (a world's end, the menu): while no level is in play the bot asks
   // each guide in turn where to tap; a guide answers with a window position, or nothing when
@@ -74,6 +80,15 @@ class Autoplay : public Node {
   // The same for any board and tray showing `level`.
   static bool DragFor(const PlayerAttackController* input, const BattleGrid* grid,
                       const Level& level, int k, Vec2& from, Vec2& to);
+
+  // The next key that walks `cursor` to piece `k`, carries it to `origin` and lays it there;
+  // nothing when the cursor takes no keys now.
+  static std::optional<int32_t> NextKey(const LevelCursor& cursor,
+                                        const PlayerAttackController& input, int k,
+                                        BoardPos origin);
+  // Lays piece `k` on its solution cell by keys, one key a frame.
+  Routine PlayByKeys(NodeHandle<LevelCursor> cursor, NodeHandle<PlayerAttackController> input,
+                     int k, BoardPos origin);
 
   // --- for the other screens' moves
   void AddScreen(std::unique_ptr<AutoplayScreen> screen);

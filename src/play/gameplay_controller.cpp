@@ -40,7 +40,7 @@
 
 namespace zk {
 
-GameplayController::GameplayController(std::string name) : Node(std::move(name)) {}
+GameplayController::GameplayController(std::string name) : LevelController(std::move(name)) {}
 
 GameplayController::~GameplayController() {
   if (Current == this) Current = nullptr;
@@ -54,13 +54,6 @@ void GameplayController::OnDestroy() {
   StopListeningVideo();
   CloseHintsAlert();
   if (Current == this) Current = nullptr;
-}
-
-Camera* GameplayController::MainCamera() const {
-  if (camera) return camera;
-  if (GameController::Controller && GameController::Controller->mainCamera)
-    return GameController::Controller->mainCamera;
-  return Camera::Main();
 }
 
 void GameplayController::OnEnable() {
@@ -96,6 +89,7 @@ void GameplayController::OnDisable() {
 }
 
 void GameplayController::Start() {
+  LevelController::Start();
   GameController* gc = GameController::Controller;
   if (handedLevel) {
     _handed = std::move(handedLevel);
@@ -131,10 +125,8 @@ void GameplayController::StartLevel() {
   const int colorIndex = ColorIndex();
   demonColor = gc->demonColors[static_cast<size_t>(colorIndex)];
   const Color second = gc->demonSecColors[static_cast<size_t>(colorIndex)];
-  // 2. Backdrop, board frame and scrolling background. The board's face keeps its own alpha.
-  if (bkgRender) bkgRender->color = gc->darkColor.WithAlpha(kBackdropAlpha);
-  if (bkgGrid) bkgGrid->color = demonColor.WithAlpha(bkgGrid->color.a);
-  if (borderGrid) borderGrid->color = gc->darkSoftColor;
+  // 2. Backdrop, board frame and scrolling background.
+  SetupBoardColors();
   const Palette palette = gc->GetPalette();
   if (infiniteBkg) infiniteBkg->Setup(colorIndex, &palette);
   // 3. Hint count and the idle highlight.
@@ -186,11 +178,8 @@ void GameplayController::StartLevel() {
     }
   }
   if (demonBoss) demonBoss->Setup(_handed ? colorIndex : gc->worldIndex, demonColor, demonTypes);
-  // 8. Board.
-  if (battleGrid) {
-    battleGrid->Setup(level.GetRows(), level.GetColumns(),
-                      Color(second.r, second.g, second.b, kBoardAlpha));
-  }
+  // 8. Board; its frame follows its size.
+  SetupBoard(level, second);
   // The board, its effects and the boss stand where this board's height leaves them room.
   const GameplayScreen::Placement place = GameplayScreen::PlacementFor(level.GetRows());
   if (bkgGrid && bkgGrid->Parent()) bkgGrid->Parent()->localPosition.y = place.boardY;
@@ -202,11 +191,6 @@ void GameplayController::StartLevel() {
     demonBoss->localPosition = place.bossPosition;
     demonBoss->localScale = {place.bossScale, place.bossScale, 1};
   }
-  // The board's frame follows the board's size.
-  Vec2 size = BattleGrid::GetSize(level.GetColumns(), level.GetRows());
-  if (bkgGrid) bkgGrid->SetSize(size + Vec2(0.12f, 0.12f));
-  if (borderGrid) borderGrid->SetSize(size + Vec2(0.26f, 0.26f));
-  if (bkgRender) bkgRender->SetSize(size + Vec2(0.7f, 0.7f));
   // 9. Tray.
   if (attackController) {
     attackController->demonColor = demonColor;
@@ -214,6 +198,7 @@ void GameplayController::StartLevel() {
   }
   // 10.
   isTrickyLevel = level.HasExtraBlock();
+  SetupCursor();
   // 11. The circle opens around the boss.
   float delay = gc->TransitionCanvasFadeOut(BossScreenPosition(), kOpenDelay, 0);
   if (delay <= 0) delay = 0.85f;
@@ -312,25 +297,8 @@ void GameplayController::AfterCompleteDrop() {
   }
 }
 
-void GameplayController::ReleaseDemon(Character* demon) {
-  if (!demon || !attackController) return;
-  for (PieceBlock* other : attackController->GetPieceBlocksForPosition(demon->matrixPos)) {
-    if (!other->HasDemon()) {
-      other->AddDemon(demon);
-      return;
-    }
-  }
-  if (battleGrid) battleGrid->AddLife(demon);
+void GameplayController::RevivedDemon(Character* demon) {
   if (demonBoss) demonBoss->ShowSymbol(demon->type);
-}
-
-void GameplayController::Handle_OnDragPiece(const Positions& matrix, PieceBlock* piece) {
-  if (piece && piece->HasDemon()) {
-    Character* demon = piece->demon;
-    piece->RemoveDemon();
-    ReleaseDemon(demon);
-  }
-  if (battleGrid) battleGrid->ManageDrag(matrix);
 }
 
 void GameplayController::CheckTrickyLevelComplete() {
@@ -341,26 +309,11 @@ void GameplayController::CheckTrickyLevelComplete() {
 bool GameplayController::CheckForComplete() {
   GameController* gc = GameController::Controller;
   if (_solved) return false;
-  if (isTrickyLevel && attackController) {
-    if (attackController->CountAttackPieces() == 0) {
-      if (gc) gc->ShowNotification(Localize("remove_block_message"));
-      return false;
-    }
-    if (gc) gc->HideNotification();
-  }
+  if (!TrayAllowsCompletion()) return false;
   if (!battleGrid || !battleGrid->IsComplete()) return false;
   _solved = true;
-  if (attackController) {
-    attackController->EnableTouch(false);
-    attackController->Complete(demonColor, kPiecesCompleteTime);
-  }
+  PlayCompletion();
   if (isChallenge) SaveChallengeScore();
-  if (swordFX) swordFX->Show();
-  if (battleGrid) {
-    battleGrid->ShowAngels();
-    battleGrid->ShowSkullSmoke();
-    battleGrid->HideObstacles();
-  }
   if (gc) OnLevelSolved.Raise(gc->worldIndex, gc->levelIndex);
   return true;
 }
@@ -491,15 +444,6 @@ void GameplayController::StayAfterRefusal() {
   if (attackController && !_solved && !_setupRoutine) attackController->EnableTouch(true);
 }
 
-void GameplayController::ShakeCamera() {
-  Camera* cam = MainCamera();
-  if (!cam) return;
-  // A new shake starts from rest: the one still running puts the camera back first.
-  if (_shake && _shake->IsActive()) _shake->Kill();
-  _shake = tween::ShakePosition(cam, kShakeTime, kShakeStrength, kShakeVibrato, kShakeRandomness,
-                                false, true);
-}
-
 bool GameplayController::IsLastLevel() const {
   GameController* gc = GameController::Controller;
   if (!gc || !LevelManager::Manager || isChallenge || _handed) return false;
@@ -590,10 +534,6 @@ void GameplayController::Reset() {
   if (crackLine) crackLine->Reset();
   if (demonBoss) demonBoss->Reset();
   HideCompletePanel();
-}
-
-bool GameplayController::IsPlaying() const {
-  return attackController && attackController->IsTouchEnabled() && !_solved;
 }
 
 Vec2 GameplayController::BossScreenPosition() const {

@@ -15,6 +15,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/routine.h"
 #include "platform/scene/tween.h"
+#include "play/level_controller.h"
 
 namespace zk {
 
@@ -39,55 +40,30 @@ class SwordFX;
 class Weather;
 enum class SceneType : int;
 
-class GameplayController : public Node {
+class GameplayController : public LevelController {
  public:
-  using Positions = std::vector<BoardPos>;
 
   // The screen's name for the screen manager and the scene controller.
   static constexpr const char* SceneName = "GameplayScene";
   // The play screen now running (the last one started); nullptr when none.
   static inline GameplayController* Current = nullptr;
 
-  // Camera shake on every strike.
-  static constexpr float kShakeTime = 0.2f, kShakeStrength = 0.1f, kShakeRandomness = 90;
-  static constexpr int kShakeVibrato = 3;
-  static constexpr float kBackdropAlpha = 0.5f;
-  static constexpr Color kWeatherColor{0, 0, 0, 0.03f};
-  static constexpr float kBoardAlpha = 0.1f;  // the cells: second colour at this alpha
-  static constexpr float kPiecesCompleteTime = 0.5f;
   static constexpr float kStickFinishDelay = 0.5f;  // from the sword's impact to the record
   static constexpr float kCheckFinishDelay = 0.65f;
-  static constexpr float kOpenDelay = 0.5f;  // the circle opens on the boss after this
 
   explicit GameplayController(std::string name = "GameplayController");
   ~GameplayController() override;
 
-  // --- layout (set by the screen)
-  PlayerAttackController* attackController = nullptr;
-  Node* backButton = nullptr;
-  Shape* bkgGrid = nullptr;
-  Shape* borderGrid = nullptr;
-  InfiniteBkg* infiniteBkg = nullptr;
-  Shape* bkgRender = nullptr;
-  SwordFX* swordFX = nullptr;
-  CheckIcon* completeIcon = nullptr;
-  CrackLine* crackLine = nullptr;
-  BattleGrid* battleGrid = nullptr;
-  Weather* weather = nullptr;
-  std::vector<Sprite*> grass;
-  Label* titleLabel = nullptr;
+  // --- layout (set by the screen; the shared parts are LevelController's)
   DemonBoss* demonBoss = nullptr;
   HintButton* hintButton = nullptr;
   Animator* hintAnimator = nullptr;
   ChallengeCompletePanel* completePanel = nullptr;
   ShareController* shareController = nullptr;
-  Camera* camera = nullptr;  // nullptr = the game controller's main camera
 
   // --- state
   Level level;
-  Color demonColor = Color::White();
   float gameTime = 0;
-  bool isTrickyLevel = false;
   bool isCompletePanelVisible = false;
   bool isChallenge = false;
 
@@ -103,9 +79,6 @@ class GameplayController : public Node {
   static inline std::optional<HandedLevel> handedLevel;
   bool IsHandedLevel() const { return _handed.has_value(); }
 
-  // Raised when a level's completion test succeeds (world, level index).
-  Event<int, int> OnLevelSolved;
-
   // --- buttons
   void SelectBack();
   void SelectHint();
@@ -118,7 +91,6 @@ class GameplayController : public Node {
   bool CheckForComplete();
   void CheckTrickyLevelComplete();
   void Handle_OnDropPiece(const Positions& matrix, PieceBlock* piece);
-  void Handle_OnDragPiece(const Positions& matrix, PieceBlock* piece);
   void DidStickSword();
   bool IsLastLevel() const;
   void Reset();
@@ -136,8 +108,6 @@ class GameplayController : public Node {
   HintsAlert* hintsAlert = nullptr;
 
   // --- queries for tests and the bot
-  bool IsPlaying() const;  // touches on, level not solved
-  bool IsFinishing() const { return _finishing; }
   bool IsTimerRunning() const;
   bool IsHighlightRunning() const;
   // The challenge's title and its stored time text.
@@ -167,14 +137,12 @@ class GameplayController : public Node {
   void SaveChallengeScore();
   void ShowCompletePanel();
   void HideCompletePanel();
-  void ShakeCamera();
   void ManageLevelState(bool& worldDone);
   void ManageZirkaNotification();
   void StartFinish(float delay);
   void AfterCompleteDrop();
-  // Hands a demon whose linked piece left it to another covering piece, or gives its life
-  // back (and a boss symbol) when none is there.
-  void ReleaseDemon(Character* demon);
+  // A demon got its life back: its boss symbol shows again.
+  void RevivedDemon(Character* demon) override;
   void ReturnHeldPiece();
   void HandleVideoFinish(bool hasReward);
   void HandleVideoFail();
@@ -182,16 +150,12 @@ class GameplayController : public Node {
   // Forgets the hints alert (it no longer calls back); Close also hides it.
   void DetachHintsAlert();
   void CloseHintsAlert();
-  Camera* MainCamera() const;
   std::string ScoreKey() const;
 
   RoutineHandle _timerRoutine = 0;
   RoutineHandle _highlightRoutine = 0;
   RoutineHandle _setupRoutine = 0;
-  bool _finishing = false;
-  bool _solved = false;
   bool _swordSubscribed = false;
-  TweenPtr _shake;
   Subscription _drop, _drag, _tap, _dropOut;
   Subscription _check, _sword;
   Subscription _videoFinish, _videoFail;

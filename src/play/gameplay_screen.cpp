@@ -6,6 +6,7 @@
 #include "app/canvas_screen_helper.h"
 #include "app/game_controller.h"
 #include "board/battle_grid.h"
+#include "board/level_cursor.h"
 #include "board/player_attack_controller.h"
 #include "characters/check_icon.h"
 #include "characters/crack_line.h"
@@ -21,6 +22,7 @@
 #include "play/challenge_complete_panel.h"
 #include "play/gameplay_controller.h"
 #include "play/hint_button.h"
+#include "play/level_screen.h"
 #include "play/share_controller.h"
 #include "scenery/board_layers.h"
 #include "scenery/grass.h"
@@ -29,95 +31,28 @@
 
 namespace zk {
 
-namespace {
-
-// Sorting orders on the default layer, below the board's own layers.
-constexpr int kBackgroundOrder = -1000;
-constexpr int kGrassOrder = -200;
-constexpr int kBackdropOrder = -100;
-constexpr int kBorderOrder = -60;
-constexpr int kBoardFaceOrder = -50;
-constexpr float kBoardFaceAlpha = 0.16f;
-
-// A left-pointing arrow (white), about 60 reference pixels wide.
-std::shared_ptr<const Picture> BackArrow() {
-  static std::shared_ptr<const Picture> pic;
-  if (pic) return pic;
-  auto p = std::make_shared<Picture>();
-  p->AddLine({-22, 0}, {24, 0}, 12, Color::White());
-  p->AddPolyline({{2, 24}, {-24, 0}, {2, -24}}, 12, Color::White());
-  pic = p;
-  return pic;
-}
-
-}  // namespace
-
 std::unique_ptr<Node> GameplayScreen::Build() {
   RegisterBoardLayers();
   SortingLayer("Effects");
   auto root = std::make_unique<Node>(GameplayController::SceneName);
   GameController* gc = GameController::Controller;
+  LevelScreen parts;
 
-  // --- world: scenery
-  auto* bkg = root->AddChild<InfiniteBkg>();
-  bkg->sortingOrder = kBackgroundOrder;
-  auto* weather = root->AddChild<Weather>();
-  weather->AddClouds({3.9f, 1.9f, -3.2f}, Color(1, 1, 1, 0.05f));
-  weather->sortingLayer = SortingLayer("Effects");
-  weather->sortingOrder = 500;
-  auto* grass = root->AddChild<Grass>();
-  grass->localPosition = {0, kGrassY, 0};
-  grass->Build(5.4f, 0.36f, 7);
-  for (Sprite* s : grass->tufts) s->sortingOrder = kGrassOrder;
-
-  // --- world: board with its frame
-  Node* boardFrame = root->AddChild<Node>("BoardFrame");
-  boardFrame->localPosition = {0, kBoardY, 0};
-  auto* bkgRender = boardFrame->AddChild<Shape>("BkgRender", ShapeDesc::RoundedRect({5, 5}, 0.32f),
-                                                Color(0, 0, 0, 0.5f));
-  bkgRender->sortingOrder = kBackdropOrder;
-  auto* borderGrid = boardFrame->AddChild<Shape>(
-      "BorderGrid", ShapeDesc::RoundedRect({4.6f, 4.6f}, 0.2f), Color::White());
-  borderGrid->sortingOrder = kBorderOrder;
-  auto* bkgGrid = boardFrame->AddChild<Shape>(
-      "BkgGrid", ShapeDesc::RoundedRect({4.4f, 4.4f}, 0.14f), Color(1, 1, 1, kBoardFaceAlpha));
-  bkgGrid->sortingOrder = kBoardFaceOrder;
-
-  auto* battleGrid = root->AddChild<BattleGrid>();
-  battleGrid->localPosition = {-BattleGrid::kCenter, kBoardY - BattleGrid::kCenter, 0};
-
-  // --- world: boss and completion effects
+  // --- world: scenery, the board with its frame, the boss and the completion effects
+  parts.AddScenery(*root, kGrassY);
+  parts.AddBoard(*root, kBoardY);
   auto* boss = root->AddChild<DemonBoss>();
   boss->localPosition = kBossPosition;
-  auto* crack = root->AddChild<CrackLine>();
-  crack->localPosition = {0, kBoardY, 0};
-  auto* check = root->AddChild<CheckIcon>();
-  check->localPosition = {0, kBoardY, 0};
-  auto* sword = root->AddChild<SwordFX>();
-  sword->localPosition = {0, kBoardY, 0};
+  parts.AddEffects(*root, kBoardY);
 
   // --- piece input and tray
-  auto* attack = root->AddChild<PlayerAttackController>();
-  attack->battleGrid = battleGrid;
-  attack->trayCenter = kTrayCenter;
+  parts.AddTray(*root);
 
   // --- interface
   auto* canvas = root->AddChild<Canvas>("GameplayCanvas", 10);
-  auto* back = canvas->AddChild<Button>("BackButton");
-  back->SetCircle(kBackSize * 0.5f + 10);
-  back->localPosition = {kBackPosition.x, kBackPosition.y, 0};
-  back->cooldownSeconds = 1;
-  back->isScreenBack = true;
+  parts.AddTopBar(*canvas);
   Color soft = gc ? gc->darkSoftColor : Color(0.2f, 0.25f, 0.33f, 1);
   Color dark = gc ? gc->darkColor : Color(0, 0.07f, 0.17f, 1);
-  back->AddChild<Shape>("Border", ShapeDesc::Circle(kBackSize + 16), soft);
-  back->AddChild<Shape>("Face", ShapeDesc::Circle(kBackSize), dark);
-  back->AddChild<Sprite>("Arrow", BackArrow());
-
-  auto* title = canvas->AddChild<Label>("TitleLabel", "", kTitleSize);
-  title->bold = true;
-  title->localPosition = {kTitlePosition.x, kTitlePosition.y, 0};
-
   auto* hint = canvas->AddChild<HintButton>();
   hint->localPosition = {kHintPosition.x, kHintPosition.y, 0};
   hint->Setup(dark, soft, Color::White());
@@ -128,45 +63,28 @@ std::unique_ptr<Node> GameplayScreen::Build() {
 
   auto* share = root->AddChild<ShareController>();
 
-  // --- tall screens: the top bar and the tray move out to the screen's edges, into the room
-  // the taller canvas gives (the world camera shows more of the scene there as well).
-  auto* margins = canvas->AddChild<CanvasScreenHelper>();
-  if (Host* host = Host::Current()) {
-    float extra = std::max(0.f, (host->GetViewport().CanvasHeight() - kReferenceHeight) * 0.5f);
-    margins->marginTop = extra;
-    margins->marginBottom = -extra;
-  }
+  // --- tall screens: the top bar and the tray move out to the screen's edges
+  CanvasScreenHelper* margins = parts.AddMargins(*canvas);
   // The way to the level editor, under the hint button; the editor's back button returns here.
   auto* editorEntry = AddEditorEntry(canvas, kEditorEntryPosition, GameplayController::SceneName,
                                      SceneType::Gameplay);
-  margins->topObjects = {back, title, hint, editorEntry};
+  margins->topObjects = {parts.back, parts.title, hint, editorEntry};
   margins->bottomObjects = {panel};
-  // The tray lays its slots out around trayCenter at every level, so it moves through it.
-  if (margins->isLargeScreen) attack->trayCenter.y += margins->marginBottom;
+
+  // --- keys: the cursor over the tray, the board and the top bar
+  parts.AddCursor(*root, {parts.back, hint->button});
+  parts.cursor->hintButton = hint->button;
 
   // --- the controller
   auto* c = root->AddChild<GameplayController>();
-  c->attackController = attack;
-  c->backButton = back;
-  c->bkgGrid = bkgGrid;
-  c->borderGrid = borderGrid;
-  c->infiniteBkg = bkg;
-  c->bkgRender = bkgRender;
-  c->swordFX = sword;
-  c->completeIcon = check;
-  c->crackLine = crack;
-  c->battleGrid = battleGrid;
-  c->weather = weather;
-  c->grass = grass->tufts;
-  c->titleLabel = title;
+  parts.Wire(*c);
   c->demonBoss = boss;
   c->hintButton = hint;
   c->hintAnimator = hint->animator;
   c->completePanel = panel;
   c->shareController = share;
-  if (gc) c->camera = gc->mainCamera;
 
-  back->OnClick.Subscribe([c] { c->SelectBack(); });
+  parts.back->OnClick.Subscribe([c] { c->SelectBack(); });
   hint->button->OnClick.Subscribe([c] { c->SelectHint(); });
   panel->OnShare.Subscribe([c] { c->SelectShare(); });
   return root;

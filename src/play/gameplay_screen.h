@@ -1,11 +1,12 @@
 // The play screen ("GameplayScene") built in code: scenery, board, boss, effects, tray, title,
-// back and hint buttons and the challenge bar, wired into a GameplayController.
+// back and hint buttons, the challenge bar and the key cursor, wired into a GameplayController.
 #pragma once
 
 #include <memory>
 
 #include "platform/core/math.h"
 #include "platform/scene/node.h"
+#include "play/level_screen.h"
 
 namespace zk {
 
@@ -23,13 +24,9 @@ struct GameplayScreen {
   static constexpr Vec3 kTallBossPosition{0, 3.39f, 0};
   static constexpr float kTallBossScale = 0.8f;
   // Interface layout (reference pixels of the 1080 x 1920 canvas, origin at its centre).
-  static constexpr Vec2 kBackPosition{-430, 850};
   static constexpr Vec2 kHintPosition{430, 850};
   static constexpr Vec2 kEditorEntryPosition{430, 655};
-  static constexpr Vec2 kTitlePosition{0, 860};
-  static constexpr Vec2 kTrayCenter{0, -690};
-  static constexpr float kTitleSize = 84;
-  static constexpr float kBackSize = 128;
+  static constexpr Vec2 kTrayCenter = LevelScreen::kTrayCenter;
 
   // Where the board's centre and the boss stand, and the boss's scale, for a board of `rows`.
   struct Placement {

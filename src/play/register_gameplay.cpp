@@ -18,6 +18,7 @@ void InstallAutoplay(Host& host, const Options& options, int& frames, double& se
   if (options.autoplay <= 0) return;
   auto* bot = host.Tree().Root().AddChild<Autoplay>();
   bot->levelsToPlay = options.autoplay;
+  bot->byKeys = options.autoplayKeys;
   if (options.frames == 0 && options.seconds == 0) {
     frames = 0;
     seconds = 0;

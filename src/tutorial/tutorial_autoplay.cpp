@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/game_controller.h"
+#include "board/level_cursor.h"
 #include "board/player_attack_controller.h"
 #include "platform/draw/canvas.h"
 #include "platform/host/host.h"
@@ -72,6 +73,10 @@ class TutorialMoves : public AutoplayScreen {
       for (size_t k = 0; k < level.hints.size(); ++k) {
         if (level.hints[k] < 0 || !c->attackController->IsAttackBoxFull(static_cast<int>(k)))
           continue;
+        if (bot.byKeys && c->cursor) {
+          return KeysThenWait(&bot, c->cursor, c->attackController, static_cast<int>(k),
+                              level.GetOrigin(level.hints[k]));
+        }
         Vec2 from, to;
         if (!Autoplay::DragFor(c->attackController, c->battleGrid, level, static_cast<int>(k), from,
                                to))
@@ -104,6 +109,11 @@ class TutorialMoves : public AutoplayScreen {
   Routine TapThenWait(Autoplay* bot, Vec2 at, float wait) {
     co_await bot->Tap(at);
     co_await WaitForSeconds(wait);
+  }
+  Routine KeysThenWait(Autoplay* bot, NodeHandle<LevelCursor> cursor,
+                       NodeHandle<PlayerAttackController> input, int k, BoardPos origin) {
+    co_await bot->PlayByKeys(cursor, input, k, origin);
+    co_await WaitForSeconds(Autoplay::kStepWait);
   }
   Routine DragThenWait(Autoplay* bot, Vec2 from, Vec2 to) {
     co_await bot->Drag(from, to);

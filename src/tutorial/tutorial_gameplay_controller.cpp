@@ -40,7 +40,8 @@ Viewport CurrentViewport() {
 
 }  // namespace
 
-TutorialGameplayController::TutorialGameplayController(std::string name) : Node(std::move(name)) {}
+TutorialGameplayController::TutorialGameplayController(std::string name)
+    : LevelController(std::move(name)) {}
 
 TutorialGameplayController::~TutorialGameplayController() {
   if (Current == this) Current = nullptr;
@@ -53,13 +54,6 @@ void TutorialGameplayController::Awake() {
 void TutorialGameplayController::OnDestroy() {
   if (GameController::Controller) GameController::Controller->HideNotification();
   if (Current == this) Current = nullptr;
-}
-
-Camera* TutorialGameplayController::MainCamera() const {
-  if (camera) return camera;
-  if (GameController::Controller && GameController::Controller->mainCamera)
-    return GameController::Controller->mainCamera;
-  return Camera::Main();
 }
 
 void TutorialGameplayController::OnEnable() {
@@ -97,6 +91,7 @@ void TutorialGameplayController::OnDisable() {
 }
 
 void TutorialGameplayController::Start() {
+  LevelController::Start();
   PlayerInfoController* player = PlayerInfoController::Controller;
   GameController* gc = GameController::Controller;
   const bool firstTime = player && player->IsFirstTime();
@@ -128,9 +123,7 @@ void TutorialGameplayController::StartLevel() {
 
   // 1-2. Colours and backgrounds.
   demonColor = gc->demonColors[w];
-  if (bkgRender) bkgRender->color = gc->darkColor.WithAlpha(kBackdropAlpha);
-  if (bkgGrid) bkgGrid->color = demonColor.WithAlpha(bkgGrid->color.a);
-  if (borderGrid) borderGrid->color = gc->darkSoftColor;
+  SetupBoardColors();
   if (infiniteBkg) infiniteBkg->Setup(world);
   // 3. The dialogue.
   if (tutorialPanel) tutorialPanel->Setup(gc->levelIndex, world);
@@ -156,15 +149,7 @@ void TutorialGameplayController::StartLevel() {
   Log(Format("IS TRICKY LEVEL => {0}", _level.HasExtraBlock()));
 
   // 6. The board's cells in the second colour, faint; its frame follows its size.
-  const Color second = gc->demonSecColors[w];
-  if (battleGrid) {
-    battleGrid->Setup(_level.GetRows(), _level.GetColumns(),
-                      Color(second.r, second.g, second.b, kBoardAlpha));
-  }
-  Vec2 size = BattleGrid::GetSize(_level.GetColumns(), _level.GetRows());
-  if (bkgGrid) bkgGrid->SetSize(size + Vec2(0.12f, 0.12f));
-  if (borderGrid) borderGrid->SetSize(size + Vec2(0.26f, 0.26f));
-  if (bkgRender) bkgRender->SetSize(size + Vec2(0.7f, 0.7f));
+  SetupBoard(_level, gc->demonSecColors[w]);
   // 7. The tray.
   if (attackController) {
     attackController->demonColor = demonColor;
@@ -173,6 +158,7 @@ void TutorialGameplayController::StartLevel() {
   }
   // 8.
   isTrickyLevel = _level.HasExtraBlock();
+  SetupCursor();
   // 9. The circle opens on the speech panel.
   float delay = gc->TransitionCanvasFadeOut(PanelScreenPosition(), kOpenDelay, 0);
   if (delay <= 0) delay = 0.85f;
@@ -242,26 +228,6 @@ void TutorialGameplayController::Handle_OnDropPiece(const Positions& matrix, Pie
   ManageTutorialDropPiece(CheckForComplete());
 }
 
-void TutorialGameplayController::ReleaseDemon(Character* demon) {
-  if (!demon || !attackController) return;
-  for (PieceBlock* other : attackController->GetPieceBlocksForPosition(demon->matrixPos)) {
-    if (!other->HasDemon()) {
-      other->AddDemon(demon);
-      return;
-    }
-  }
-  if (battleGrid) battleGrid->AddLife(demon);
-}
-
-void TutorialGameplayController::Handle_OnDragPiece(const Positions& matrix, PieceBlock* piece) {
-  if (piece && piece->HasDemon()) {
-    Character* demon = piece->demon;
-    piece->RemoveDemon();
-    ReleaseDemon(demon);
-  }
-  if (battleGrid) battleGrid->ManageDrag(matrix);
-}
-
 void TutorialGameplayController::Handle_OnTapAttackBox() {
   CheckTrickyLevelComplete();
 }
@@ -287,25 +253,10 @@ void TutorialGameplayController::ManageTutorialDropPiece(bool complete) {
 bool TutorialGameplayController::CheckForComplete() {
   GameController* gc = GameController::Controller;
   if (_solved) return false;
-  if (isTrickyLevel && attackController) {
-    if (attackController->CountAttackPieces() == 0) {
-      if (gc) gc->ShowNotification(Localize("remove_block_message"));
-      return false;
-    }
-    if (gc) gc->HideNotification();
-  }
+  if (!TrayAllowsCompletion()) return false;
   if (!battleGrid || !battleGrid->IsComplete()) return false;
   _solved = true;
-  if (attackController) {
-    attackController->EnableTouch(false);
-    attackController->Complete(demonColor, kPiecesCompleteTime);
-  }
-  if (swordFX) swordFX->Show();
-  if (battleGrid) {
-    battleGrid->ShowAngels();
-    battleGrid->ShowSkullSmoke();
-    battleGrid->HideObstacles();
-  }
+  PlayCompletion();
   if (gc) OnLevelSolved.Raise(gc->worldIndex, gc->levelIndex);
   return true;
 }
@@ -317,11 +268,7 @@ void TutorialGameplayController::DidStickSword() {
 }
 
 void TutorialGameplayController::Shake() {
-  Camera* cam = MainCamera();
-  if (!cam) return;
-  if (_shake && _shake->IsActive()) _shake->Kill();
-  _shake = tween::ShakePosition(cam, kShakeTime, kShakeStrength, kShakeVibrato, kShakeRandomness,
-                                false, true);
+  ShakeCamera();
 }
 
 void TutorialGameplayController::ManageLevelState() {
@@ -366,10 +313,6 @@ Routine TutorialGameplayController::ReplaceScene(SceneType sceneType, float dela
   co_await WaitForSeconds(delay);
   if (SceneController::Controller)
     SceneController::Controller->ReplaceScene(sceneType, SceneName, 0);
-}
-
-bool TutorialGameplayController::IsPlaying() const {
-  return attackController && attackController->IsTouchEnabled() && !_solved && !_finishing;
 }
 
 Vec2 TutorialGameplayController::PanelScreenPosition() const {

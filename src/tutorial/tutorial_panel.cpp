@@ -96,8 +96,10 @@ void TutorialPanel::ClickBackground() {
   onTapScreen.Raise();
 }
 
-void TutorialPanel::ContinueKey() {
-  if (!isBkgHidden && backdrop && backdrop->ActiveSelf()) ClickBackground();
+bool TutorialPanel::ContinueKey() {
+  if (isBkgHidden || !backdrop || !backdrop->ActiveSelf()) return false;
+  ClickBackground();
+  return true;
 }
 
 void TutorialPanel::Continue() {

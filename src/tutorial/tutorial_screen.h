@@ -1,6 +1,6 @@
 // The tutorial screen ("TutorialScene") built in code: scenery, board, completion effects,
-// tray, the speech panel with its backdrop, the title and the back button, wired into a
-// TutorialGameplayController.
+// tray, the speech panel with its backdrop, the title, the back button and the key cursor,
+// wired into a TutorialGameplayController.
 #pragma once
 
 #include <memory>
@@ -17,11 +17,7 @@ struct TutorialScreen {
   static constexpr float kBoardY = -0.45f;
   static constexpr float kGrassY = -2.6f;
   // Interface layout (reference pixels of the 1080 x 1920 canvas, origin at its centre).
-  static constexpr Vec2 kBackPosition{-430, 850};
-  static constexpr Vec2 kTitlePosition{0, 860};
-  static constexpr Vec2 kTrayCenter{0, -690};
-  static constexpr float kTitleSize = 84;
-  static constexpr float kBackSize = 128;
+  // The top bar and the tray stand where the play screen has them (LevelScreen).
   // Canvas orders: the tray (5) and the board under the backdrop; the top bar above it.
   static constexpr int kPanelCanvasOrder = 20;
   static constexpr int kTopCanvasOrder = 30;

@@ -74,8 +74,10 @@ void ZirkaSpeechPanel::FinishDialogue() {
   onFinishDialogue.Raise();
 }
 
-void ZirkaSpeechPanel::ContinueKey() {
-  if (!isBkgHidden) onTapScreen.Raise();
+bool ZirkaSpeechPanel::ContinueKey() {
+  if (isBkgHidden) return false;
+  onTapScreen.Raise();
+  return true;
 }
 
 void ZirkaSpeechPanel::EndTuto() {

@@ -167,6 +167,12 @@ const std::vector<CommandLineFlag>& CommandLine::Flags() {
          if (e.empty()) o.autoplay = static_cast<int>(n);
          return e;
        }},
+      {"--autoplay-keys", "",
+       "the --autoplay bot plays by keys (the level cursor and Enter) instead of touches",
+       [](Options& o, std::string_view) {
+         o.autoplayKeys = true;
+         return std::string();
+       }},
       {"--no-ads-fill", "", "rewarded videos never load (the ad network has no fill)",
        [](Options& o, std::string_view) {
          o.noAdsFill = true;

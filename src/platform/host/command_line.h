@@ -27,6 +27,8 @@ struct Options {
   int openWorld = -1, openLevel = -1;
   // --autoplay N: a bot plays N levels in a row from the opened one, then the run ends.
   int autoplay = 0;
+  // --autoplay-keys: the bot plays by keys instead of touches.
+  bool autoplayKeys = false;
 };
 
 struct ParseResult {

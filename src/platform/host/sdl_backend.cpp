@@ -135,11 +135,12 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
   // Mouse positions are in window points; the renderer may have more pixels (high DPI).
   float sx = static_cast<float>(vp.windowWidth) / std::max(1, winW);
   float sy = static_cast<float>(vp.windowHeight) / std::max(1, winH);
-  auto pointer = [&](InputEventType type, int id, float x, float y) {
+  auto pointer = [&](InputEventType type, int id, float x, float y, bool fromMouse = false) {
     InputEvent ev;
     ev.type = type;
     ev.pointerId = id;
     ev.pointer = {x, y};
+    ev.fromMouse = fromMouse;
     out.push_back(ev);
   };
   auto simple = [&](InputEventType type) {
@@ -195,11 +196,11 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         pointer(
             e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp,
-            0, e.button.x * sx, e.button.y * sy);
+            0, e.button.x * sx, e.button.y * sy, true);
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        pointer(InputEventType::PointerMove, 0, e.motion.x * sx, e.motion.y * sy);
+        pointer(InputEventType::PointerMove, 0, e.motion.x * sx, e.motion.y * sy, true);
         break;
       case SDL_MOUSEWHEEL: {
         if (e.wheel.which == SDL_TOUCH_MOUSEID) break;

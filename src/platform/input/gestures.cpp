@@ -85,6 +85,7 @@ void GestureRecognizer::HandleEvent(const InputEvent& event) {
       Reset();
       _pressed = true;
       _pointerId = event.pointerId;
+      _fromMouse = event.fromMouse;
       _downPosition = event.pointer;
       _lastPosition = event.pointer;
       _downTime = _time;

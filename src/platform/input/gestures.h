@@ -71,6 +71,8 @@ class GestureRecognizer {
   // State of the press in progress (for tests and the host's debug view).
   bool IsPressed() const { return _pressed; }
   bool IsDragging() const { return _dragging; }
+  // The press in progress (or the last one) was made with a mouse, not a finger.
+  bool IsMousePress() const { return _fromMouse; }
 
  private:
   void Reset();
@@ -80,6 +82,7 @@ class GestureRecognizer {
   bool _pressed = false;
   bool _dragging = false;
   bool _longPressed = false;
+  bool _fromMouse = false;
   int _pointerId = 0;
   Vec2 _downPosition;
   Vec2 _lastPosition;

@@ -26,6 +26,9 @@ struct InputEvent {
   Vec2 pointer;       // window pixels, origin top-left, y down
   int32_t key = 0;
   Vec2 wheel;
+  // Pointer events: a mouse made it (not a finger). Held pieces sit under a mouse pointer
+  // and above a finger, which would hide them.
+  bool fromMouse = false;
 };
 
 }  // namespace zk
