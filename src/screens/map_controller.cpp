@@ -196,27 +196,18 @@ void MapController::Handle_OnPageChanged(int index) {
 }
 
 void MapController::Handle_OnClickLevel(LevelIcon* levelIcon, int index) {
-  GameController* gc = GameController::Controller;
-  if (!gc || !scrollSnap || _leaving) return;
+  if (!GameController::Controller || !scrollSnap || _leaving) return;
   const int world = scrollSnap->CurrentPage() - WorldStartIndex;
   if (world < 0 || world >= kWorlds) return;
-  LogDebug(Format("World:{0} Level:{1}", world, index));
-  gc->SetWorldIndex(world, index);
-  const SceneType next = index == 0 ? SceneType::Tutorial : SceneType::Gameplay;
-  if (screens::RefuseIfMissing(next, SceneName)) return;
-  Vec2 pos = levelIcon ? screens::ScreenPositionOf(*levelIcon)
-                       : screens::CurrentViewport().CanvasToScreen({0, 0});
-  float delay = gc->TransitionCanvasFadeIn(Color::Black(), pos, 200);
-  ReplaceScene(static_cast<int>(next), delay);
+  SceneType next;
+  float delay = 0;
+  if (screens::ChooseLevel(world, index, SceneName, levelIcon, next, delay))
+    ReplaceScene(static_cast<int>(next), delay);
 }
 
 void MapController::SelectBack() {
-  GameController* gc = GameController::Controller;
-  if (!gc || _leaving) return;
-  Vec2 pos = backButton ? screens::ScreenPositionOf(*backButton)
-                        : screens::CurrentViewport().CanvasToScreen({0, 0});
-  float delay = gc->TransitionCanvasFadeIn(Color::Black(), pos, 0);
-  ReplaceScene(static_cast<int>(SceneType::Menu), delay);
+  if (!GameController::Controller || _leaving) return;
+  ReplaceScene(static_cast<int>(SceneType::Menu), screens::CloseCircleOn(backButton, 0));
 }
 
 void MapController::ReplaceScene(int sceneType, float delay) {
