@@ -1,5 +1,5 @@
 // Game controllers through the SDL backend, with a virtual controller: hot-plugging, buttons
-// and the stick arriving as the game's key codes.
+// and the stick arriving as the game's key codes, the rumble on the controller used.
 #include "platform/host/sdl_backend.h"
 
 #include <SDL.h>
@@ -11,6 +11,7 @@
 
 #include "platform/core/log.h"
 #include "platform/input/keys.h"
+#include "platform/services/haptics.h"
 
 namespace zk {
 namespace {
@@ -75,10 +76,18 @@ TEST(SdlGamepads, AVirtualControllerPlugsInPressesKeysAndUnplugs) {
   SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 0);
   EXPECT_TRUE(KeysDown(*b).empty());
 
+  // The rumble goes to the controller the player used, not to the log.
+  Haptics::Shared().SetControllerAllowed(true);
+  Haptics::Shared().Play(HapticKind::Selection);
+  EXPECT_FALSE(log.Contains("Haptic: Selection"));
+
   ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
   KeysDown(*b);
   EXPECT_EQ(b->Gamepads().ConnectedCount(), before);
   EXPECT_TRUE(log.Contains("Game controller disconnected"));
+  Haptics::Shared().Play(HapticKind::Selection);
+  EXPECT_TRUE(log.Contains("Haptic: Selection")) << "unplugged: a log line again";
+  Haptics::Shared().SetControllerAllowed(false);
 }
 
 }  // namespace

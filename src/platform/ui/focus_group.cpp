@@ -120,13 +120,17 @@ Rect ButtonRect(const Button& b, const Viewport& vp) {
   return CanvasRectToScreen(b, {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y}, vp);
 }
 
-// The outermost canvas-space node above the button: the canvas it draws in.
-Node* CanvasRoot(Node* node) {
+// Where the frame draws: in the button's outermost fading group (an alert's panel, the menu's
+// sliding content), so that it fades and moves with it, else in the canvas the button draws in.
+Node* FrameHost(Node* node) {
   Node* root = nullptr;
-  for (Node* n = node; n; n = n->Parent()) {
-    if (n->space == Space::Canvas) root = n;
+  Node* group = nullptr;
+  for (Node* n = node->Parent(); n; n = n->Parent()) {
     if (n->space == Space::World) break;
+    if (n->space == Space::Canvas) root = n;
+    if (dynamic_cast<CanvasGroup*>(n)) group = n;
   }
+  if (group && root && IsDescendant(group, root)) return group;
   return root;
 }
 
@@ -543,7 +547,7 @@ void FocusGroup::PlaceFrame() {
     if (frame) frame->SetActive(false);
     return;
   }
-  Node* canvas = CanvasRoot(b);
+  Node* canvas = FrameHost(b);
   if (!canvas) return;
   if (frame && frame->Parent() != canvas) {
     frame->Destroy();
@@ -556,8 +560,13 @@ void FocusGroup::PlaceFrame() {
   }
   if (frame->SiblingIndex() != static_cast<int>(canvas->Children().size()) - 1)
     frame->SetAsLastSibling();
-  // Over the button in its canvas's reference pixels, following its pressed scale.
-  Affine2 m = SpaceMatrix(*b);
+  // Over the button, following its pressed scale.
+  Affine2 host = SpaceMatrix(*canvas);
+  if (std::fabs(host.a * host.d - host.b * host.c) < 1e-6f) {
+    frame->SetActive(false);  // the host is squashed flat: nothing shows
+    return;
+  }
+  Affine2 m = host.Inverse() * SpaceMatrix(*b);
   float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
   frame->localPosition = {m.tx, m.ty, 0};
   frame->localRotation = b->localRotation;
