@@ -12,7 +12,6 @@
 #include "platform/draw/camera.h"
 #include "platform/host/host.h"
 #include "platform/input/back_key.h"
-#include "platform/input/key_takers.h"
 #include "platform/input/keys.h"
 #include "platform/services/cloud_saves.h"
 #include "platform/services/device.h"
@@ -261,7 +260,6 @@ void GameController::Start() {
   _host = Host::Current();
   if (_host) {
     _backKey = _host->OnKeyDown.SubscribeScoped([this](int32_t key) {
-      if (KeyTakers::Offer(key)) return;
       if (key == Key::Back) HandleEscape(Device::Shared().IsScreenKeyboardShown());
       if (key == Key::Backspace && !Device::Shared().IsScreenKeyboardShown())
         PressScreenBackButton();

@@ -251,7 +251,8 @@ std::unique_ptr<Node> EditorScreen::Build() {
   tryButton->OnClick.Subscribe([c] { c->TryLevel(); });
   back->OnClick.Subscribe([c] { c->SelectBack(); });
   panel->OnShowOther.Subscribe([c] { c->ToggleOtherSolution(); });
-  root->AddChild<FocusGroup>();
+  // Arrows size the board here (the editor's shortcuts); Tab moves the focus.
+  root->AddChild<FocusGroup>()->LeaveArrows(true);
   return root;
 }
 

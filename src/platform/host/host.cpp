@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
+#include "platform/input/key_takers.h"
 #include "platform/services/device.h"
 #include "platform/services/haptics.h"
 
@@ -114,7 +115,8 @@ void Host::ReadInput() {
         }
         break;
       case InputEventType::KeyDown:
-        if (!_paused) OnKeyDown.Raise(e.key);
+        // The newest open taker (an alert, a focus group, the level cursor) first.
+        if (!_paused && !KeyTakers::Offer(e.key)) OnKeyDown.Raise(e.key);
         break;
       case InputEventType::KeyUp:
         break;

@@ -67,7 +67,7 @@ class Host {
   // comes back; OnQuit before the app ends. Both come from the input step of a frame.
   Event<bool> OnPause;
   Event<> OnQuit;
-  // Keys pressed (SDL keycodes; Escape is the back key).
+  // Keys pressed that no open taker (platform/input/key_takers.h) used; Escape is the back key.
   Event<int32_t> OnKeyDown;
   // The first pointer (mouse, first finger) went down in this frame's input, wherever it was
   // and whether or not the event system is on ("a tap anywhere").

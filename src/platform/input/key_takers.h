@@ -10,8 +10,8 @@
 namespace zk {
 
 // Screens and panels register a taker while they are open. A key goes to the takers, newest
-// first, until one answers true. Escape reaches them too; what none takes goes on to the back
-// key's own handling. Main thread only.
+// first, until one answers true; the host offers every key here before it raises OnKeyDown
+// with what none took (Escape then goes on to the back key's handling). Main thread only.
 class KeyTakers {
  public:
   // Answers true when it used the key.

@@ -429,6 +429,8 @@ void FocusGroup::ScrollIntoView(Button* button) {
 bool FocusGroup::HandleKey(int32_t key) {
   EventSystem* es = EventSystem::Current();
   if (!es || !es->IsEnabled() || !IsFocusKey(key)) return false;
+  const bool arrow = key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right;
+  if (_leaveArrows && arrow) return false;
   std::vector<Member> members = Collect();
   if (members.empty()) return false;
   auto find = [&](const Button* b) -> const Member* {

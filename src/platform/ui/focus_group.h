@@ -50,6 +50,9 @@ class FocusGroup : public Node {
   void SetPreferred(Button* button);
   // The frame's colour (the world's colour).
   void SetColor(Color color);
+  // The arrows are the screen's own (the editor sizes its board with them): the group leaves
+  // them alone and moves by Tab / Shift+Tab.
+  void LeaveArrows(bool leave) { _leaveArrows = leave; }
 
   Button* Focused() const;
   // Forgets the focused button (a panel shown again starts on its preferred one).
@@ -93,6 +96,7 @@ class FocusGroup : public Node {
   float _sinceEnable = 0;
   float _withinSince = 0;
   Color _color = Color::FromHex(0xFFD36B);
+  bool _leaveArrows = false;
 };
 
 }  // namespace zk
