@@ -79,6 +79,7 @@ void DailyChallengeButton::Setup(int index, Color bkgColor, Color mainColor, Col
   borderImage->color = mainColor;
   titleLabel->color = mainColor;
   _head->color = mainColor;
+  button->focusColor = mainColor;
   subtitleLabel->color = textColor.WithAlpha(0.8f);
   progressLabel->color = textColor;
   lockImage->color = textColor;

@@ -42,6 +42,7 @@ void EventButton::Setup(Color mainColor, Color textColor, Color bkgColor, Color 
   borderImage->color = borderColor;
   titleLabel->color = mainColor;
   subtitleLabel->color = textColor.WithAlpha(0.85f);
+  button->focusColor = mainColor;
   completeLabel->color = textColor;
 }
 

@@ -63,6 +63,7 @@ void WorldButton::Setup(Color bkgColor, Color mainColor, Color textColor, int in
   borderImage->color = mainColor;
   titleLabel->color = mainColor;
   lockImage->color = mainColor;
+  button->focusColor = mainColor;
   for (Sprite* s : _iconMain) s->color = mainColor.WithAlpha(s->color.a);
   subtitleLabel->color = textColor.WithAlpha(0.8f);
   progressLabel->color = textColor;

@@ -569,6 +569,8 @@ void FocusGroup::PlaceFrame() {
     return;
   }
   Affine2 m = host.Inverse() * SpaceMatrix(*b);
+  Color color = b->focusColor.a > 0 ? b->focusColor : _color;
+  if (!(frame->GetColor() == color)) frame->SetColor(color);
   float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
   frame->localPosition = {m.tx, m.ty, 0};
   frame->localRotation = b->localRotation;
