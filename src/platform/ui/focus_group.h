@@ -28,13 +28,13 @@ class ScrollView;
 // listener, and not covered by another button; a button in a list counts while its list can be
 // reached, also when it is scrolled (or culled) out of sight.
 //
-// Keys: arrows move spatially (to the nearest row or column of buttons wholly that way, and
-// in it to the one most in line; from the last one they wrap round to the far side),
-// Tab / Shift+Tab go in reading order, Enter and Space press the focused button and click it
-// kPressSeconds later, through the same click as a tap (sounds, haptics, the screen's logic), Home
-// / End go to the first / last button (of the focused list), Page Up / Page Down turn the page of a
-// paged view or scroll a list by a screen. The first key after a tap only shows the focus. Nothing
-// is taken while the event system is off.
+// Keys: arrows move spatially, to the nearest row (or column) of buttons wholly that way and
+// in it to the one most in line; past the last one they wrap round to the far end of the line.
+// Tab / Shift+Tab go in reading order. Enter and Space press the focused button and click it
+// kPressSeconds later, through the same click as a tap (sounds, haptics, the screen's logic).
+// Home / End go to the first / last button (of the focused list). Page Up / Page Down turn the
+// page of a paged view or scroll a list by a screen. The first key after a tap only shows the
+// focus. Nothing is taken while the event system is off.
 class FocusGroup : public Node {
  public:
   static constexpr float kPressSeconds = 0.1f;
