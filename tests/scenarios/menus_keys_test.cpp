@@ -12,6 +12,8 @@
 #include "platform/ui/focus_group.h"
 #include "platform/ui/paged_view.h"
 #include "platform/ui/scroll_view.h"
+#include "play/hint_button.h"
+#include "play/hints_alert.h"
 #include "screens/daily_challenge_button.h"
 #include "screens/daily_controller.h"
 #include "screens/event_button.h"
@@ -232,6 +234,38 @@ TEST(MenusByKeys, TheDailyAndSettingsScreensShowTheirFocusToo) {
   Shot(run, "settings");
   Press(run, Key::Backspace);
   ASSERT_TRUE(run.WaitForScreen(MenuController::SceneName));
+}
+
+TEST(MenusByKeys, TheHintsOfferOpensAndClosesByKeysAndTheFocusComesBack) {
+  MenuRun run(SceneType::Menu);
+  ASSERT_TRUE(run.WaitForScreen(MenuController::SceneName));
+  FocusFrame::SetKeysInUse(false);
+  auto* menu = MenuScreen::ControllerOf(*run.Screen(MenuController::SceneName));
+  FocusGroup* menuKeys = GroupOf(run, MenuController::SceneName);
+  Press(run, Key::Down);
+  Press(run, Key::Home);  // settings, then along the top row to the hint button
+  Press(run, Key::Tab, 2);
+  ASSERT_EQ(menuKeys->Focused(), menu->hintButton->button);
+  Press(run, Key::Return);
+  run.Seconds(1);
+  HintsAlert* offer = menu->hintsOffer.alert;
+  ASSERT_TRUE(offer);
+  FocusGroup* offerKeys = nullptr;
+  for (const auto& child : offer->Children()) {
+    if (auto* g = dynamic_cast<FocusGroup*>(child.get())) offerKeys = g;
+  }
+  ASSERT_TRUE(offerKeys);
+  EXPECT_EQ(offerKeys->Focused(), offer->offerButton.button) << "the offer is where keys start";
+  EXPECT_TRUE(offerKeys->VisibleFrame());
+  EXPECT_FALSE(menuKeys->VisibleFrame());
+  Shot(run, "hints_offer");
+  Press(run, Key::Down);
+  EXPECT_EQ(offerKeys->Focused(), offer->closeButton.button);
+  Press(run, Key::Return);
+  run.Seconds(1);
+  EXPECT_EQ(menu->hintsOffer.alert, nullptr) << "closed and forgotten";
+  EXPECT_EQ(menuKeys->Focused(), menu->hintButton->button);
+  EXPECT_TRUE(menuKeys->VisibleFrame());
 }
 
 }  // namespace
