@@ -90,5 +90,27 @@ TEST(SdlGamepads, AVirtualControllerPlugsInPressesKeysAndUnplugs) {
   Haptics::Shared().SetControllerAllowed(false);
 }
 
+TEST(SdlGamepads, ShiftTabAndHeldArrowsFromTheKeyboard) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+  std::string error;
+  auto b = SdlBackend::Create({}, &error);
+  ASSERT_TRUE(b) << error;
+  KeysDown(*b);
+  auto key = [](SDL_Keycode sym, Uint16 mod, Uint8 repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    SDL_PushEvent(&e);
+  };
+  key(SDLK_TAB, KMOD_LSHIFT, 0);
+  key(SDLK_TAB, KMOD_NONE, 0);
+  key(SDLK_DOWN, KMOD_NONE, 1);    // a held arrow repeats
+  key(SDLK_RETURN, KMOD_NONE, 1);  // a held Enter presses once
+  EXPECT_EQ(KeysDown(*b), (std::vector<int32_t>{Key::ShiftTab, Key::Tab, Key::Down}));
+}
+
 }  // namespace
 }  // namespace zk
