@@ -43,6 +43,7 @@ enum class SceneType : int;
 
 class GameplayController : public LevelController {
  public:
+
   // The screen's name for the screen manager and the scene controller.
   static constexpr const char* SceneName = "GameplayScene";
   // The play screen now running (the last one started); nullptr when none.
