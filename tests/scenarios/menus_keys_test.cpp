@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/host/headless_backend.h"
+#include "platform/input/gamepad_keys.h"
 #include "platform/input/keys.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_frame.h"
@@ -266,6 +268,38 @@ TEST(MenusByKeys, TheHintsOfferOpensAndClosesByKeysAndTheFocusComesBack) {
   EXPECT_EQ(menu->hintsOffer.alert, nullptr) << "closed and forgotten";
   EXPECT_EQ(menuKeys->Focused(), menu->hintButton->button);
   EXPECT_TRUE(menuKeys->VisibleFrame());
+}
+
+TEST(MenusByKeys, AGamepadDrivesTheMenuWithHeldDirectionsRepeating) {
+  MenuRun run(SceneType::Menu);
+  ASSERT_TRUE(run.WaitForScreen(MenuController::SceneName));
+  FocusFrame::SetKeysInUse(false);
+  auto* pad = dynamic_cast<HeadlessBackend*>(&run.host().GetBackend());
+  ASSERT_TRUE(pad);
+  auto* menu = MenuScreen::ControllerOf(*run.Screen(MenuController::SceneName));
+  FocusGroup* menuKeys = GroupOf(run, MenuController::SceneName);
+  pad->QueuePadButton(PadButton::DpadDown, true);  // shows the focus
+  pad->QueuePadButton(PadButton::DpadDown, false);
+  run.Step(2);
+  EXPECT_EQ(menuKeys->Focused(), menu->worldButtons[0]->button);
+  // Held: one step at once, the next after the first delay (0.35 s), then every 0.09 s.
+  pad->QueuePadButton(PadButton::DpadDown, true);
+  run.Step(10);
+  EXPECT_EQ(menuKeys->Focused(), menu->worldButtons[1]->button);
+  run.Step(15);
+  EXPECT_EQ(menuKeys->Focused(), menu->worldButtons[2]->button);
+  pad->QueuePadButton(PadButton::DpadDown, false);
+  run.Step(30);
+  EXPECT_EQ(menuKeys->Focused(), menu->worldButtons[2]->button) << "released: no more repeats";
+  pad->QueuePadStick(0, -0.9f);  // the stick up
+  run.Step(2);
+  pad->QueuePadStick(0, 0);
+  run.Step(2);
+  EXPECT_EQ(menuKeys->Focused(), menu->worldButtons[1]->button);
+  pad->QueuePadButton(PadButton::A, true);
+  pad->QueuePadButton(PadButton::A, false);
+  ASSERT_TRUE(run.WaitForScreen(WorldController::SceneName));
+  EXPECT_EQ(GameController::Controller->worldIndex, 1);
 }
 
 }  // namespace
