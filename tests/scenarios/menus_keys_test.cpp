@@ -51,6 +51,20 @@ void Press(MenuRun& run, int32_t key, int times = 1) {
   }
 }
 
+// The menu once it is up, before any key: its controller and its keys' group.
+struct OnMenu {
+  MenuController* menu = nullptr;
+  FocusGroup* keys = nullptr;
+};
+OnMenu WaitForMenu(MenuRun& run) {
+  OnMenu on;
+  if (!run.WaitForScreen(MenuController::SceneName)) return on;
+  FocusFrame::SetKeysInUse(false);
+  on.menu = MenuScreen::ControllerOf(*run.Screen(MenuController::SceneName));
+  on.keys = GroupOf(run, MenuController::SceneName);
+  return on;
+}
+
 // The row of level cells a button is in.
 const Node* RowOf(const Node* node) {
   for (const Node* n = node; n; n = n->Parent()) {
@@ -172,10 +186,8 @@ TEST(MenusByKeys, MenuWorldLevelAndBackWithTheFocusShowing) {
 
 TEST(MenusByKeys, AnAlertTakesTheKeysAndTheMenuGetsThemBack) {
   MenuRun run(SceneType::Menu);
-  ASSERT_TRUE(run.WaitForScreen(MenuController::SceneName));
-  FocusFrame::SetKeysInUse(false);
-  auto* menu = MenuScreen::ControllerOf(*run.Screen(MenuController::SceneName));
-  FocusGroup* menuKeys = GroupOf(run, MenuController::SceneName);
+  auto [menu, menuKeys] = WaitForMenu(run);
+  ASSERT_TRUE(menu && menuKeys);
   Press(run, Key::Down);
   Press(run, Key::Down);
   Button* second = menu->worldButtons[1]->button;
@@ -240,10 +252,8 @@ TEST(MenusByKeys, TheDailyAndSettingsScreensShowTheirFocusToo) {
 
 TEST(MenusByKeys, TheHintsOfferOpensAndClosesByKeysAndTheFocusComesBack) {
   MenuRun run(SceneType::Menu);
-  ASSERT_TRUE(run.WaitForScreen(MenuController::SceneName));
-  FocusFrame::SetKeysInUse(false);
-  auto* menu = MenuScreen::ControllerOf(*run.Screen(MenuController::SceneName));
-  FocusGroup* menuKeys = GroupOf(run, MenuController::SceneName);
+  auto [menu, menuKeys] = WaitForMenu(run);
+  ASSERT_TRUE(menu && menuKeys);
   Press(run, Key::Down);
   Press(run, Key::Home);  // settings, then along the top row to the hint button
   Press(run, Key::Tab, 2);
@@ -272,12 +282,10 @@ TEST(MenusByKeys, TheHintsOfferOpensAndClosesByKeysAndTheFocusComesBack) {
 
 TEST(MenusByKeys, AGamepadDrivesTheMenuWithHeldDirectionsRepeating) {
   MenuRun run(SceneType::Menu);
-  ASSERT_TRUE(run.WaitForScreen(MenuController::SceneName));
-  FocusFrame::SetKeysInUse(false);
+  auto [menu, menuKeys] = WaitForMenu(run);
+  ASSERT_TRUE(menu && menuKeys);
   auto* pad = dynamic_cast<HeadlessBackend*>(&run.host().GetBackend());
   ASSERT_TRUE(pad);
-  auto* menu = MenuScreen::ControllerOf(*run.Screen(MenuController::SceneName));
-  FocusGroup* menuKeys = GroupOf(run, MenuController::SceneName);
   pad->QueuePadButton(PadButton::DpadDown, true);  // shows the focus
   pad->QueuePadButton(PadButton::DpadDown, false);
   run.Step(2);
