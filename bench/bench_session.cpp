@@ -1,15 +1,19 @@
-// Frame times of a scripted session at 1080 x 1920, headless: start-up and the first screen,
-// the world screen, the boss level 5:150 with a drag, the level-complete screen, and back.
-// A screen the game does not have yet is refused by the scene controller and the session goes on.
+// Frame times of a scripted session at 1080 x 1920, headless: start-up and the first screen
+// (the tutorial of a first start), the menu, the world screen, the boss level 5:150 with a
+// drag, the level-complete (milestone) screen, and back to the world screen and the menu.
+// Prints the screens the session went through.
 // Every frame's CPU time counts, screen changes and first entries included. Prints the worst
 // frame and the 99th percentile last. Goal: no frame over 16.7 ms.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_controller.h"
@@ -28,6 +32,7 @@
 #include "platform/storage/files.h"
 #include "play/gameplay_controller.h"
 #include "play/register_gameplay.h"
+#include "screens/register_screens.h"
 #include "tutorial/register_tutorial.h"
 
 namespace {
@@ -40,13 +45,25 @@ double ThreadCpuMs() {
 
 struct Timed {
   std::vector<double> ms;
-  double worst = 0;
+  std::vector<const char*> at;
+  double worst = 0, worstWall = 0;
   std::string worstAt;
+  size_t worstWallFrame = 0;
   void Frame(zk::Host& host, const char* where) {
     const double t0 = ThreadCpuMs();
+    const auto w0 = std::chrono::steady_clock::now();
     host.RunFrame();
     const double t = ThreadCpuMs() - t0;
+    // The wall clock also counts waits for a worker (a sound still being built) and, on a
+    // busy machine, other programs' turns: shown beside the CPU figure, not judged.
+    const double wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
+    if (wall > worstWall) {
+      worstWall = wall;
+      worstWallFrame = ms.size();
+    }
     ms.push_back(t);
+    at.push_back(where);
     if (t > worst) {
       worst = t;
       worstAt = where;
@@ -79,12 +96,13 @@ int main() {
     zk::StartupScene::Register(host.Screens());
     zk::RegisterGameplayScreen(host.Screens());
     zk::RegisterTutorialScreens(host.Screens());  // also the level-complete screen
+    zk::RegisterMenuScreens(host.Screens());
     host.Screens().LoadAdditive(zk::StartupScene::Name);
     timed.Frames(host, 180, "start-up and the first screen");
-    Change(zk::SceneType::World);
-    timed.Frames(host, 120, "world screen");
     Change(zk::SceneType::Menu);
     timed.Frames(host, 120, "menu");
+    Change(zk::SceneType::World);
+    timed.Frames(host, 120, "world screen");
     // The boss level, entered for the first time in this run.
     if (zk::GameController* gc = zk::GameController::Controller) {
       gc->worldIndex = 5;
@@ -121,14 +139,42 @@ int main() {
   zk::DataFolder::SetCommandLineDir("");
   zk::AssetFolder::SetCommandLineDir("");
   zk::SetLogSink("");
+  {
+    std::ifstream log(data / "log.txt");
+    std::string line, screens;
+    while (std::getline(log, line)) {
+      if (line.rfind("Load screen: ", 0) == 0)
+        screens += (screens.empty() ? "" : " > ") + line.substr(13);
+    }
+    std::printf("screens: %s\n", screens.c_str());
+  }
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
 
+  // The slowest frames, where they fell: what to look at when the goal is missed.
+  std::vector<size_t> order(timed.ms.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return timed.ms[a] > timed.ms[b]; });
+  for (size_t k = 0; k < std::min<size_t>(5, order.size()); ++k) {
+    std::printf("slow frame %zu (%s): %.2f ms\n", order[k], timed.at[order[k]], timed.ms[order[k]]);
+  }
+  // The worst frame of each part of the session, in order (first entries show here).
+  std::vector<std::pair<const char*, double>> parts;
+  for (size_t i = 0; i < timed.ms.size(); ++i) {
+    if (parts.empty() || std::string(parts.back().first) != timed.at[i]) {
+      parts.push_back({timed.at[i], 0});
+    }
+    parts.back().second = std::max(parts.back().second, timed.ms[i]);
+  }
+  for (const auto& [where, ms] : parts) std::printf("worst in %s: %.2f ms\n", where, ms);
   std::vector<double> sorted = timed.ms;
   std::sort(sorted.begin(), sorted.end());
   const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
   std::printf("session: %zu frames%s, median %.2f ms of CPU\n", sorted.size(),
               played ? "" : " (the play screen did not start)", sorted[sorted.size() / 2]);
+  std::printf("worst frame by the wall clock: %.2f ms (frame %zu)\n", timed.worstWall,
+              timed.worstWallFrame);
   std::printf("goal: worst frame %.2f ms (%s), 99th percentile %.2f ms (<= 16.7): %s\n",
               timed.worst, timed.worstAt.c_str(), p99, timed.worst <= 16.7 ? "ok" : "MISSED");
   return timed.worst <= 16.7 && played ? 0 : 1;

@@ -3,6 +3,7 @@
 
 #include "app/game_controller.h"
 #include "app/scene_controller.h"
+#include "app/sound_warmup.h"
 #include "app/startup_config.h"
 #include "app/transition_screen.h"
 #include "catalogue/level_manager.h"
@@ -31,6 +32,8 @@ void StartupScene::Register(ScreenManager& screens) {
 
 std::unique_ptr<Node> StartupScene::Build() {
   auto root = std::make_unique<Node>(Name);
+  // First, so the effects are built while the rest of the start-up loads.
+  root->AddChild<SoundWarmup>();
   auto* camera = root->AddChild<Camera>("Main Camera");
   camera->localPosition = {0, 0, -10};
 

@@ -104,6 +104,8 @@ class PlayerAttackController : public Node {
   void AddDemonToPiece(Character* demon);
 
   const std::vector<AttackBoxUI*>& AttackBoxes() const { return _attackBoxes; }
+  // Places the tray and its slots around trayCenter (again after the screen moved it).
+  void LayoutTray();
   const std::vector<PieceBlock*>& PieceBlocks() const { return _pieceBlocks; }
 
   // --- gesture handlers (window pixels); the recognizer calls them while this is enabled.
@@ -152,7 +154,6 @@ class PlayerAttackController : public Node {
   void SendBack(PieceBlock* piece);
   void RestackBoard();
   void RemoveFromBoard(PieceBlock* piece);
-  void LayoutTray();
 
   std::vector<AttackBoxUI*> _attackBoxes;
   std::vector<PieceBlock*> _pieceBlocks;

@@ -24,14 +24,18 @@ LocalizeFunction Localizer() {
 
 DailyManager::DailyManager(std::string name) : Node(std::move(name)) {
   if (!Manager) Manager = this;
-  Load();
 }
 
 DailyManager::~DailyManager() {
   if (Manager == this) Manager = nullptr;
 }
 
-void DailyManager::Load() {
+bool DailyManager::EnsureLoaded() const {
+  if (!_loaded && !_failed) Load();
+  return _loaded;
+}
+
+void DailyManager::Load() const {
   std::vector<World> loaded;
   for (int n = 0; n < TotalWorlds; ++n) {
     const std::string file = Format(DailyPathName, n);
@@ -53,8 +57,8 @@ void DailyManager::Load() {
     loaded.emplace_back(std::move(levels));
   }
   _worlds = std::move(loaded);
+  _loaded = true;
   Log("Finish loading Daily Worlds");
-  isReady = true;
 }
 
 CivilDateTime DailyManager::ToCivil(const DateTime& dt) {
@@ -78,14 +82,14 @@ std::string DailyManager::GetWeekKey(const CivilDateTime& date) {
 }
 
 int DailyManager::EntriesOfDay(int day) const {
-  if (day < 0 || day >= static_cast<int>(_worlds.size())) return 0;
+  if (!EnsureLoaded() || day < 0 || day >= static_cast<int>(_worlds.size())) return 0;
   return _worlds[static_cast<size_t>(day)].TotalLevels();
 }
 
 const Level& DailyManager::GetLevel(int week, int day) const {
   assert(day >= 0 && day < TotalWorlds);
   const int count = EntriesOfDay(day);
-  if (count == 0) return EmptyLevel();  // not loaded (the manager has failed)
+  if (count == 0) return EmptyLevel();  // the files failed to load
   const auto& levels = _worlds[static_cast<size_t>(day)].levels;
   if (week >= 0 && week < count) return levels[static_cast<size_t>(week)];
   // A file of 54 entries has no week 54 (a leap year that begins on a Sunday): play the

@@ -1,5 +1,6 @@
-// The daily challenges: loads the seven weekday files at start, maps a date to its level and
-// builds the week keys, titles and date texts the daily screens show.
+// The daily challenges: loads the seven weekday files when a challenge level is first asked
+// for, maps a date to its level and builds the week keys, titles and date texts the daily
+// screens show.
 #pragma once
 
 #include <set>
@@ -23,15 +24,21 @@ class DailyManager : public Node {
   static constexpr const char* DailyPathName = "pride_{0}.json";
   static constexpr int TotalWorlds = 7;
 
-  // Registers itself (when none is shared yet) and loads pride_0.json .. pride_6.json at once.
+  // Registers itself (when none is shared yet). The challenge files are read when first
+  // needed (EnsureLoaded), not here: the launch does not wait for them.
   explicit DailyManager(std::string name = "DailyManager");
   ~DailyManager() override;
 
-  bool isReady = false;
+  // True from creation: the calendar serves at once and reads its files on demand.
+  bool isReady = true;
 
   bool GetIsReady() const { return isReady; }
+  // Reads pride_0.json .. pride_6.json on the first call ("Finish loading Daily Worlds");
+  // true when they are loaded. A failed read is not tried again.
+  bool EnsureLoaded() const;
+  bool IsLoaded() const { return _loaded; }
   // A challenge file could not be read, broke an invariant or holds no level; the message
-  // names the file and the fault.
+  // names the file and the fault. Known once a load was tried.
   bool HasFailed() const { return _failed; }
   const std::string& FailureMessage() const { return _failure; }
 
@@ -44,12 +51,13 @@ class DailyManager : public Node {
   static int GetWeekIndex(const CivilDateTime& date);
   static std::string GetWeekKey(const CivilDateTime& date);
 
-  // Entry `week` of the file of weekday `day` (0..6). A week past the file's last entry (or
-  // below 0) takes the nearest entry, logged once per file.
+  // Entry `week` of the file of weekday `day` (0..6), loading the files first. A week past
+  // the file's last entry (or below 0) takes the nearest entry, logged once per file; an
+  // empty level when the files failed to load.
   const Level& GetLevel(int week, int day) const;
   // The challenge level of a date: GetLevel(GetWeekIndex(date), GetDayIndex(date)).
   const Level& GetLevelForDate(const CivilDateTime& date) const;
-  // Number of entries in weekday `day`'s file (0 when not loaded).
+  // Number of entries in weekday `day`'s file, loading the files first (0 when they failed).
   int EntriesOfDay(int day) const;
 
   // Localized weekday name of key "{0}_weekday".
@@ -65,12 +73,14 @@ class DailyManager : public Node {
   std::string GetDayCount(const CivilDateTime& date, int dayIndex) const;
 
  private:
-  void Load();
+  void Load() const;
   static std::string LangCode();
 
-  std::vector<World> _worlds;
-  bool _failed = false;
-  std::string _failure;
+  // Filled by the first load; the calendar's queries stay const.
+  mutable std::vector<World> _worlds;
+  mutable bool _loaded = false;
+  mutable bool _failed = false;
+  mutable std::string _failure;
   mutable std::set<int> _fallbackLogged;  // weekday files whose missing week was logged
 };
 

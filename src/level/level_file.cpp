@@ -1,6 +1,7 @@
 // Level file reader with validation, and the text forms the tools and the editor write.
 #include "level/level_file.h"
 
+#include <array>
 #include <climits>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -185,15 +186,29 @@ class PlainLevelReader {
       if (!Eat(',')) return false;
     }
   }
+  // Lists are gathered on the stack and stored with one allocation each: a catalogue holds
+  // tens of thousands of short lists, and growing each one element at a time was most of
+  // the reading.
   bool IntList(std::vector<int>& out) {
-    return List([&] {
+    std::array<int, 16> first;
+    size_t n = 0;
+    const bool ok = List([&] {
       int v = 0;
       if (!Int(v)) return false;
-      out.push_back(v);
+      if (n < first.size()) {
+        first[n] = v;
+      } else {
+        if (n == first.size()) out.assign(first.begin(), first.end());
+        out.push_back(v);
+      }
+      ++n;
       return true;
     });
+    if (ok && n <= first.size()) out.assign(first.begin(), first.begin() + static_cast<long>(n));
+    return ok;
   }
   bool Rows(std::vector<std::vector<int>>& out) {
+    out.reserve(kMaxBoardSide);
     return List([&] {
       out.emplace_back();
       return IntList(out.back());
@@ -237,6 +252,7 @@ class PlainLevelReader {
         ok = Size(level);
       } else if (key == "pieces") {
         bit = 2;
+        level.pieces.reserve(16);
         ok = List([&] {
           level.pieces.emplace_back();
           return Rows(level.pieces.back());
@@ -322,15 +338,23 @@ std::string ValidateLevel(const Level& level) {
       return name() + " (" + std::to_string(h) + ") is off the " + std::to_string(cols) + " x " +
              std::to_string(rows) + " board";
     }
-    for (BoardPos p : level.PiecePositions(static_cast<int>(k), level.GetOrigin(h))) {
-      if (p.x < 0 || p.y < 0 || p.x >= cols || p.y >= rows) {
-        return name() + " (" + std::to_string(h) + ") puts piece " + std::to_string(k) +
-               " off the board at " + At(p.x, p.y);
-      }
-      CharacterType t = level.CharacterAt(p.x, p.y);
-      if (IsBlocking(t)) {
-        return name() + " (" + std::to_string(h) + ") puts piece " + std::to_string(k) + " over " +
-               CharacterName(t) + " at " + At(p.x, p.y);
+    // The boxes in matrix row order, as Level::PiecePositions lists them (without building
+    // the list: this runs for every hint of every level at launch).
+    const BoardPos origin = level.GetOrigin(h);
+    const PieceMatrix& m = level.pieces[k];
+    for (size_t r = 0; r < m.size(); ++r) {
+      for (size_t c = 0; c < m[r].size(); ++c) {
+        if (m[r][c] != 1) continue;
+        const BoardPos p{origin.x + static_cast<int>(c), origin.y + static_cast<int>(r)};
+        if (p.x < 0 || p.y < 0 || p.x >= cols || p.y >= rows) {
+          return name() + " (" + std::to_string(h) + ") puts piece " + std::to_string(k) +
+                 " off the board at " + At(p.x, p.y);
+        }
+        CharacterType t = level.CharacterAt(p.x, p.y);
+        if (IsBlocking(t)) {
+          return name() + " (" + std::to_string(h) + ") puts piece " + std::to_string(k) +
+                 " over " + CharacterName(t) + " at " + At(p.x, p.y);
+        }
       }
     }
   }

@@ -122,6 +122,13 @@ CanvasScreenHelper* LevelScreen::AddMargins(Node& canvas) {
   }
   // The tray lays its slots out around trayCenter at every level, so it moves through it.
   if (margins->isLargeScreen && attack) attack->trayCenter.y += margins->marginBottom;
+  // ... and after a resize.
+  if (PlayerAttackController* tray = attack) {
+    margins->OnMarginsMoved.Subscribe([tray](float, float bottom) {
+      tray->trayCenter.y += bottom;
+      tray->LayoutTray();
+    });
+  }
   return margins;
 }
 

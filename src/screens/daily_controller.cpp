@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/text.h"
+#include "platform/host/viewport_layout.h"
 #include "platform/services/device.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_group.h"
@@ -36,6 +37,8 @@ void DailyController::Start() {
   const CivilDateTime entry = DailyManager::ToCivil(gc->currentDate);
   _weekKey = DailyManager::GetWeekKey(entry);
   _today = DailyManager::GetDayIndex(entry);
+  // The challenge files are read when first needed: now, as the player is to pick one.
+  if (DailyManager::Manager) DailyManager::Manager->EnsureLoaded();
   const Color todayColor = gc->demonColors[static_cast<size_t>(_today)];
   if (demon) demon->SetupColor(todayColor, gc->darkColor);
   if (titleLabel) {
@@ -127,6 +130,11 @@ void DailyController::Handle_OnClick(int dayIndex) {
 void DailyController::StartDayChallenge(int dayIndex) {
   GameController* gc = GameController::Controller;
   if (!gc || _leaving) return;
+  if (DailyManager* daily = DailyManager::Manager; daily && !daily->EnsureLoaded()) {
+    // A broken challenge file (logged by the calendar): say so and stay on the screen.
+    gc->ShowAlertDefaultError();
+    return;
+  }
   gc->levelIndex = dayIndex;
   ReplaceScene(static_cast<int>(SceneType::Gameplay), screens::CloseCircleOn(transitionZone, 200));
 }
@@ -171,6 +179,15 @@ std::unique_ptr<Node> DailyScreen::Build() {
     b->localPosition = {0, kFirstDayY - kDayStep * static_cast<float>(d), 0};
     c->dailyButtons[d] = b;
   }
+  // The header keeps to the canvas's top edge at every size.
+  canvas->AddChild<ViewportLayout>([c, back = back.button](const Viewport& vp) {
+    const float extra = std::max(0.f, (vp.CanvasHeight() - kReferenceHeight) * 0.5f);
+    c->demon->localPosition.y = kDemonY + extra;
+    c->transitionZone->localPosition = c->demon->localPosition;
+    c->titleLabel->localPosition.y = kHeaderY + extra;
+    back->localPosition.y = kHeaderY + extra;
+    c->playerScoreCell->localPosition.y = kScoreY + extra * 0.5f;
+  });
   DailyController* controller = c;
   back.button->OnClick.Subscribe([controller] { controller->SelectBack(); });
   root->AddChild<FocusGroup>()->SetPreferred(c->dailyButtons.front()->button);

@@ -9,6 +9,7 @@
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
+#include "platform/host/viewport_layout.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_group.h"
 #include "platform/ui/paged_view.h"
@@ -153,6 +154,19 @@ std::unique_ptr<Node> MapScreen::Build() {
   c->pagination = canvas->AddChild<DotPagination>(
       MapController::WorldStartIndex + MapController::kWorlds, kDotsStrip);
   c->pagination->localPosition = {0, kDotsY - extra, 0};
+
+  // The header keeps to the canvas's top edge and the dots to its foot, at every size.
+  canvas->AddChild<ViewportLayout>([c, back = back.button](const Viewport& vp) {
+    const float height = std::max(kReferenceHeight, vp.CanvasHeight());
+    const float extra = (height - kReferenceHeight) * 0.5f;
+    c->bkgImage->desc.size = {kReferenceWidth + 4, height + 4};
+    for (DemonBig* d : c->demons) d->localPosition.y = kDemonY + extra;
+    c->scrollSnap->size.y = height;
+    back->localPosition.y = kHeaderY + extra;
+    c->heartImage->localPosition.y = kHeaderY + extra;
+    c->worldLabel->localPosition.y = kLabelY + extra * 0.5f;
+    c->pagination->localPosition.y = kDotsY - extra;
+  });
 
   MapController* controller = c;
   back.button->OnClick.Subscribe([controller] { controller->SelectBack(); });

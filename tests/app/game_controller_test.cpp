@@ -8,6 +8,7 @@
 #include "app/startup_config.h"
 #include "app/startup_error_view.h"
 #include "app/transition_screen.h"
+#include "daily/daily_manager.h"
 #include "game_boot.h"
 #include "platform/core/log.h"
 #include "platform/core/viewport.h"
@@ -131,7 +132,7 @@ TEST(GameControllerTest, PaletteCarriesTheConfiguredTablesToTheParts) {
   EXPECT_EQ(overlay::DarkColor(), overlay::DefaultDark);
 }
 
-// A broken file of the assets stops the start-up with its name and fault on screen.
+// A broken file the launch reads stops the start-up with its name and fault on screen.
 class StartupFailureTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
 
 TEST_P(StartupFailureTest, ShowsTheFileAndFaultOnScreenAndWaitsNoLonger) {
@@ -163,13 +164,31 @@ TEST_P(StartupFailureTest, ShowsTheFileAndFaultOnScreenAndWaitsNoLonger) {
 INSTANTIATE_TEST_SUITE_P(
     BrokenFiles, StartupFailureTest,
     ::testing::Values(std::make_pair("world_3.json", "[{\"size\": 3,"),
-                      std::make_pair("pride_2.json", "not json at all"),
                       std::make_pair("localizedText_en.json", "{\"items\": 4}"),
                       std::make_pair("startup_config.json", "{\"demonColors\": []}"),
                       // Faults of range, not of syntax, stop the start-up just the same.
                       std::make_pair("startup_config.json", "{\"demonColors\": [1E400]}"),
                       // A world without levels would open an empty board.
                       std::make_pair("world_2.json", "[]")));
+
+// The challenge files are read when a challenge is first needed: a broken one leaves the
+// start-up alone and is reported by the calendar then (the daily screen says so on a tap).
+TEST(GameControllerTest, ABrokenChallengeFileDoesNotStopTheStartUp) {
+  TempDir data, assets;
+  zk::testing::CopyAssets(assets.path);
+  std::ofstream(assets.path / "pride_2.json", std::ios::trunc) << "not json at all";
+  LogCapture log;
+  GameBoot boot(data.path, 540, 960, assets.path);
+  boot.Step(10);
+  GameController* gc = GameController::Controller;
+  ASSERT_NE(gc, nullptr);
+  EXPECT_FALSE(gc->HasStartupFailed()) << gc->StartupFailure();
+  EXPECT_TRUE(gc->HasOpenedFirstScreen());
+  EXPECT_FALSE(log.Contains("pride_2.json"));
+  ASSERT_NE(DailyManager::Manager, nullptr);
+  EXPECT_FALSE(DailyManager::Manager->EnsureLoaded());
+  EXPECT_NE(DailyManager::Manager->FailureMessage().find("pride_2.json"), std::string::npos);
+}
 
 TEST(StartupErrorViewTest, FileTextIsShownLiterallyAndCut) {
   EXPECT_EQ(StartupErrorView::DisplayText("a <b>bold</b> <color=#FF0000>x"),

@@ -1,5 +1,5 @@
-// Daily manager: loading the seven challenge files, the level of a date, the week that a
-// file has no entry for, day names and titles through the text table, broken files.
+// Daily manager: loading the seven challenge files when first needed, the level of a date,
+// the week a file has no entry for, day names and titles through the text table, broken files.
 #include "daily/daily_manager.h"
 
 #include <gtest/gtest.h>
@@ -64,8 +64,14 @@ class DailyManagerTest : public ::testing::Test {
 TEST_F(DailyManagerTest, LevelOfADateIsTheWeekEntryOfTheWeekdayFile) {
   LogCapture log;
   DailyManager manager;
-  ASSERT_TRUE(manager.GetIsReady()) << manager.FailureMessage();
+  EXPECT_TRUE(manager.GetIsReady());
   EXPECT_EQ(DailyManager::Manager, &manager);
+  // The files are read on the first question that needs them, once.
+  EXPECT_FALSE(manager.IsLoaded());
+  EXPECT_EQ(log.Count("Finish loading Daily Worlds"), 0);
+  EXPECT_EQ(manager.EntriesOfDay(3), 54);
+  EXPECT_EQ(log.Count("Finish loading Daily Worlds"), 1);
+  ASSERT_TRUE(manager.EnsureLoaded()) << manager.FailureMessage();
   EXPECT_EQ(log.Count("Finish loading Daily Worlds"), 1);
 
   struct Case {
@@ -161,13 +167,16 @@ TEST_F(DailyManagerTest, BrokenChallengeFileFailsNamingIt) {
     }
     LogCapture log;
     DailyManager manager;
-    EXPECT_FALSE(manager.GetIsReady());
+    EXPECT_FALSE(manager.HasFailed());  // nothing is read before it is needed
+    EXPECT_FALSE(manager.EnsureLoaded());
+    EXPECT_FALSE(manager.EnsureLoaded());  // a failed read is not tried again
     EXPECT_TRUE(manager.HasFailed());
     EXPECT_NE(manager.FailureMessage().find("pride_4.json"), std::string::npos);
     EXPECT_NE(manager.FailureMessage().find(c.fault), std::string::npos)
         << manager.FailureMessage();
     EXPECT_EQ(log.Count("pride_4.json"), 1);
     EXPECT_EQ(manager.EntriesOfDay(0), 0);  // nothing of a failed load is kept
+    EXPECT_EQ(manager.GetLevel(1, 0), Level());
   }
 }
 

@@ -1,12 +1,14 @@
 // Solver: solution notion, identical pieces, extra pieces, agreement with the board rules
-// and with a deliberately simple reference search on Bishop and Knight levels.
+// and with deliberately simple reference searches on random levels and on the shipped ones.
 #include "level/level_solver.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <set>
+#include <string>
 
 #include "level/level_file.h"
 #include "level/level_utils.h"
@@ -273,6 +275,148 @@ TEST(LevelSolverTest, AgreesWithReferenceAndBoardRulesOnRandomLevels) {
   EXPECT_GE(checked, 300);
   EXPECT_GE(solvable, 100) << "the random levels should mostly be solvable";
   EXPECT_GE(multi, 10) << "and some should have several solutions";
+}
+
+// A second reference, quick enough for whole shipped levels and independent of the solver's
+// bit boards: the lowest cell that still needs a cover takes each unused piece with each of
+// its boxes on that cell (one piece per shape at a time), a piece may cover at most one
+// demon, and a level with more boxes than needed leaves out exactly one piece of the
+// surplus' size. Distinct solutions (multisets of matrix and origin) are counted up to `cap`.
+class ShippedReference {
+ public:
+  ShippedReference(const Level& level, size_t cap) : _level(level), _cap(cap) {
+    const int cols = level.GetColumns(), rows = level.GetRows();
+    _need.assign(static_cast<size_t>(cols * rows), 0);
+    _demon.assign(_need.size(), false);
+    for (int y = 0; y < rows; ++y) {
+      for (int x = 0; x < cols; ++x) {
+        const CharacterType t = level.CharacterAt(x, y);
+        const size_t i = static_cast<size_t>(y * cols + x);
+        _need[i] = IsBlocking(t) ? 0 : std::max(1, StartLives(t));
+        _demon[i] = IsDemon(t);
+        _needed += _need[i];
+      }
+    }
+    for (size_t k = 0; k < level.pieces.size(); ++k) {
+      _boxes.push_back(level.PiecePositions(static_cast<int>(k), {0, 0}));
+      _total += static_cast<int>(_boxes.back().size());
+    }
+  }
+
+  std::set<Canon> Solve() {
+    const int surplus = _total - _needed;
+    _used.assign(_level.pieces.size(), false);
+    if (surplus == 0) {
+      Search();
+    } else if (surplus > 0) {
+      std::set<PieceMatrix> tried;
+      for (size_t k = 0; k < _level.pieces.size() && _found.size() < _cap; ++k) {
+        if (static_cast<int>(_boxes[k].size()) != surplus) continue;
+        if (!tried.insert(_level.pieces[k]).second) continue;
+        _used[k] = true;
+        _leftOut = static_cast<int>(k);
+        Search();
+        _used[k] = false;
+      }
+    }
+    return _found;
+  }
+
+ private:
+  void Search() {
+    if (_found.size() >= _cap) return;
+    const int cols = _level.GetColumns();
+    const auto open = std::find_if(_need.begin(), _need.end(), [](int n) { return n > 0; });
+    if (open == _need.end()) {
+      if (std::find(_used.begin(), _used.end(), false) != _used.end()) return;
+      Canon canon;
+      for (const auto& [k, origin] : _placed) canon.insert({_level.pieces[k], origin});
+      if (_leftOut >= 0) canon.insert({_level.pieces[static_cast<size_t>(_leftOut)], -1});
+      _found.insert(canon);
+      return;
+    }
+    const int cell = static_cast<int>(open - _need.begin());
+    const BoardPos at{cell % cols, cell / cols};
+    std::set<PieceMatrix> shapes;
+    for (size_t k = 0; k < _level.pieces.size(); ++k) {
+      if (_used[k] || !shapes.insert(_level.pieces[k]).second) continue;
+      for (BoardPos box : _boxes[k]) {
+        const BoardPos origin{at.x - box.x, at.y - box.y};
+        if (!Fits(k, origin)) continue;
+        Lay(k, origin, -1);
+        _used[k] = true;
+        _placed.push_back({k, _level.GetOriginIndex(origin)});
+        Search();
+        _placed.pop_back();
+        _used[k] = false;
+        Lay(k, origin, +1);
+      }
+    }
+  }
+  bool Fits(size_t k, BoardPos origin) const {
+    const int cols = _level.GetColumns(), rows = _level.GetRows();
+    int demons = 0;
+    for (BoardPos b : _boxes[k]) {
+      const int x = origin.x + b.x, y = origin.y + b.y;
+      if (x < 0 || y < 0 || x >= cols || y >= rows) return false;
+      const size_t i = static_cast<size_t>(y * cols + x);
+      if (_need[i] <= 0) return false;
+      demons += _demon[i] ? 1 : 0;
+    }
+    return demons <= 1;
+  }
+  void Lay(size_t k, BoardPos origin, int delta) {
+    for (BoardPos b : _boxes[k]) {
+      _need[static_cast<size_t>((origin.y + b.y) * _level.GetColumns() + origin.x + b.x)] += delta;
+    }
+  }
+
+  const Level& _level;
+  size_t _cap;
+  std::vector<int> _need;
+  std::vector<bool> _demon;
+  std::vector<std::vector<BoardPos>> _boxes;
+  std::vector<bool> _used;
+  std::vector<std::pair<size_t, int>> _placed;
+  int _needed = 0, _total = 0, _leftOut = -1;
+  std::set<Canon> _found;
+};
+
+Canon CanonOf(const Level& level, const LevelSolution& s) {
+  Canon canon;
+  for (const PiecePlacement& p : s.placements) {
+    canon.insert({level.pieces[static_cast<size_t>(p.piece)], level.GetOriginIndex(p.origin)});
+  }
+  if (s.leftOut >= 0) canon.insert({level.pieces[static_cast<size_t>(s.leftOut)], -1});
+  return canon;
+}
+
+TEST(LevelSolverTest, AgreesWithAPlainReferenceOnShippedLevels) {
+  // Every shipped level (worlds, test world, challenge days): counts up to two, and the
+  // unique solution itself.
+  std::vector<std::pair<std::string, Level>> sample;
+  auto add = [&](const std::string& file) {
+    LevelFileResult r = ReadLevelFile(std::string(ZIRKA_SOURCE_ASSETS) + "/" + file);
+    ASSERT_TRUE(r.ok) << r.error;
+    for (size_t i = 0; i < r.levels.size(); ++i)
+      sample.push_back({file + ":" + std::to_string(i), r.levels[i]});
+  };
+  for (int w = 0; w < 6; ++w) add("world_" + std::to_string(w) + ".json");
+  add("world_test.json");
+  for (int d = 0; d < 7; ++d) add("pride_" + std::to_string(d) + ".json");
+  ASSERT_GT(sample.size(), 1500u);
+  std::map<int, int> counts;
+  for (const auto& [name, level] : sample) {
+    SCOPED_TRACE(name);
+    const std::set<Canon> reference = ShippedReference(level, 2).Solve();
+    const SolveResult solved = LevelSolver(level).Solve(2);
+    ASSERT_EQ(solved.solutions, static_cast<int>(reference.size())) << LevelToText(level);
+    for (const LevelSolution& s : solved.found) {
+      EXPECT_TRUE(reference.count(CanonOf(level, s))) << LevelToText(level);
+    }
+    counts[solved.solutions]++;
+  }
+  EXPECT_GT(counts[1], 1500) << "shipped levels are unique";
 }
 
 }  // namespace

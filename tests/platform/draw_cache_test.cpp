@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
@@ -132,6 +133,47 @@ TEST(DrawCache, TurningAndSlightScalingReplayWithinAHundredthOfAPixel) {
       ASSERT_NEAR(cached.vertices[i].y, fresh.vertices[i].y, 0.01f);
     }
     if (frame == 30) ExpectSameGeometry(cached, fresh);  // the jump is tessellated afresh
+  }
+}
+
+TEST(DrawCache, BreathingCharactersReplayWithinAHundredthOfAPixel) {
+  // Height and width scaled apart (a character's idle breathing), on a moving, turning
+  // sprite; then a squeeze past the slack, which is drawn afresh, and a mirror.
+  auto picture = std::make_shared<Picture>();
+  picture->AddDisc({0, 0}, 60, Color::White())
+      .AddRect({20, 6}, {40, 16}, 4, Color(0, 1, 0, 1))
+      .AddDisc({-25, 30}, 12, Color(1, 0, 0, 1));
+  Sprite sprite("sp", picture);
+  struct Step {
+    float sx, sy;
+    bool fresh;  // drawn afresh: exactly the fresh geometry
+  };
+  std::vector<Step> steps;
+  for (int frame = 0; frame < 30; ++frame) {
+    const float breath = 0.004f * static_cast<float>(frame % 5);
+    steps.push_back({2.f * (1 + breath), 2.f * (1 - breath), false});
+  }
+  steps.push_back({2.f, 1.9f, true});
+  steps.push_back({-1.9f, 1.9f, true});
+  for (size_t frame = 0; frame < steps.size(); ++frame) {
+    const Step& step = steps[frame];
+    const Affine2 m = Affine2::TRS({300.f + static_cast<float>(frame), 400},
+                                   2.f * static_cast<float>(frame % 6), {step.sx, step.sy});
+    SCOPED_TRACE(testing::Message() << "frame " << frame);
+    DrawList cached = Frame(sprite, m);
+    Sprite freshSprite("fresh", picture);
+    DrawList fresh = Frame(freshSprite, m);
+    if (step.fresh) {
+      ExpectSameGeometry(cached, fresh);
+      continue;
+    }
+    ASSERT_EQ(cached.vertices.size(), fresh.vertices.size());
+    ASSERT_EQ(cached.indices, fresh.indices);
+    for (size_t i = 0; i < fresh.vertices.size(); ++i) {
+      ASSERT_NEAR(cached.vertices[i].x, fresh.vertices[i].x, 0.01f);
+      ASSERT_NEAR(cached.vertices[i].y, fresh.vertices[i].y, 0.01f);
+      ASSERT_EQ(cached.vertices[i].a, fresh.vertices[i].a);
+    }
   }
 }
 

@@ -39,13 +39,14 @@ TEST(StartupScenario, FreshInstallLoadsEverythingAsksForTheTutorialAndSaves) {
                                    data.path.string() + "' --log - 2>&1",
                                status);
   EXPECT_EQ(status, 0) << out;
-  for (const char* line :
-       {"Data loaded, dictionary contains: ", "Finish loading Worlds",
-        "Finish loading Daily Worlds", "Load screen: TutorialScene", "Tutorial line 1/"}) {
+  for (const char* line : {"Data loaded, dictionary contains: ", "Finish loading Worlds",
+                           "Load screen: TutorialScene", "Tutorial line 1/"}) {
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   }
   EXPECT_EQ(out.find("screen TutorialScene is not available"), std::string::npos) << out;
-  EXPECT_LT(out.find("Finish loading Daily Worlds"), out.find("Load screen: TutorialScene"));
+  EXPECT_LT(out.find("Finish loading Worlds"), out.find("Load screen: TutorialScene"));
+  // The challenge files wait until a challenge is first needed: the tutorial never reads them.
+  EXPECT_EQ(out.find("Finish loading Daily Worlds"), std::string::npos) << out;
 
   SaveStore store(data.path / "save.dat");
   auto record = store.Get("PlayerData");
@@ -54,6 +55,25 @@ TEST(StartupScenario, FreshInstallLoadsEverythingAsksForTheTutorialAndSaves) {
   ASSERT_EQ(states.size(), 6u);
   for (int w = 0; w < 6; ++w) EXPECT_EQ(states.at(std::to_string(w)), 0);
   EXPECT_EQ((*record)["info"]["firstTime"], true);
+}
+
+TEST(StartupScenario, ChallengeFilesAreReadWhenTheDailyScreenOrAChallengeOpens) {
+  TempDir data;
+  int status = -1;
+  for (const char* open : {"Daily", "Gameplay:6:2"}) {
+    SCOPED_TRACE(open);
+    std::string out =
+        RunCommand(std::string(ZIRKA_BINARY) + " --headless --frames 30 --data-dir '" +
+                       data.path.string() + "' --open " + open + " --log - 2>&1",
+                   status);
+    EXPECT_EQ(status, 0) << out;
+    const size_t screen = out.find("Load screen: ");
+    const size_t daily = out.find("Finish loading Daily Worlds");
+    ASSERT_NE(daily, std::string::npos) << out;
+    EXPECT_LT(out.find("Finish loading Worlds"), screen);
+    EXPECT_LT(screen, daily) << out;
+    EXPECT_EQ(out.find("Finish loading Daily Worlds", daily + 1), std::string::npos) << out;
+  }
 }
 
 TEST(StartupScenario, OpenFlagChecksTheScreenName) {

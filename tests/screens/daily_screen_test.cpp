@@ -1,5 +1,5 @@
 // The daily challenge screen on a Wednesday: which days are open, solved or still to come,
-// the lock alerts, and the way into a day and back.
+// the lock alerts, the way into a day and back, and a broken challenge file.
 #include <gtest/gtest.h>
 
 #include "daily/daily_manager.h"
@@ -11,6 +11,7 @@
 #include "screens/menu_controller.h"
 #include "services/localization_manager.h"
 #include "support/menu_run.h"
+#include "support/temp_asset_folder.h"
 
 namespace zk {
 namespace {
@@ -93,6 +94,32 @@ TEST(DailyScreen, WednesdayIsRefusedUntilGreedHasASolvedLevel) {
       << alerts[0]->messageLabel->text;
   EXPECT_TRUE(MenuRun::Loads(log).empty());
   EXPECT_EQ(run->Current(), DailyController::SceneName);
+}
+
+TEST(DailyScreen, ABrokenChallengeFileIsReadOnEntryAndATapShowsTheErrorAndStays) {
+  // The shipped assets with Monday's challenge file cut short; a solved Monday.
+  MenuRun run(
+      SceneType::Daily, -1, -1,
+      [](PlayerInfoController& p) { p.SaveDailyScore(WeekOf(kWednesday), 0, ScoreData(75, true)); },
+      kWednesday);
+  TempAssetFolder assets("zirka_daily_broken");
+  for (const auto& entry : std::filesystem::directory_iterator(ZIRKA_SOURCE_ASSETS)) {
+    std::filesystem::copy(entry.path(), assets.dir / entry.path().filename(),
+                          std::filesystem::copy_options::recursive);
+  }
+  assets.Write("pride_0.json", "[{\"size\": ");
+  LogCapture log;
+  ASSERT_TRUE(run.WaitForScreen(DailyController::SceneName));
+  DailyController* d = Daily(run);
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(log.Contains("DailyManager: pride_0.json")) << "read when the screen opened";
+  EXPECT_TRUE(DailyManager::Manager->HasFailed());
+  LogCapture tap;
+  run.Tap(*d->dailyButtons[0]);
+  run.Seconds(1);
+  EXPECT_EQ(MenuRun::Alerts().size(), 1u);
+  EXPECT_EQ(run.Current(), DailyController::SceneName);
+  EXPECT_TRUE(MenuRun::Loads(tap).empty());
 }
 
 TEST(DailyScreen, SolvedMondayOpensItsBoardAndTheBackButtonOfThePlayScreenComesBack) {

@@ -139,12 +139,16 @@ Samples Tone(const ToneParams& params) {
   const double f0 = params.frequency;
   const double f1 = params.endFrequency > 0 ? params.endFrequency : f0;
   const double n = static_cast<double>(out.size());
+  // The glide is exponential: f0 * (f1 / f0)^(i / n), as exp of a scaled logarithm (a third
+  // of the cost of pow per sample, which is most of building a sound).
+  const double glide = f1 != f0 ? std::log(f1 / f0) / n : 0;
+  const bool vibrato = params.vibratoDepth != 0 && params.vibratoRate > 0;
   double phase = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
-    double f = f0 * std::pow(f1 / f0, static_cast<double>(i) / n);
-    if (params.vibratoDepth != 0 && params.vibratoRate > 0) {
-      f *= std::pow(2.0, params.vibratoDepth * std::sin(2 * kPi * params.vibratoRate * t) / 12);
+    double f = glide != 0 ? f0 * std::exp(glide * static_cast<double>(i)) : f0;
+    if (vibrato) {
+      f *= std::exp2(params.vibratoDepth * std::sin(2 * kPi * params.vibratoRate * t) / 12);
     }
     const double step = std::min(f / kRate, 0.5);
     const double env = EnvelopeAt(params.envelope, static_cast<float>(t), params.duration);

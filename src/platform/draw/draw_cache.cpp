@@ -1,6 +1,7 @@
 // Recording and replaying a drawable's triangles.
 #include "platform/draw/draw_cache.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zk {
@@ -40,12 +41,16 @@ bool DrawCache::Near(const Affine2& transform, Affine2& change) const {
   const float det = recorded.a * recorded.d - recorded.b * recorded.c;
   if (!(std::fabs(det) > 1e-12f)) return false;
   change = linear * recorded.Inverse();
-  // A turn and a uniform scale: [s cos, -s sin; s sin, s cos].
+  // A turn with a stretch or squeeze of at most kScaleSlack in any direction (the breathing
+  // of a character scales its height and width apart): both singular values of the change
+  // lie within the slack of 1, and it does not mirror.
   const float changeDet = change.a * change.d - change.b * change.c;
-  const float s = std::sqrt(std::fabs(changeDet));
-  const float tolerance = 1e-4f * s;
-  return changeDet > 0 && std::fabs(change.a - change.d) <= tolerance &&
-         std::fabs(change.b + change.c) <= tolerance && std::fabs(s - 1) <= kScaleSlack;
+  if (!(changeDet > 0)) return false;
+  const float e =
+      (change.a * change.a + change.b * change.b + change.c * change.c + change.d * change.d) / 2;
+  const float root = std::sqrt(std::max(0.f, e * e - changeDet * changeDet));
+  const float largest = std::sqrt(e + root), smallest = std::sqrt(std::max(0.f, e - root));
+  return largest - 1 <= kScaleSlack && 1 - smallest <= kScaleSlack;
 }
 
 void DrawCache::MoveBy(DrawList& list, const Marker& m, Vec2 at) {

@@ -13,7 +13,7 @@ namespace zk {
 // What a drawable's geometry depends on, besides its own parameters (which the owner compares).
 struct DrawCacheKey {
   const void* source = nullptr;  // the picture or shape description drawn
-  Affine2 transform;  // a move replays; so does a turn or a scale change within kScaleSlack
+  Affine2 transform;             // a move replays; so does a turn or a stretch within kScaleSlack
   Color tint;
   float flash = 0;
   ClipRect clip;
@@ -21,9 +21,9 @@ struct DrawCacheKey {
   bool SameLook(const DrawCacheKey& o) const;
 };
 
-// How far the scale may drift from the recorded geometry's before it is tessellated afresh:
-// the anti-aliased edge is one pixel wide, so 1 % keeps it within a hundredth of a pixel on
-// anything smaller than the screen.
+// How far the scale may drift from the recorded geometry's, in any direction, before it is
+// tessellated afresh: the anti-aliased edge is one pixel wide, so 1 % keeps it within a
+// hundredth of a pixel on anything smaller than the screen.
 inline constexpr float kScaleSlack = 0.01f;
 
 class DrawCache {
@@ -32,10 +32,10 @@ class DrawCache {
   // clip, drawn through `linear`: key.transform without its translation), then moves what it
   // appended by the translation. When `key` (but for the translation) and `sameParams` are
   // unchanged since last time it replays that geometry moved to the new place instead, which
-  // is exactly what a fresh draw gives. A turn, or a scale within kScaleSlack of the recorded
-  // one, replays the recorded geometry through the change (within a hundredth of a pixel of a
-  // fresh draw). Geometry is recorded on the second frame in a row with the same key, so
-  // drawables that keep growing pay only the key comparison.
+  // is exactly what a fresh draw gives. A turn, or a scale (even one that differs between two
+  // directions) within kScaleSlack of the recorded one, replays the recorded geometry through
+  // the change (within a hundredth of a pixel of a fresh draw). Geometry is recorded on the second
+  // frame in a row with the same key, so drawables that keep growing pay only the key comparison.
   template <class DrawFn>
   void Draw(DrawContext& ctx, const DrawCacheKey& key, bool sameParams, DrawFn&& draw) {
     const Vec2 at{key.transform.tx, key.transform.ty};
@@ -74,8 +74,8 @@ class DrawCache {
   }
   void Record(const DrawList& list, const Marker& m);
   void Replay(DrawList& list, DrawContext& ctx, const Affine2& change, Vec2 at) const;
-  // True when `transform`'s linear part is the recorded one turned and scaled within the slack;
-  // `change` maps the one to the other (exactly the identity when they are equal).
+  // True when `transform`'s linear part is the recorded one turned and stretched within the
+  // slack; `change` maps the one to the other (exactly the identity when they are equal).
   bool Near(const Affine2& transform, Affine2& change) const;
   static void MoveBy(DrawList& list, const Marker& m, Vec2 at);
 

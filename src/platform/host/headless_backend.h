@@ -25,6 +25,8 @@ class HeadlessBackend : public Backend {
   bool IsHeadless() const override { return true; }
   // Rasterises the last presented frame and writes it as PNG.
   bool SaveScreenshot(const std::string& path) override;
+  bool IsFullscreen() const override { return _fullscreen; }
+  void SetFullscreen(bool on) override { _fullscreen = on; }
 
   // --- for tests and scripted runs
   void QueueEvent(const InputEvent& event) { _queued.push_back(event); }
@@ -45,6 +47,7 @@ class HeadlessBackend : public Backend {
   const DrawList* _last = nullptr;  // the caller's list of the last Present
   TextureStore* _textures = nullptr;
   uint64_t _presented = 0;
+  bool _fullscreen = false;
 };
 
 }  // namespace zk
