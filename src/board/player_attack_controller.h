@@ -161,7 +161,7 @@ class PlayerAttackController : public Node {
   Subscription _backKey;  // Escape puts a held piece back
   // The current piece was lifted from the board and has not moved since.
   bool _liftedWithoutMove = false;
-  bool _keyHold = false;   // the current piece follows the level cursor
+  bool _keyHold = false;    // the current piece follows the level cursor
   bool _mouseHold = false;  // the current drag is a mouse's
   GestureRecognizer* _gestures = nullptr;
   Subscription _tap, _dragStart, _dragMove, _release;
