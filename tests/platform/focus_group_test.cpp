@@ -245,7 +245,7 @@ TEST_F(FocusGroupTest, PageKeysTurnAPagedViewAndTheFocusGoesAlong) {
 TEST(GamepadKeys, ButtonsStickAndHeldDirectionsBecomeKeys) {
   const std::pair<PadButton, int32_t> mapping[] = {
       {PadButton::A, Key::Return},
-      {PadButton::B, Key::Back},
+      {PadButton::B, Key::PadBack},
       {PadButton::X, Key::Space},
       {PadButton::Y, Key::Char('h')},
       {PadButton::Start, Key::Return},

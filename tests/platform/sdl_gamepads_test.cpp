@@ -58,7 +58,7 @@ TEST(SdlGamepads, AVirtualControllerPlugsInPressesKeysAndUnplugs) {
       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},
       {SDL_CONTROLLER_BUTTON_A, Key::Return},
-      {SDL_CONTROLLER_BUTTON_B, Key::Back},
+      {SDL_CONTROLLER_BUTTON_B, Key::PadBack},
       {SDL_CONTROLLER_BUTTON_Y, Key::Char('h')},
       {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::PageDown},
   };

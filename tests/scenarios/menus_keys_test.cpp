@@ -308,6 +308,17 @@ TEST(MenusByKeys, AGamepadDrivesTheMenuWithHeldDirectionsRepeating) {
   pad->QueuePadButton(PadButton::A, false);
   ASSERT_TRUE(run.WaitForScreen(WorldController::SceneName));
   EXPECT_EQ(GameController::Controller->worldIndex, 1);
+  // B steps back to the menu, and there it does nothing: it never quits the game.
+  run.Seconds(1);
+  pad->QueuePadButton(PadButton::B, true);
+  pad->QueuePadButton(PadButton::B, false);
+  ASSERT_TRUE(run.WaitForScreen(MenuController::SceneName));
+  run.Seconds(1);
+  pad->QueuePadButton(PadButton::B, true);
+  pad->QueuePadButton(PadButton::B, false);
+  run.Seconds(1);
+  EXPECT_FALSE(run.host().QuitRequested());
+  EXPECT_TRUE(run.Screen(MenuController::SceneName));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ int32_t PadButtonKey(PadButton button) {
     case PadButton::Start:
       return Key::Return;
     case PadButton::B:
+      return Key::PadBack;
     case PadButton::Back:
       return Key::Back;
     case PadButton::X:
