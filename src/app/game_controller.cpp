@@ -278,6 +278,8 @@ void GameController::Start() {
     });
     _backKey = _host->OnKeyDown.SubscribeScoped([this](int32_t key) {
       if (key == Key::Back) HandleEscape(Device::Shared().IsScreenKeyboardShown());
+      // A gamepad's B steps back and stops at the menu: a player on a sofa does not quit by it.
+      if (key == Key::PadBack && !BackKeyTakers::Offer()) PressScreenBackButton();
       if (key == Key::Backspace && !Device::Shared().IsScreenKeyboardShown())
         PressScreenBackButton();
     });

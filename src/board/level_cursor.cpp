@@ -70,7 +70,7 @@ bool LevelCursor::TakeKey(int32_t key) {
   if (!IsActive()) return false;
   // A piece in a finger belongs to the finger; Escape still reaches its own taker.
   if (input->currentPieceBlock && !input->IsKeyHold()) return false;
-  if (key == Key::Back) {
+  if (key == Key::Back || key == Key::PadBack) {
     if (!input->IsKeyHold()) return false;  // the back key does what it always does
     input->PutBackHeldPiece();
     return true;

@@ -136,19 +136,12 @@ void DailyController::StartDayChallenge(int dayIndex) {
     return;
   }
   gc->levelIndex = dayIndex;
-  Vec2 pos = transitionZone ? screens::ScreenPositionOf(*transitionZone)
-                            : screens::CurrentViewport().CanvasToScreen({0, 0});
-  float delay = gc->TransitionCanvasFadeIn(Color::Black(), pos, 200);
-  ReplaceScene(static_cast<int>(SceneType::Gameplay), delay);
+  ReplaceScene(static_cast<int>(SceneType::Gameplay), screens::CloseCircleOn(transitionZone, 200));
 }
 
 void DailyController::SelectBack() {
-  GameController* gc = GameController::Controller;
-  if (!gc || _leaving) return;
-  Vec2 pos = backButton ? screens::ScreenPositionOf(*backButton)
-                        : screens::CurrentViewport().CanvasToScreen({0, 0});
-  float delay = gc->TransitionCanvasFadeIn(Color::Black(), pos, 0);
-  ReplaceScene(static_cast<int>(SceneType::Menu), delay);
+  if (!GameController::Controller || _leaving) return;
+  ReplaceScene(static_cast<int>(SceneType::Menu), screens::CloseCircleOn(backButton, 0));
 }
 
 void DailyController::ReplaceScene(int sceneType, float delay) {
@@ -177,6 +170,7 @@ std::unique_ptr<Node> DailyScreen::Build() {
   auto back = screens::MakeRoundButton(*canvas, "BackButton", {-430, kHeaderY + extra},
                                        screen_art::BackArrow());
   c->backButton = back.button;
+  back.button->isScreenBack = true;  // Backspace presses it
   c->playerScoreCell = canvas->AddChild<ScoreCell>();
   c->playerScoreCell->localPosition = {0, kScoreY + extra * 0.5f, 0};
   for (size_t d = 0; d < c->dailyButtons.size(); ++d) {

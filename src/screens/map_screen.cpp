@@ -143,6 +143,7 @@ std::unique_ptr<Node> MapScreen::Build() {
   auto back = screens::MakeRoundButton(*canvas, "BackButton", {-430, kHeaderY + extra},
                                        screen_art::BackArrow());
   c->backButton = back.button;
+  back.button->isScreenBack = true;  // Backspace presses it
   c->heartImage = canvas->AddChild<Sprite>("Heart", screen_art::Heart());
   c->heartImage->localPosition = {0, kHeaderY + extra, 0};
   c->heartImage->localScale = {0.9f, 0.9f, 1};
@@ -169,7 +170,7 @@ std::unique_ptr<Node> MapScreen::Build() {
 
   MapController* controller = c;
   back.button->OnClick.Subscribe([controller] { controller->SelectBack(); });
-  root->AddChild<FocusGroup>();
+  c->focus = root->AddChild<FocusGroup>();
   return root;
 }
 

@@ -89,6 +89,7 @@ std::unique_ptr<Node> SettingsController::Build() {
   c->backButton->SetCircle(kBackSize * 0.5f + 10);
   c->backButton->localPosition = {kBackPosition.x, kBackPosition.y, 0};
   c->backButton->cooldownSeconds = 1;
+  c->backButton->isScreenBack = true;  // Backspace presses it
   c->backButton->AddChild<Shape>("Border", ShapeDesc::Circle(kBackSize + 16), soft);
   c->backButton->AddChild<Shape>("Face", ShapeDesc::Circle(kBackSize), dark);
   c->backButton->AddChild<Sprite>("Arrow", BackArrow());

@@ -46,6 +46,7 @@ std::unique_ptr<Node> WorldScreen::Build() {
   auto back = screens::MakeRoundButton(*canvas, "BackButton", {-430, kHeaderY},
                                        screen_art::BackArrow());
   c->backButton = back.button;
+  back.button->isScreenBack = true;  // Backspace presses it
   c->titleLabel = canvas->AddChild<Label>("TitleLabel", "", 92);
   c->titleLabel->bold = true;
   c->progressLabel = canvas->AddChild<Label>("ProgressLabel", "", 60);
@@ -74,7 +75,7 @@ std::unique_ptr<Node> WorldScreen::Build() {
 
   WorldController* controller = c;
   back.button->OnClick.Subscribe([controller] { controller->SelectBack(); });
-  root->AddChild<FocusGroup>();
+  c->focus = root->AddChild<FocusGroup>();
   return root;
 }
 

@@ -32,7 +32,7 @@ PadButton ButtonFor(int32_t key) {
   if (key == Key::Right) return PadButton::DpadRight;
   if (key == Key::Up) return PadButton::DpadUp;
   if (key == Key::Down) return PadButton::DpadDown;
-  if (key == Key::Back) return PadButton::B;
+  if (key == Key::Back || key == Key::PadBack) return PadButton::B;
   return PadButton::A;
 }
 

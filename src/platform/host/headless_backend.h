@@ -9,6 +9,7 @@
 #include "platform/draw/draw_list.h"
 #include "platform/draw/image.h"
 #include "platform/host/backend.h"
+#include "platform/input/gamepad_keys.h"
 
 namespace zk {
 
@@ -29,6 +30,10 @@ class HeadlessBackend : public Backend {
 
   // --- for tests and scripted runs
   void QueueEvent(const InputEvent& event) { _queued.push_back(event); }
+  // A scripted gamepad: its buttons and left stick become keys (held directions repeat with
+  // the frames) as a real controller's do in a window.
+  void QueuePadButton(PadButton button, bool down);
+  void QueuePadStick(float x, float y);
   // Changes the window size and queues the Resized event.
   void Resize(int width, int height);
   // The last presented frame rasterised (nullptr when none); free with SDL_FreeSurface.
@@ -38,6 +43,7 @@ class HeadlessBackend : public Backend {
  private:
   Viewport _viewport;
   std::deque<InputEvent> _queued;
+  PadKeys _pad;
   const DrawList* _last = nullptr;  // the caller's list of the last Present
   TextureStore* _textures = nullptr;
   uint64_t _presented = 0;
