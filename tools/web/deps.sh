@@ -76,7 +76,7 @@ cp "$zlib_dir/zlib.h" "$prefix/include/"
 objs=()
 for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
   inftrees trees uncompr zutil; do
-  emcc -O2 -I"$prefix/include" -c "$zlib_dir/$c.c" -o "$cache/build/zlib/$c.o"
+  emcc -O2 -DHAVE_UNISTD_H -DHAVE_STDARG_H -I"$prefix/include" -c "$zlib_dir/$c.c" -o "$cache/build/zlib/$c.o"
   objs+=("$cache/build/zlib/$c.o")
 done
 emar rcs "$prefix/lib/libz.a" "${objs[@]}"
