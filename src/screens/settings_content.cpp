@@ -12,6 +12,7 @@
 #include "platform/host/host.h"
 #include "platform/services/cloud_saves.h"
 #include "platform/services/device.h"
+#include "platform/storage/save_transfer.h"
 #include "platform/ui/button.h"
 #include "progress/player_info_controller.h"
 #include "screens/settings_saved_games.h"
@@ -303,9 +304,11 @@ void SettingsContent::Build() {
   cloudTitle->bold = true;
   cloudTitle->align = TextAlign::Left;
   cloudTitle->localPosition = {kLabelX - 20, kCloudTitleY, 0};
-  AddChild<LocalizedText>("settings_cloud_title", [cloudTitle](const std::string& t) {
-    cloudTitle->text = ToUpperText(t);
-  });
+  // In the browser the cloud is out of reach: the same rows move the save file in and out.
+  const bool transfer = save_transfer::Available();
+  AddChild<LocalizedText>(
+      transfer ? "settings_save_file_title" : "settings_cloud_title",
+      [cloudTitle](const std::string& t) { cloudTitle->text = ToUpperText(t); });
   accountLabel = AddChild<Label>("AccountLabel", "", 38);
   accountLabel->align = TextAlign::Left;
   accountLabel->color = Color(1, 1, 1, 0.7f);
@@ -319,8 +322,13 @@ void SettingsContent::Build() {
   gameServicesImage->localPosition = {-kWideButton.x * 0.5f + 90, 0, 0};
   details.push_back(gsBorder);
   _faces.push_back(gsFace);
-  _buttonTokens.push_back(
-      gameServicesButton->OnClick.Subscribe([this] { SelectInitGameServices(); }));
+  _buttonTokens.push_back(gameServicesButton->OnClick.Subscribe([this, transfer] {
+    if (transfer) {
+      save_transfer::Export();
+    } else {
+      SelectInitGameServices();
+    }
+  }));
 
   Label* savedLabel = nullptr;
   Shape *savedFace = nullptr, *savedBorder = nullptr;
@@ -328,9 +336,15 @@ void SettingsContent::Build() {
       AddWideButton(*this, "SavedGamesButton", kSavedGamesY, savedLabel, savedFace, savedBorder);
   _faces.push_back(savedFace);
   details.push_back(savedBorder);
-  AddChild<LocalizedText>("settings_saved_games",
+  AddChild<LocalizedText>(transfer ? "settings_import_save" : "settings_saved_games",
                           [savedLabel](const std::string& t) { savedLabel->text = t; });
-  _buttonTokens.push_back(savedGamesButton->OnClick.Subscribe([this] { SelectSyncCloudData(); }));
+  _buttonTokens.push_back(savedGamesButton->OnClick.Subscribe([this, transfer] {
+    if (transfer) {
+      save_transfer::Import();
+    } else {
+      SelectSyncCloudData();
+    }
+  }));
 
   // --- outside pages: the maker's social page and two other games
   struct Link {
@@ -465,6 +479,11 @@ void SettingsContent::Refresh() {
 }
 
 void SettingsContent::RefreshAccount() {
+  if (save_transfer::Available()) {
+    accountLabel->text = Localized("settings_save_file_note");
+    gameServicesLabel->text = Localized("settings_export_save");
+    return;
+  }
   CloudSaves& cloud = CloudSaves::Shared();
   if (cloud.IsSignedIn()) {
     accountLabel->text = Format(Localized("sign_in_success"), cloud.LocalUser().userName);
