@@ -195,6 +195,17 @@ async function main() {
     const swapped = JSON.parse(zlib.gunzipSync(Buffer.from(now)).toString());
     check(swapped.PlayerData.info.worldStates['0'] === 5, 'after the import the game plays on the imported record');
 
+    // The settings: in the browser the save rows download and load the save file.
+    const settings = log.mark();
+    await page.goto(`${url}?args=${encodeURIComponent('--open Settings')}`);
+    await log.wait(/^Load screen: SettingsScene/, 60000, settings);
+    await sleep(2000);
+    await page.screenshot({ path: path.join(outDir, 'web_settings_390x844.png') });
+    const exported = log.mark();
+    await page.evaluate(() => window.zirka.zirkaExportSave());
+    check(!!(await log.wait(/^Web: save file exported/, 5000, exported).catch(() => null)),
+      'the save file is offered as a download');
+
     // The same game in a desktop-sized tab; then the tab turns into a phone's at a pixel ratio of 2.
     await page.setViewport({ ...desktop, deviceScaleFactor: 1 });
     const wide = log.mark();
