@@ -327,6 +327,15 @@ void AddScaled(float* __restrict dst, const float* __restrict src, std::size_t n
   for (std::size_t k = 0; k < n; ++k) dst[k] += src[k] * gain;
 }
 
+using SharedSamples = std::shared_ptr<const Samples>;
+
+SharedSamples Shared(Samples samples) {
+  return std::make_shared<const Samples>(std::move(samples));
+}
+
+// A song under construction. Composing only writes down what sounds where; the notes are
+// synthesised and mixed by Work, all at once or a slice at a time, in the order they were
+// written, so both ways give the same samples.
 class Loop {
  public:
   Loop(float bpm, int beats)
@@ -334,30 +343,18 @@ class Loop {
         _out(static_cast<std::size_t>(std::lround(beats * _samplesPerBeat)), 0.0f) {}
 
   // Adds `src` × gain at `beat`; whatever runs past the end comes round to the start.
-  void Place(const Samples& src, float beat, float gain) {
-    const std::size_t n = _out.size();
-    std::size_t at = static_cast<std::size_t>(std::lround(beat * _samplesPerBeat)) % n;
-    std::size_t i = 0;
-    while (i < src.size()) {
-      const std::size_t run = std::min(src.size() - i, n - at);
-      AddScaled(_out.data() + at, src.data() + i, run, gain);
-      i += run;
-      at = 0;
-    }
+  void Place(SharedSamples src, float beat, float gain) {
+    _events.push_back({Kind::Samples, 0, 0, 0, beat, gain, std::move(src), nullptr});
+  }
+  // Adds a whole other loop (done first, when it is reached).
+  void Place(std::shared_ptr<Loop> part, float beat, float gain) {
+    _events.push_back({Kind::Part, 0, 0, 0, beat, gain, nullptr, std::move(part)});
   }
 
   void Note(Instrument instrument, int midi, float beat, float holdBeats, float gain) {
     const auto holdSamples = static_cast<int>(std::lround(holdBeats * _samplesPerBeat));
-    const auto key = std::make_tuple(static_cast<int>(instrument), midi, holdSamples);
-    auto it = _cache.find(key);
-    if (it == _cache.end()) {
-      const float hold = static_cast<float>(holdSamples) / kRate;
-      it = _cache
-               .emplace(key, RenderNote(VoiceOf(instrument),
-                                        synth::MidiToFrequency(static_cast<float>(midi)), hold))
-               .first;
-    }
-    Place(it->second, beat, gain);
+    _events.push_back({Kind::Note, static_cast<int>(instrument), midi, holdSamples, beat, gain,
+                       nullptr, nullptr});
   }
 
   // Plays `steps` from `beat`; each note is held for `legato` × its step. Returns the beat
@@ -371,10 +368,30 @@ class Loop {
     return beat;
   }
 
-  // No DC, at the music's loudness. Removing the mean keeps the loop seamless.
-  const Samples& Buffer() const { return _out; }
+  // Synthesises and mixes what is written down, until done (true) or until `timeUp` says so
+  // between two events (false; call again to go on).
+  template <typename TimeUp>
+  bool Work(const TimeUp& timeUp) {
+    while (_next < _events.size()) {
+      const Event& e = _events[_next];
+      if (e.kind == Kind::Part) {
+        if (!e.part->Work(timeUp)) return false;
+        Mix(e.part->_out, e.beat, e.gain);
+      } else if (e.kind == Kind::Samples) {
+        Mix(*e.samples, e.beat, e.gain);
+      } else {
+        Mix(NoteSamples(e), e.beat, e.gain);
+      }
+      ++_next;
+      if (_next < _events.size() && timeUp()) return false;
+    }
+    return true;
+  }
 
+  // No DC, at the music's loudness (after all the work). Removing the mean keeps the loop
+  // seamless.
   Samples Finish() {
+    Work([] { return false; });
     double sum = 0;
     for (float s : _out) sum += s;
     const auto mean = static_cast<float>(sum / static_cast<double>(_out.size()));
@@ -384,8 +401,44 @@ class Loop {
   }
 
  private:
+  enum class Kind : uint8_t { Note, Samples, Part };
+  struct Event {
+    Kind kind;
+    int instrument, midi, holdSamples;
+    float beat, gain;
+    SharedSamples samples;
+    std::shared_ptr<Loop> part;
+  };
+
+  void Mix(const Samples& src, float beat, float gain) {
+    const std::size_t n = _out.size();
+    std::size_t at = static_cast<std::size_t>(std::lround(beat * _samplesPerBeat)) % n;
+    std::size_t i = 0;
+    while (i < src.size()) {
+      const std::size_t run = std::min(src.size() - i, n - at);
+      AddScaled(_out.data() + at, src.data() + i, run, gain);
+      i += run;
+      at = 0;
+    }
+  }
+
+  const Samples& NoteSamples(const Event& e) {
+    const auto key = std::make_tuple(e.instrument, e.midi, e.holdSamples);
+    auto it = _cache.find(key);
+    if (it == _cache.end()) {
+      const float hold = static_cast<float>(e.holdSamples) / kRate;
+      it = _cache
+               .emplace(key, RenderNote(VoiceOf(static_cast<Instrument>(e.instrument)),
+                                        synth::MidiToFrequency(static_cast<float>(e.midi)), hold))
+               .first;
+    }
+    return it->second;
+  }
+
   double _samplesPerBeat;
   Samples _out;
+  std::vector<Event> _events;
+  std::size_t _next = 0;
   std::map<std::tuple<int, int, int>, Samples> _cache;
 };
 
@@ -424,7 +477,12 @@ std::string Bars(std::initializer_list<std::string_view> bars) {
 
 }  // namespace
 
-synth::Samples Songs::RenderMain() {
+namespace {
+
+// The menu theme, written down (Work renders it).
+Loop ComposeMain() {
+  constexpr float MainBpm = Songs::MainBpm;
+  constexpr int LoopBeats = Songs::LoopBeats;
   Loop loop(MainBpm, LoopBeats);
 
   // Harmony: A = Dm Dm Gm A7 Dm Bb Gm|A7 Dm, B = Bb F Gm A Bb F Gm A7 (back to Dm).
@@ -501,9 +559,9 @@ synth::Samples Songs::RenderMain() {
     loop.Steps(Instrument::Pad, std::string(first) + ":2 " + second + ":2", at, 0.1f, 1.0f);
   }
 
-  const Samples kick = Kick(140, 48, 0.12f);
-  const Samples snap = NoiseHit(synth::Filter::BandPass, 2200, 2.0f, 0.03f, 7);
-  const Samples hat = NoiseHit(synth::Filter::HighPass, 7500, 0.707f, 0.02f, 11);
+  const SharedSamples kick = Shared(Kick(140, 48, 0.12f));
+  const SharedSamples snap = Shared(NoiseHit(synth::Filter::BandPass, 2200, 2.0f, 0.03f, 7));
+  const SharedSamples hat = Shared(NoiseHit(synth::Filter::HighPass, 7500, 0.707f, 0.02f, 11));
   for (int bar = 0; bar < LoopBeats / 4; ++bar) {
     const float at = static_cast<float>(bar) * 4;
     loop.Place(kick, at, 0.45f);
@@ -516,10 +574,13 @@ synth::Samples Songs::RenderMain() {
       loop.Place(hat, at + (fill ? 0 : 0.5f) + k * step, fill ? 0.06f : 0.08f);
     }
   }
-  return loop.Finish();
+  return loop;
 }
 
-synth::Samples Songs::RenderGameplay() {
+// The puzzle loop, written down.
+Loop ComposeGameplay() {
+  constexpr float GameplayBpm = Songs::GameplayBpm;
+  constexpr int LoopBeats = Songs::LoopBeats;
   Loop loop(GameplayBpm, LoopBeats);
 
   // Fmaj7 Em7 Dm7 Cmaj7 Bbmaj7 Am7 Gm7 C7, twice: a slow descent that leans back to F.
@@ -565,46 +626,107 @@ synth::Samples Songs::RenderGameplay() {
 
   // Pad, bass and drums repeat every 8 bars: built once as an 8-bar loop and laid in twice,
   // which sounds the same as building all 16 bars (the tails wrap the same way).
-  Loop half(GameplayBpm, LoopBeats / 2);
-  const Samples shaker = NoiseHit(synth::Filter::HighPass, 5000, 0.707f, 0.04f, 5);
-  const Samples kick = Kick(110, 45, 0.16f);
+  auto half = std::make_shared<Loop>(GameplayBpm, LoopBeats / 2);
+  const SharedSamples shaker = Shared(NoiseHit(synth::Filter::HighPass, 5000, 0.707f, 0.04f, 5));
+  const SharedSamples kick = Shared(Kick(110, 45, 0.16f));
   for (int bar = 0; bar < 8; ++bar) {
     const auto b = static_cast<std::size_t>(bar);
     const auto& chord = chords[b];
     const float at = static_cast<float>(bar) * 4;
     for (std::size_t v = 1; v < 4; ++v) {
-      half.Note(Instrument::WarmPad, *synth::NoteToMidi(chord[v]) + 12, at, 4, 0.06f);
+      half->Note(Instrument::WarmPad, *synth::NoteToMidi(chord[v]) + 12, at, 4, 0.06f);
     }
-    half.Note(Instrument::SoftBass, *synth::NoteToMidi(roots[b]), at, 2.8f, 0.5f);
-    half.Note(Instrument::SoftBass, *synth::NoteToMidi(fifths[b]), at + 3, 0.9f, 0.35f);
-    half.Place(kick, at, 0.3f);
-    for (int k = 0; k < 4; ++k) half.Place(shaker, at + 0.5f + static_cast<float>(k), 0.05f);
+    half->Note(Instrument::SoftBass, *synth::NoteToMidi(roots[b]), at, 2.8f, 0.5f);
+    half->Note(Instrument::SoftBass, *synth::NoteToMidi(fifths[b]), at + 3, 0.9f, 0.35f);
+    half->Place(kick, at, 0.3f);
+    for (int k = 0; k < 4; ++k) half->Place(shaker, at + 0.5f + static_cast<float>(k), 0.05f);
   }
-  loop.Place(half.Buffer(), 0, 1);
-  loop.Place(half.Buffer(), LoopBeats / 2, 1);
-  return loop.Finish();
+  loop.Place(half, 0, 1);
+  loop.Place(half, LoopBeats / 2, 1);
+  return loop;
+}
+
+}  // namespace
+
+synth::Samples Songs::RenderMain() {
+  return ComposeMain().Finish();
+}
+
+synth::Samples Songs::RenderGameplay() {
+  return ComposeGameplay().Finish();
+}
+
+// A song rendered a slice at a time.
+struct SongWork::Part {
+  Loop loop;
+};
+
+SongWork::SongWork(std::unique_ptr<Part> part) : _part(std::move(part)) {}
+SongWork::SongWork(SongWork&&) noexcept = default;
+SongWork& SongWork::operator=(SongWork&&) noexcept = default;
+SongWork::~SongWork() = default;
+
+SongWork SongWork::Main() {
+  return SongWork(std::make_unique<Part>(Part{ComposeMain()}));
+}
+
+SongWork SongWork::Gameplay() {
+  return SongWork(std::make_unique<Part>(Part{ComposeGameplay()}));
+}
+
+bool SongWork::Work(double budgetMs) {
+  if (_done) return true;
+  const auto until = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double, std::milli>(budgetMs));
+  _done = _part->loop.Work([until] { return std::chrono::steady_clock::now() >= until; });
+  return _done;
+}
+
+synth::Samples SongWork::Finish() {
+  return _part->loop.Finish();
 }
 
 namespace {
 
 #ifdef __EMSCRIPTEN__
-// The browser build has no threads: each song is rendered on the game thread the second time
-// it is asked for without waiting (a frame after the first ask, so the first frame is not held
-// up), one song per frame at most.
+// The browser build has no threads: a song asked for is rendered on the game thread a slice
+// per ask (the music asks once a frame while it waits), from the frame after the first ask.
 struct SongBuilder {
+  static constexpr double kSliceMs = 4;
   AudioClipRef main, gameplay;
-  int mainAsks = 0, gameplayAsks = 0;
+  std::unique_ptr<SongWork> mainWork, gameplayWork;
+
+  static AudioClipRef Whole(SongWork work, const char* name) {
+    work.Work(1e9);
+    return MakeClip(name, work.Finish());
+  }
+  static AudioClipRef Slice(std::unique_ptr<SongWork>& work, SongWork (*start)(),
+                            const char* name) {
+    if (!work) {
+      work = std::make_unique<SongWork>(start());
+      return nullptr;
+    }
+    if (!work->Work(kSliceMs)) return nullptr;
+    AudioClipRef clip = MakeClip(name, work->Finish());
+    work.reset();
+    return clip;
+  }
   AudioClipRef Main() {
-    if (!main) main = MakeClip("Main", Songs::RenderMain());
+    if (!main) main = Whole(SongWork::Main(), "Main");
     return main;
   }
   AudioClipRef Gameplay() {
-    if (!gameplay) gameplay = MakeClip("Gameplay", Songs::RenderGameplay());
+    if (!gameplay) gameplay = Whole(SongWork::Gameplay(), "Gameplay");
     return gameplay;
   }
-  AudioClipRef MainIfReady() { return main || ++mainAsks < 2 ? main : Main(); }
+  AudioClipRef MainIfReady() {
+    if (!main) main = Slice(mainWork, &SongWork::Main, "Main");
+    return main;
+  }
   AudioClipRef GameplayIfReady() {
-    return gameplay || ++gameplayAsks < 2 ? gameplay : Gameplay();
+    if (!gameplay) gameplay = Slice(gameplayWork, &SongWork::Gameplay, "Gameplay");
+    return gameplay;
   }
 };
 

@@ -1,6 +1,8 @@
 // The game's two music loops, composed and synthesised in code: the menu theme and the puzzle loop.
 #pragma once
 
+#include <memory>
+
 #include "platform/audio/audio.h"
 #include "platform/audio/synth.h"
 
@@ -28,6 +30,27 @@ struct Songs {
   // DC.
   static synth::Samples RenderMain();
   static synth::Samples RenderGameplay();
+};
+
+// One song rendered a slice at a time, for a build without threads (the browser): each Work
+// call synthesises for about `budgetMs` and answers true once everything is mixed; Finish then
+// gives the same samples as Songs::RenderMain / RenderGameplay.
+class SongWork {
+ public:
+  static SongWork Main();
+  static SongWork Gameplay();
+  SongWork(SongWork&&) noexcept;
+  SongWork& operator=(SongWork&&) noexcept;
+  ~SongWork();
+
+  bool Work(double budgetMs);
+  synth::Samples Finish();
+
+ private:
+  struct Part;
+  explicit SongWork(std::unique_ptr<Part> part);
+  std::unique_ptr<Part> _part;
+  bool _done = false;
 };
 
 }  // namespace zk

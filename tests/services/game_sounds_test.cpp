@@ -165,3 +165,29 @@ TEST(Songs, BothLoopsAreLongCleanAndSeamless) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+// Without threads a song is rendered a slice per frame: however thin the slices, the song is
+// the same to the last sample.
+TEST(Songs, RenderedInSlicesTheSongIsTheSame) {
+  struct Case {
+    const char* name;
+    SongWork (*work)();
+    synth::Samples (*whole)();
+  };
+  for (const Case& c : {Case{"Main", &SongWork::Main, &Songs::RenderMain},
+                        Case{"Gameplay", &SongWork::Gameplay, &Songs::RenderGameplay}}) {
+    SCOPED_TRACE(c.name);
+    SongWork work = c.work();
+    int slices = 1;
+    while (!work.Work(0)) ++slices;  // one note per slice
+    EXPECT_GT(slices, 100);
+    EXPECT_TRUE(work.Work(0)) << "done stays done";
+    EXPECT_EQ(work.Finish(), c.whole());
+  }
+}
+
+}  // namespace
+}  // namespace zk
