@@ -14,6 +14,14 @@ constexpr uint64_t Bit(int x, int y) {
 constexpr uint64_t kNotColumn0 = ~0x0101010101010101ull;
 constexpr uint64_t kNotColumn7 = ~0x8080808080808080ull;
 
+// Set bits, without a library call where the target lacks a population count instruction.
+constexpr int Popcount(uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555ull;
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
 // Boxes of a matrix as a mask at bit r * 8 + c, shifted so the lowest row and column are 0.
 struct Shape {
   uint64_t mask = 0;
@@ -24,21 +32,55 @@ struct Shape {
 Shape ShapeOf(const PieceMatrix& m) {
   Shape s;
   uint64_t raw = 0;
-  bool far = false;  // a box beyond row or column 7
+  int far = 0;  // boxes beyond row or column 7
   const size_t rows = m.size();
   for (size_t r = 0; r < rows; ++r) {
-    const std::vector<int>& row = m[r];
-    const size_t cols = row.size();
+    const int* v = m[r].data();
+    const size_t cols = m[r].size();
+    if (r < 8 && cols <= 8) {
+      uint64_t bits = 0;
+      auto box = [&](int c) { bits |= uint64_t{v[c] == 1} << c; };
+      switch (cols) {
+        case 8:
+          box(7);
+          [[fallthrough]];
+        case 7:
+          box(6);
+          [[fallthrough]];
+        case 6:
+          box(5);
+          [[fallthrough]];
+        case 5:
+          box(4);
+          [[fallthrough]];
+        case 4:
+          box(3);
+          [[fallthrough]];
+        case 3:
+          box(2);
+          [[fallthrough]];
+        case 2:
+          box(1);
+          [[fallthrough]];
+        case 1:
+          box(0);
+          [[fallthrough]];
+        default:
+          break;
+      }
+      raw |= bits << (r * 8);
+      continue;
+    }
     for (size_t c = 0; c < cols; ++c) {
-      if (row[c] != 1) continue;
-      ++s.boxes;
+      if (v[c] != 1) continue;
       if (r < 8 && c < 8) {
         raw |= uint64_t{1} << (r * 8 + c);
       } else {
-        far = true;
+        ++far;
       }
     }
   }
+  s.boxes = Popcount(raw) + far;
   if (s.boxes == 0 || far) return s;  // no box, or too large for any board
   uint64_t columns = raw | raw >> 32;
   columns |= columns >> 16;
@@ -53,6 +95,21 @@ Shape ShapeOf(const PieceMatrix& m) {
   return s;
 }
 
+// Bit b moved to bit 63 - b.
+uint64_t Reversed(uint64_t x) {
+  x = __builtin_bswap64(x);
+  x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((x & 0x0F0F0F0F0F0F0F0Full) << 4);
+  x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
+  return ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
+}
+
+// Bits y * 8 + x for x < columns and y < rows (each 0..8).
+uint64_t Rectangle(int columns, int rows) {
+  const uint64_t row = (uint64_t{1} << columns) - 1;
+  const uint64_t height = rows >= 8 ? ~uint64_t{0} : (uint64_t{1} << (rows * 8)) - 1;
+  return (row * 0x0101010101010101ull) & height;
+}
+
 }  // namespace
 
 LevelSolver::LevelSolver(const Level& level, CellChoice choice) : _choice(choice) {
@@ -62,27 +119,21 @@ LevelSolver::LevelSolver(const Level& level, CellChoice choice) : _choice(choice
 void LevelSolver::Build(const Level& level) {
   _columns = std::min(level.GetColumns(), 8);
   _rows = std::min(level.GetRows(), 8);
-  // One mask per character code; codes outside 0..6 read as Empty.
+  // One mask per character code; codes outside 0..6 and cells beyond a stored row read as
+  // Empty.
   std::array<uint64_t, kCharacterTypeCount> byCode{};
-  for (int y = 0; y < _rows; ++y) {
-    uint64_t rowBits = (uint64_t{1} << _columns) - 1;
-    if (y < static_cast<int>(level.characters.size())) {
-      const std::vector<int>& row = level.characters[static_cast<size_t>(y)];
-      const int stored = std::min(_columns, static_cast<int>(row.size()));
-      uint64_t empty = 0;
-      for (int x = 0; x < stored; ++x) {
-        auto code = static_cast<unsigned>(row[static_cast<size_t>(x)]);
-        if (code == 0 || code >= kCharacterTypeCount) {
-          empty |= Bit(x, y);
-        } else {
-          byCode[code] |= Bit(x, y);
-        }
-      }
-      byCode[0] |= empty;
-      rowBits &= ~((uint64_t{1} << stored) - 1);
+  const int storedRows = std::min(_rows, static_cast<int>(level.characters.size()));
+  for (int y = 0; y < storedRows; ++y) {
+    const std::vector<int>& row = level.characters[static_cast<size_t>(y)];
+    const int* v = row.data();
+    const int stored = std::min(_columns, static_cast<int>(row.size()));
+    for (int x = 0; x < stored; ++x) {
+      const auto code = static_cast<unsigned>(v[x]);
+      byCode[code < kCharacterTypeCount ? code : 0] |= Bit(x, y);
     }
-    byCode[0] |= rowBits << (y * 8);
   }
+  const uint64_t board = Rectangle(_columns, _rows);
+  byCode[0] = board & ~(byCode[1] | byCode[2] | byCode[3] | byCode[4] | byCode[5] | byCode[6]);
   auto code = [&](CharacterType t) { return byCode[static_cast<size_t>(t)]; };
   const uint64_t blocked = code(CharacterType::Human) | code(CharacterType::Obstacle);
   const uint64_t demons = code(CharacterType::Pawn) | code(CharacterType::Bishop) |
@@ -90,7 +141,7 @@ void LevelSolver::Build(const Level& level) {
   _need1 = code(CharacterType::Empty) | demons;
   _need2 = code(CharacterType::Bishop) | code(CharacterType::Knight);
   _need3 = code(CharacterType::Knight);
-  _needed = std::popcount(_need1) + std::popcount(_need2) + std::popcount(_need3);
+  _needed = Popcount(_need1) + Popcount(_need2) + Popcount(_need3);
 
   // Pieces of one shape are one type with several copies.
   const size_t n = level.pieces.size();
@@ -112,22 +163,18 @@ void LevelSolver::Build(const Level& level) {
       type.width = s.width;
       type.height = s.height;
       type.fits = s.fits;
-      for (uint64_t rest = s.mask; rest; rest &= rest - 1) {
-        type.mirror |= uint64_t{1} << (63 - std::countr_zero(rest));
-      }
+      type.mirror = Reversed(s.mask);
       // Anchors where the piece lies on the board, off every Human and Obstacle and over at
-      // most one demon (a drop strikes one demon only).
-      // Bit-parallel over all anchors: a box at offset b hits cell a + b. Shifts that wrap
-      // into the row below land on anchors outside the board's range, which are masked.
+      // most one demon (a drop strikes one demon only). The anchors that put some box on
+      // cell c are mirror >> (63 - c); the board's range masks anchors that wrap a row.
       if (s.fits && s.width <= _columns && s.height <= _rows) {
-        uint64_t rowAnchors = (uint64_t{1} << (_columns - s.width + 1)) - 1;
-        uint64_t inBounds = 0;
-        for (int ay = 0; ay + s.height <= _rows; ++ay) inBounds |= rowAnchors << (ay * 8);
+        const uint64_t inBounds = Rectangle(_columns - s.width + 1, _rows - s.height + 1);
         uint64_t hitsBlocked = 0, oneDemon = 0, twoDemons = 0;
-        for (uint64_t rest = s.mask; rest; rest &= rest - 1) {
-          int b = std::countr_zero(rest);
-          hitsBlocked |= blocked >> b;
-          uint64_t d = demons >> b;
+        for (uint64_t rest = blocked; rest; rest &= rest - 1) {
+          hitsBlocked |= type.mirror >> (63 - std::countr_zero(rest));
+        }
+        for (uint64_t rest = demons; rest; rest &= rest - 1) {
+          const uint64_t d = type.mirror >> (63 - std::countr_zero(rest));
           twoDemons |= oneDemon & d;
           oneDemon |= d;
         }
@@ -163,6 +210,11 @@ SolveResult LevelSolver::Solve(int maxSolutions, bool keep, uint64_t nodeLimit) 
 
   if (_types.size() > 64) {
     result.aborted = true;
+    _result = nullptr;
+    return result;
+  }
+  if (!keep) {
+    CountAll(result);
     _result = nullptr;
     return result;
   }
@@ -239,6 +291,84 @@ void LevelSolver::Search(uint64_t l1, uint64_t l2, uint64_t l3, int sticky, int 
       if (_stop) return;
     }
   }
+}
+
+// The counting search: plain arrays, the lowest open cell first. There every placement
+// covering the cell has its lowest box on it (all cells below are done), so each shape has at
+// most one candidate: anchored at the cell minus the shape's lowest box.
+struct LevelSolver::Counter {
+  struct Shape {
+    uint64_t shape;
+    uint64_t lowValid;  // valid anchors moved to the cell of the shape's lowest box
+    int low;            // the shape's lowest box
+    int count;          // copies still in the tray
+  };
+  std::array<Shape, 64> shapes;
+  uint64_t available, nodes, limit;
+  int solutions, maxSolutions;
+  bool aborted;
+};
+
+void LevelSolver::CountAll(SolveResult& result) {
+  Counter c;
+  const size_t n = _types.size();
+  for (size_t t = 0; t < n; ++t) {
+    Counter::Shape& shape = c.shapes[t];
+    shape.shape = _types[t].shape;
+    shape.low = shape.shape != 0 ? std::countr_zero(shape.shape) : 0;
+    // The lowest box lies in the shape's row 0, so no anchor moves beyond bit 63.
+    shape.lowValid = _types[t].valid << shape.low;
+  }
+  c.nodes = 0;
+  c.limit = _nodeLimit != 0 ? _nodeLimit : ~uint64_t{0};
+  c.solutions = 0;
+  c.maxSolutions = _maxSolutions;
+  c.aborted = false;
+  auto run = [&](int leftOutType) {
+    c.available = 0;
+    for (size_t t = 0; t < n; ++t) {
+      c.shapes[t].count = _types[t].copies - (static_cast<int>(t) == leftOutType ? 1 : 0);
+      if (c.shapes[t].count > 0 && _types[t].valid != 0) c.available |= uint64_t{1} << t;
+    }
+    return Count(c, _need1, _need2, _need3, -1, 0);
+  };
+  if (_total == _needed) {
+    run(-1);
+  } else if (_total > _needed) {
+    for (size_t t = 0; t < n; ++t) {
+      if (_types[t].boxes == _total - _needed && run(static_cast<int>(t))) break;
+    }
+  }
+  result.solutions = c.solutions;
+  result.nodes = c.nodes;
+  result.aborted = c.aborted;
+}
+
+// True when the search is to stop. A cell that still needs covers after the previous
+// placement stays the lowest; its further coverers come from that shape on, so one set of
+// coverers is not found again in another order.
+bool LevelSolver::Count(Counter& c, uint64_t l1, uint64_t l2, uint64_t l3, int previousCell,
+                        int previousType) {
+  if (l1 == 0) return ++c.solutions == c.maxSolutions;
+  const int cell = std::countr_zero(l1);
+  uint64_t rest = c.available;
+  if (cell == previousCell) rest = rest >> previousType << previousType;
+  for (; rest; rest &= rest - 1) {
+    const int t = std::countr_zero(rest);
+    Counter::Shape& shape = c.shapes[static_cast<size_t>(t)];
+    if (((shape.lowValid >> cell) & 1) == 0) continue;
+    const uint64_t m = shape.shape << (cell - shape.low);
+    if ((m & ~l1) != 0) continue;
+    if (++c.nodes > c.limit) {
+      c.aborted = true;
+      return true;
+    }
+    if (--shape.count == 0) c.available &= ~(uint64_t{1} << t);
+    const bool stop = Count(c, (l1 & ~m) | (l2 & m), (l2 & ~m) | (l3 & m), l3 & ~m, cell, t);
+    if (shape.count++ == 0) c.available |= uint64_t{1} << t;
+    if (stop) return true;
+  }
+  return false;
 }
 
 void LevelSolver::Record() {

@@ -72,7 +72,8 @@ class LevelSolver {
 
   // Searches until `maxSolutions` are found (0 = all) or `nodeLimit` placements were tried
   // (0 = none). Solutions are kept when `keep`. A level with more than 64 piece shapes is
-  // not searched (aborted).
+  // not searched (aborted). Without `keep` only counts are wanted: the counting search fills
+  // the lowest open cell first (CellChoice::Lowest), whatever choice the solver was made with.
   SolveResult Solve(int maxSolutions, bool keep = true, uint64_t nodeLimit = 0);
 
   // Effort of a plain search over all arrangements, as a player tries them: pieces
@@ -107,6 +108,10 @@ class LevelSolver {
 
   void Build(const Level& level);
   void Search(uint64_t l1, uint64_t l2, uint64_t l3, int sticky, int from);
+  struct Counter;
+  static bool Count(Counter& c, uint64_t l1, uint64_t l2, uint64_t l3, int previousCell,
+                    int previousType);
+  void CountAll(SolveResult& result);
   void Record();
   void Arrange(uint64_t l1, uint64_t l2, uint64_t l3, size_t slot, int from);
   int ChooseCell(uint64_t l1) const;
