@@ -135,10 +135,10 @@ void LevelSolver::Build(const Level& level) {
   const uint64_t board = Rectangle(_columns, _rows);
   byCode[0] = board & ~(byCode[1] | byCode[2] | byCode[3] | byCode[4] | byCode[5] | byCode[6]);
   auto code = [&](CharacterType t) { return byCode[static_cast<size_t>(t)]; };
-  const uint64_t blocked = code(CharacterType::Human) | code(CharacterType::Obstacle);
-  const uint64_t demons = code(CharacterType::Pawn) | code(CharacterType::Bishop) |
-                          code(CharacterType::Knight) | code(CharacterType::King);
-  _need1 = code(CharacterType::Empty) | demons;
+  _blocked = code(CharacterType::Human) | code(CharacterType::Obstacle);
+  _demons = code(CharacterType::Pawn) | code(CharacterType::Bishop) | code(CharacterType::Knight) |
+            code(CharacterType::King);
+  _need1 = code(CharacterType::Empty) | _demons;
   _need2 = code(CharacterType::Bishop) | code(CharacterType::Knight);
   _need3 = code(CharacterType::Knight);
   _needed = Popcount(_need1) + Popcount(_need2) + Popcount(_need3);
@@ -163,26 +163,34 @@ void LevelSolver::Build(const Level& level) {
       type.width = s.width;
       type.height = s.height;
       type.fits = s.fits;
-      type.mirror = Reversed(s.mask);
-      // Anchors where the piece lies on the board, off every Human and Obstacle and over at
-      // most one demon (a drop strikes one demon only). The anchors that put some box on
-      // cell c are mirror >> (63 - c); the board's range masks anchors that wrap a row.
-      if (s.fits && s.width <= _columns && s.height <= _rows) {
-        const uint64_t inBounds = Rectangle(_columns - s.width + 1, _rows - s.height + 1);
-        uint64_t hitsBlocked = 0, oneDemon = 0, twoDemons = 0;
-        for (uint64_t rest = blocked; rest; rest &= rest - 1) {
-          hitsBlocked |= type.mirror >> (63 - std::countr_zero(rest));
-        }
-        for (uint64_t rest = demons; rest; rest &= rest - 1) {
-          const uint64_t d = type.mirror >> (63 - std::countr_zero(rest));
-          twoDemons |= oneDemon & d;
-          oneDemon |= d;
-        }
-        type.valid = inBounds & ~hitsBlocked & ~twoDemons;
-      }
+      type.inBounds = s.fits && s.width <= _columns && s.height <= _rows
+                          ? Rectangle(_columns - s.width + 1, _rows - s.height + 1)
+                          : 0;
     }
     _types[t].copies += 1;
     _pieces[k].type = static_cast<int>(t);
+  }
+}
+
+void LevelSolver::Place() {
+  if (_placed) return;
+  _placed = true;
+  for (size_t t = 0; t < _types.size(); ++t) {
+    Type& type = _types[t];
+    type.mirror = Reversed(type.shape);
+    // Anchors where the piece lies on the board, off every Human and Obstacle and over at
+    // most one demon (a drop strikes one demon only). The anchors that put some box on cell
+    // c are mirror >> (63 - c); the board's range masks anchors that wrap a row.
+    uint64_t hitsBlocked = 0, oneDemon = 0, twoDemons = 0;
+    for (uint64_t rest = _blocked; rest; rest &= rest - 1) {
+      hitsBlocked |= type.mirror >> (63 - std::countr_zero(rest));
+    }
+    for (uint64_t rest = _demons; rest; rest &= rest - 1) {
+      const uint64_t d = type.mirror >> (63 - std::countr_zero(rest));
+      twoDemons |= oneDemon & d;
+      oneDemon |= d;
+    }
+    type.valid = type.inBounds & ~hitsBlocked & ~twoDemons;
   }
 }
 
@@ -218,6 +226,7 @@ SolveResult LevelSolver::Solve(int maxSolutions, bool keep, uint64_t nodeLimit) 
     _result = nullptr;
     return result;
   }
+  Place();
   auto run = [&](int leftOutType) {
     _available = 0;
     for (size_t t = 0; t < _types.size(); ++t) {
@@ -293,32 +302,88 @@ void LevelSolver::Search(uint64_t l1, uint64_t l2, uint64_t l3, int sticky, int 
   }
 }
 
+namespace {
+
 // The counting search: plain arrays, the lowest open cell first. There every placement
 // covering the cell has its lowest box on it (all cells below are done), so each shape has at
-// most one candidate: anchored at the cell minus the shape's lowest box.
-struct LevelSolver::Counter {
-  struct Shape {
-    uint64_t shape;
-    uint64_t lowValid;  // valid anchors moved to the cell of the shape's lowest box
-    int low;            // the shape's lowest box
-    int count;          // copies still in the tray
-  };
-  std::array<Shape, 64> shapes;
+// most one candidate: anchored at the cell minus the shape's lowest box. Needing a cover, the
+// cells a placement takes are off every Human and Obstacle; over two demons it is refused.
+struct Counter {
+  std::array<uint64_t, 64> shape;
+  std::array<uint64_t, 64> lowValid;  // anchors on the board moved to the lowest box's cell
+  std::array<int, 64> low;            // the shape's lowest box
+  std::array<int, 64> count;          // copies still in the tray
+  uint64_t demons;                    // demon cells when there are two or more, else 0
   uint64_t available, nodes, limit;
   int solutions, maxSolutions;
   bool aborted;
 };
 
+// True when the search is to stop. On a board where every cell needs one cover.
+bool CountSingle(Counter& c, uint64_t l1) {
+  if (l1 == 0) return ++c.solutions == c.maxSolutions;
+  const int cell = std::countr_zero(l1);
+  for (uint64_t rest = c.available; rest; rest &= rest - 1) {
+    const auto t = static_cast<size_t>(std::countr_zero(rest));
+    if (((c.lowValid[t] >> cell) & 1) == 0) continue;
+    const uint64_t m = c.shape[t] << (cell - c.low[t]);
+    if ((m & ~l1) != 0) continue;
+    if (const uint64_t demons = m & c.demons; (demons & (demons - 1)) != 0) continue;
+    if (++c.nodes > c.limit) {
+      c.aborted = true;
+      return true;
+    }
+    const uint64_t bit = uint64_t{1} << t;
+    if (--c.count[t] == 0) c.available &= ~bit;
+    const bool stop = CountSingle(c, l1 & ~m);
+    if (c.count[t]++ == 0) c.available |= bit;
+    if (stop) return true;
+  }
+  return false;
+}
+
+// The same with cells needing up to three covers. A cell that still needs covers after the
+// previous placement stays the lowest; its further coverers come from that shape on, so one
+// set of coverers is not found again in another order.
+bool CountMulti(Counter& c, uint64_t l1, uint64_t l2, uint64_t l3, int previousCell,
+                int previousType) {
+  if (l1 == 0) return ++c.solutions == c.maxSolutions;
+  const int cell = std::countr_zero(l1);
+  uint64_t rest = c.available;
+  if (cell == previousCell) rest = rest >> previousType << previousType;
+  for (; rest; rest &= rest - 1) {
+    const int t = std::countr_zero(rest);
+    const auto ti = static_cast<size_t>(t);
+    if (((c.lowValid[ti] >> cell) & 1) == 0) continue;
+    const uint64_t m = c.shape[ti] << (cell - c.low[ti]);
+    if ((m & ~l1) != 0) continue;
+    if (const uint64_t demons = m & c.demons; (demons & (demons - 1)) != 0) continue;
+    if (++c.nodes > c.limit) {
+      c.aborted = true;
+      return true;
+    }
+    const uint64_t bit = uint64_t{1} << t;
+    if (--c.count[ti] == 0) c.available &= ~bit;
+    const bool stop = CountMulti(c, (l1 & ~m) | (l2 & m), (l2 & ~m) | (l3 & m), l3 & ~m, cell, t);
+    if (c.count[ti]++ == 0) c.available |= bit;
+    if (stop) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void LevelSolver::CountAll(SolveResult& result) {
   Counter c;
   const size_t n = _types.size();
   for (size_t t = 0; t < n; ++t) {
-    Counter::Shape& shape = c.shapes[t];
-    shape.shape = _types[t].shape;
-    shape.low = shape.shape != 0 ? std::countr_zero(shape.shape) : 0;
+    const uint64_t shape = _types[t].shape;
+    c.shape[t] = shape;
+    c.low[t] = shape != 0 ? std::countr_zero(shape) : 0;
     // The lowest box lies in the shape's row 0, so no anchor moves beyond bit 63.
-    shape.lowValid = _types[t].valid << shape.low;
+    c.lowValid[t] = _types[t].inBounds << c.low[t];
   }
+  c.demons = (_demons & (_demons - 1)) != 0 ? _demons : 0;
   c.nodes = 0;
   c.limit = _nodeLimit != 0 ? _nodeLimit : ~uint64_t{0};
   c.solutions = 0;
@@ -327,10 +392,10 @@ void LevelSolver::CountAll(SolveResult& result) {
   auto run = [&](int leftOutType) {
     c.available = 0;
     for (size_t t = 0; t < n; ++t) {
-      c.shapes[t].count = _types[t].copies - (static_cast<int>(t) == leftOutType ? 1 : 0);
-      if (c.shapes[t].count > 0 && _types[t].valid != 0) c.available |= uint64_t{1} << t;
+      c.count[t] = _types[t].copies - (static_cast<int>(t) == leftOutType ? 1 : 0);
+      if (c.count[t] > 0 && _types[t].inBounds != 0) c.available |= uint64_t{1} << t;
     }
-    return Count(c, _need1, _need2, _need3, -1, 0);
+    return _need2 == 0 ? CountSingle(c, _need1) : CountMulti(c, _need1, _need2, _need3, -1, 0);
   };
   if (_total == _needed) {
     run(-1);
@@ -342,33 +407,6 @@ void LevelSolver::CountAll(SolveResult& result) {
   result.solutions = c.solutions;
   result.nodes = c.nodes;
   result.aborted = c.aborted;
-}
-
-// True when the search is to stop. A cell that still needs covers after the previous
-// placement stays the lowest; its further coverers come from that shape on, so one set of
-// coverers is not found again in another order.
-bool LevelSolver::Count(Counter& c, uint64_t l1, uint64_t l2, uint64_t l3, int previousCell,
-                        int previousType) {
-  if (l1 == 0) return ++c.solutions == c.maxSolutions;
-  const int cell = std::countr_zero(l1);
-  uint64_t rest = c.available;
-  if (cell == previousCell) rest = rest >> previousType << previousType;
-  for (; rest; rest &= rest - 1) {
-    const int t = std::countr_zero(rest);
-    Counter::Shape& shape = c.shapes[static_cast<size_t>(t)];
-    if (((shape.lowValid >> cell) & 1) == 0) continue;
-    const uint64_t m = shape.shape << (cell - shape.low);
-    if ((m & ~l1) != 0) continue;
-    if (++c.nodes > c.limit) {
-      c.aborted = true;
-      return true;
-    }
-    if (--shape.count == 0) c.available &= ~(uint64_t{1} << t);
-    const bool stop = Count(c, (l1 & ~m) | (l2 & m), (l2 & ~m) | (l3 & m), l3 & ~m, cell, t);
-    if (shape.count++ == 0) c.available |= uint64_t{1} << t;
-    if (stop) return true;
-  }
-  return false;
 }
 
 void LevelSolver::Record() {
@@ -402,6 +440,7 @@ void LevelSolver::Record() {
 }
 
 uint64_t LevelSolver::ArrangementEffort(uint64_t nodeLimit) {
+  Place();
   SolveResult result;
   _result = &result;
   _nodeLimit = nodeLimit;
