@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <bit>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zk {
 
 namespace {
@@ -22,6 +26,25 @@ constexpr int Popcount(uint64_t x) {
   return static_cast<int>((x * 0x0101010101010101ull) >> 56);
 }
 
+// Bit c set where v[c] == value, for the first `n` (at most 8) entries.
+uint64_t RowEquals(const int* v, int n, int value) {
+#if defined(__SSE2__)
+  if (n >= 4) {
+    // Two windows of four: the first four entries and the last four (they may overlap).
+    const __m128i wanted = _mm_set1_epi32(value);
+    auto four = [&](const int* p) {
+      const __m128i equal =
+          _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), wanted);
+      return static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(equal)));
+    };
+    return four(v) | four(v + n - 4) << (n - 4);
+  }
+#endif
+  uint64_t bits = 0;
+  for (int c = 0; c < n; ++c) bits |= uint64_t{v[c] == value} << c;
+  return bits;
+}
+
 // Boxes of a matrix as a mask at bit r * 8 + c, shifted so the lowest row and column are 0.
 struct Shape {
   uint64_t mask = 0;
@@ -38,37 +61,7 @@ Shape ShapeOf(const PieceMatrix& m) {
     const int* v = m[r].data();
     const size_t cols = m[r].size();
     if (r < 8 && cols <= 8) {
-      uint64_t bits = 0;
-      auto box = [&](int c) { bits |= uint64_t{v[c] == 1} << c; };
-      switch (cols) {
-        case 8:
-          box(7);
-          [[fallthrough]];
-        case 7:
-          box(6);
-          [[fallthrough]];
-        case 6:
-          box(5);
-          [[fallthrough]];
-        case 5:
-          box(4);
-          [[fallthrough]];
-        case 4:
-          box(3);
-          [[fallthrough]];
-        case 3:
-          box(2);
-          [[fallthrough]];
-        case 2:
-          box(1);
-          [[fallthrough]];
-        case 1:
-          box(0);
-          [[fallthrough]];
-        default:
-          break;
-      }
-      raw |= bits << (r * 8);
+      raw |= RowEquals(v, static_cast<int>(cols), 1) << (r * 8);
       continue;
     }
     for (size_t c = 0; c < cols; ++c) {
@@ -127,7 +120,9 @@ void LevelSolver::Build(const Level& level) {
     const std::vector<int>& row = level.characters[static_cast<size_t>(y)];
     const int* v = row.data();
     const int stored = std::min(_columns, static_cast<int>(row.size()));
-    for (int x = 0; x < stored; ++x) {
+    uint64_t figures = ~RowEquals(v, stored, 0) & ((uint64_t{1} << stored) - 1);
+    for (; figures; figures &= figures - 1) {
+      const int x = std::countr_zero(figures);
       const auto code = static_cast<unsigned>(v[x]);
       byCode[code < kCharacterTypeCount ? code : 0] |= Bit(x, y);
     }
@@ -309,9 +304,8 @@ namespace {
 // most one candidate: anchored at the cell minus the shape's lowest box. Needing a cover, the
 // cells a placement takes are off every Human and Obstacle; over two demons it is refused.
 struct Counter {
-  std::array<uint64_t, 64> shape;
+  std::array<uint64_t, 64> shape;     // moved so that the lowest box is at bit 0
   std::array<uint64_t, 64> lowValid;  // anchors on the board moved to the lowest box's cell
-  std::array<int, 64> low;            // the shape's lowest box
   std::array<int, 64> count;          // copies still in the tray
   uint64_t demons;                    // demon cells when there are two or more, else 0
   uint64_t available, nodes, limit;
@@ -319,15 +313,35 @@ struct Counter {
   bool aborted;
 };
 
-// True when the search is to stop. On a board where every cell needs one cover.
+// True when the search is to stop. On a board where every cell needs one cover, with one
+// copy of every shape: `available` holds the shapes still in the tray.
+bool CountDistinct(Counter& c, uint64_t l1, uint64_t available) {
+  if (l1 == 0) return ++c.solutions == c.maxSolutions;
+  const int cell = std::countr_zero(l1);
+  const uint64_t open = l1 >> cell;  // the cells below are covered
+  for (uint64_t rest = available; rest; rest &= rest - 1) {
+    const auto t = static_cast<size_t>(std::countr_zero(rest));
+    if (((c.lowValid[t] >> cell) & 1) == 0 || (c.shape[t] & ~open) != 0) continue;
+    const uint64_t m = c.shape[t] << cell;
+    if (const uint64_t demons = m & c.demons; (demons & (demons - 1)) != 0) continue;
+    if (++c.nodes > c.limit) {
+      c.aborted = true;
+      return true;
+    }
+    if (CountDistinct(c, l1 & ~m, available & ~(uint64_t{1} << t))) return true;
+  }
+  return false;
+}
+
+// The same with several copies of a shape.
 bool CountSingle(Counter& c, uint64_t l1) {
   if (l1 == 0) return ++c.solutions == c.maxSolutions;
   const int cell = std::countr_zero(l1);
+  const uint64_t open = l1 >> cell;  // the cells below are covered
   for (uint64_t rest = c.available; rest; rest &= rest - 1) {
     const auto t = static_cast<size_t>(std::countr_zero(rest));
-    if (((c.lowValid[t] >> cell) & 1) == 0) continue;
-    const uint64_t m = c.shape[t] << (cell - c.low[t]);
-    if ((m & ~l1) != 0) continue;
+    if (((c.lowValid[t] >> cell) & 1) == 0 || (c.shape[t] & ~open) != 0) continue;
+    const uint64_t m = c.shape[t] << cell;
     if (const uint64_t demons = m & c.demons; (demons & (demons - 1)) != 0) continue;
     if (++c.nodes > c.limit) {
       c.aborted = true;
@@ -349,14 +363,14 @@ bool CountMulti(Counter& c, uint64_t l1, uint64_t l2, uint64_t l3, int previousC
                 int previousType) {
   if (l1 == 0) return ++c.solutions == c.maxSolutions;
   const int cell = std::countr_zero(l1);
+  const uint64_t open = l1 >> cell;  // the cells below are covered
   uint64_t rest = c.available;
   if (cell == previousCell) rest = rest >> previousType << previousType;
   for (; rest; rest &= rest - 1) {
     const int t = std::countr_zero(rest);
     const auto ti = static_cast<size_t>(t);
-    if (((c.lowValid[ti] >> cell) & 1) == 0) continue;
-    const uint64_t m = c.shape[ti] << (cell - c.low[ti]);
-    if ((m & ~l1) != 0) continue;
+    if (((c.lowValid[ti] >> cell) & 1) == 0 || (c.shape[ti] & ~open) != 0) continue;
+    const uint64_t m = c.shape[ti] << cell;
     if (const uint64_t demons = m & c.demons; (demons & (demons - 1)) != 0) continue;
     if (++c.nodes > c.limit) {
       c.aborted = true;
@@ -378,10 +392,10 @@ void LevelSolver::CountAll(SolveResult& result) {
   const size_t n = _types.size();
   for (size_t t = 0; t < n; ++t) {
     const uint64_t shape = _types[t].shape;
-    c.shape[t] = shape;
-    c.low[t] = shape != 0 ? std::countr_zero(shape) : 0;
+    const int low = shape != 0 ? std::countr_zero(shape) : 0;
+    c.shape[t] = shape >> low;
     // The lowest box lies in the shape's row 0, so no anchor moves beyond bit 63.
-    c.lowValid[t] = _types[t].inBounds << c.low[t];
+    c.lowValid[t] = _types[t].inBounds << low;
   }
   c.demons = (_demons & (_demons - 1)) != 0 ? _demons : 0;
   c.nodes = 0;
@@ -391,11 +405,14 @@ void LevelSolver::CountAll(SolveResult& result) {
   c.aborted = false;
   auto run = [&](int leftOutType) {
     c.available = 0;
+    bool distinct = true;
     for (size_t t = 0; t < n; ++t) {
       c.count[t] = _types[t].copies - (static_cast<int>(t) == leftOutType ? 1 : 0);
       if (c.count[t] > 0 && _types[t].inBounds != 0) c.available |= uint64_t{1} << t;
+      distinct &= c.count[t] <= 1;
     }
-    return _need2 == 0 ? CountSingle(c, _need1) : CountMulti(c, _need1, _need2, _need3, -1, 0);
+    if (_need2 != 0) return CountMulti(c, _need1, _need2, _need3, -1, 0);
+    return distinct ? CountDistinct(c, _need1, c.available) : CountSingle(c, _need1);
   };
   if (_total == _needed) {
     run(-1);
