@@ -52,7 +52,7 @@ struct Shape {
   bool fits = false;  // some box, and within 8 x 8 once shifted
 };
 
-Shape ShapeOf(const PieceMatrix& m) {
+[[gnu::always_inline]] inline Shape ShapeOf(const PieceMatrix& m) {
   Shape s;
   uint64_t raw = 0;
   int far = 0;  // boxes beyond row or column 7
@@ -146,12 +146,18 @@ void LevelSolver::Build(const Level& level) {
     _total += s.boxes;
     _pieces[k].minC = s.minC;
     _pieces[k].minR = s.minR;
+    // A fitting shape's mask is never 0, an unfitting type's always: pieces without a box
+    // are one type, pieces too large for any board each their own.
+    const size_t types = _types.size();
     size_t t = 0;
-    while (t < _types.size() && !(_types[t].fits && s.fits && _types[t].shape == s.mask) &&
-           !(!_types[t].fits && !s.fits && _types[t].boxes == s.boxes && s.boxes == 0)) {
-      ++t;
+    if (s.fits) {
+      while (t < types && _types[t].shape != s.mask) ++t;
+    } else if (s.boxes == 0) {
+      while (t < types && (_types[t].fits || _types[t].boxes != 0)) ++t;
+    } else {
+      t = types;
     }
-    if (t == _types.size()) {
+    if (t == types) {
       Type& type = _types.emplace_back();
       type.shape = s.mask;
       type.boxes = s.boxes;
@@ -317,20 +323,44 @@ struct Counter {
 // copy of every shape: `available` holds the shapes still in the tray.
 bool CountDistinct(Counter& c, uint64_t l1, uint64_t available) {
   if (l1 == 0) return ++c.solutions == c.maxSolutions;
-  const int cell = std::countr_zero(l1);
-  const uint64_t open = l1 >> cell;  // the cells below are covered
-  for (uint64_t rest = available; rest; rest &= rest - 1) {
-    const auto t = static_cast<size_t>(std::countr_zero(rest));
-    if (((c.lowValid[t] >> cell) & 1) == 0 || (c.shape[t] & ~open) != 0) continue;
-    const uint64_t m = c.shape[t] << cell;
-    if (const uint64_t demons = m & c.demons; (demons & (demons - 1)) != 0) continue;
-    if (++c.nodes > c.limit) {
-      c.aborted = true;
-      return true;
+  // Depth first without calls: a frame per placed piece holds the state to come back to.
+  struct Frame {
+    uint64_t l1, available, rest;
+  };
+  std::array<Frame, 64> stack;
+  size_t depth = 0;
+  uint64_t rest = available;
+  for (;;) {
+    const int cell = std::countr_zero(l1);
+    const uint64_t open = l1 >> cell;  // the cells below are covered
+    for (; rest; rest &= rest - 1) {
+      const auto t = static_cast<size_t>(std::countr_zero(rest));
+      if (((c.lowValid[t] >> cell) & 1) == 0 || (c.shape[t] & ~open) != 0) continue;
+      const uint64_t m = c.shape[t] << cell;
+      if (const uint64_t demons = m & c.demons; (demons & (demons - 1)) != 0) continue;
+      if (++c.nodes > c.limit) {
+        c.aborted = true;
+        return true;
+      }
+      if (l1 == m) {
+        if (++c.solutions == c.maxSolutions) return true;
+        continue;
+      }
+      stack[depth++] = {l1, available, rest & (rest - 1)};
+      l1 &= ~m;
+      available &= ~(uint64_t{1} << t);
+      break;
     }
-    if (CountDistinct(c, l1 & ~m, available & ~(uint64_t{1} << t))) return true;
+    if (rest != 0) {
+      rest = available;  // one level down
+      continue;
+    }
+    if (depth == 0) return false;
+    const Frame& back = stack[--depth];
+    l1 = back.l1;
+    available = back.available;
+    rest = back.rest;
   }
-  return false;
 }
 
 // The same with several copies of a shape.
