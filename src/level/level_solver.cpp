@@ -29,20 +29,26 @@ constexpr int Popcount(uint64_t x) {
 // Bit c set where v[c] == value, for the first `n` (at most 8) entries.
 uint64_t RowEquals(const int* v, int n, int value) {
 #if defined(__SSE2__)
-  if (n >= 4) {
-    // Two windows of four: the first four entries and the last four (they may overlap).
-    const __m128i wanted = _mm_set1_epi32(value);
-    auto four = [&](const int* p) {
-      const __m128i equal =
-          _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), wanted);
-      return static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(equal)));
-    };
-    return four(v) | four(v + n - 4) << (n - 4);
-  }
-#endif
+  // Windows of four (or two) entries: the first ones and the last ones, which may overlap.
+  const __m128i wanted = _mm_set1_epi32(value);
+  auto equal = [&](__m128i entries) {
+    return static_cast<uint64_t>(
+        _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(entries, wanted))));
+  };
+  auto four = [&](const int* p) {
+    return equal(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  };
+  auto two = [&](const int* p) {
+    return equal(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))) & 3;
+  };
+  if (n >= 4) return four(v) | four(v + n - 4) << (n - 4);
+  if (n >= 2) return two(v) | two(v + n - 2) << (n - 2);
+  return n == 1 && v[0] == value ? 1 : 0;
+#else
   uint64_t bits = 0;
   for (int c = 0; c < n; ++c) bits |= uint64_t{v[c] == value} << c;
   return bits;
+#endif
 }
 
 // Boxes of a matrix as a mask at bit r * 8 + c, shifted so the lowest row and column are 0.
@@ -141,6 +147,7 @@ void LevelSolver::Build(const Level& level) {
   // Pieces of one shape are one type with several copies.
   const size_t n = level.pieces.size();
   _pieces.resize(n);
+  uint64_t seen = 0;  // hash bits of the fitting shapes so far
   for (size_t k = 0; k < n; ++k) {
     Shape s = ShapeOf(level.pieces[k]);
     _total += s.boxes;
@@ -151,6 +158,12 @@ void LevelSolver::Build(const Level& level) {
     const size_t types = _types.size();
     size_t t = 0;
     if (s.fits) {
+      // A shape whose hash bit is not yet taken is new (most are).
+      const uint64_t hash = uint64_t{1} << ((s.mask * 0x9E3779B97F4A7C15ull) >> 58);
+      if ((seen & hash) == 0) {
+        seen |= hash;
+        t = types;
+      }
       while (t < types && _types[t].shape != s.mask) ++t;
     } else if (s.boxes == 0) {
       while (t < types && (_types[t].fits || _types[t].boxes != 0)) ++t;
@@ -335,7 +348,7 @@ bool CountDistinct(Counter& c, uint64_t l1, uint64_t available) {
     const uint64_t open = l1 >> cell;  // the cells below are covered
     for (; rest; rest &= rest - 1) {
       const auto t = static_cast<size_t>(std::countr_zero(rest));
-      if (((c.lowValid[t] >> cell) & 1) == 0 || (c.shape[t] & ~open) != 0) continue;
+      if ((c.shape[t] & ~open) != 0 || ((c.lowValid[t] >> cell) & 1) == 0) continue;
       const uint64_t m = c.shape[t] << cell;
       if (const uint64_t demons = m & c.demons; (demons & (demons - 1)) != 0) continue;
       if (++c.nodes > c.limit) {
@@ -370,7 +383,7 @@ bool CountSingle(Counter& c, uint64_t l1) {
   const uint64_t open = l1 >> cell;  // the cells below are covered
   for (uint64_t rest = c.available; rest; rest &= rest - 1) {
     const auto t = static_cast<size_t>(std::countr_zero(rest));
-    if (((c.lowValid[t] >> cell) & 1) == 0 || (c.shape[t] & ~open) != 0) continue;
+    if ((c.shape[t] & ~open) != 0 || ((c.lowValid[t] >> cell) & 1) == 0) continue;
     const uint64_t m = c.shape[t] << cell;
     if (const uint64_t demons = m & c.demons; (demons & (demons - 1)) != 0) continue;
     if (++c.nodes > c.limit) {
@@ -399,7 +412,7 @@ bool CountMulti(Counter& c, uint64_t l1, uint64_t l2, uint64_t l3, int previousC
   for (; rest; rest &= rest - 1) {
     const int t = std::countr_zero(rest);
     const auto ti = static_cast<size_t>(t);
-    if (((c.lowValid[ti] >> cell) & 1) == 0 || (c.shape[ti] & ~open) != 0) continue;
+    if ((c.shape[ti] & ~open) != 0 || ((c.lowValid[ti] >> cell) & 1) == 0) continue;
     const uint64_t m = c.shape[ti] << cell;
     if (const uint64_t demons = m & c.demons; (demons & (demons - 1)) != 0) continue;
     if (++c.nodes > c.limit) {
