@@ -27,7 +27,7 @@ constexpr int Popcount(uint64_t x) {
 }
 
 // Bit c set where v[c] == value, for the first `n` (at most 8) entries.
-uint64_t RowEquals(const int* v, int n, int value) {
+[[gnu::always_inline]] inline uint64_t RowEquals(const int* v, int n, int value) {
 #if defined(__SSE2__)
   // Windows of four (or two) entries: the first ones and the last ones, which may overlap.
   const __m128i wanted = _mm_set1_epi32(value);
