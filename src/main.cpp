@@ -16,6 +16,7 @@
 #include "platform/host/headless_backend.h"
 #include "platform/host/host.h"
 #include "platform/host/sdl_backend.h"
+#include "platform/host/window_state.h"
 #include "platform/services/cloud_account.h"
 #include "platform/services/cloud_saves.h"
 #include "platform/services/device.h"
@@ -112,6 +113,11 @@ int main(int argc, char** argv) {
     zk::SdlBackendOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
+    windowOptions.sizeGiven = options.sizeGiven;
+    if (auto file = zk::DataFolder::PathOf(zk::kWindowPlacementFile))
+      windowOptions.placementFile = *file;
+    if (auto assets = zk::AssetFolder::Dir())
+      windowOptions.iconFile = (*assets / "icons" / "zirka_128.png").string();
     std::string error;
     backend = zk::SdlBackend::Create(windowOptions, &error);
     if (!backend) {

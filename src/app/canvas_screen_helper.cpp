@@ -1,6 +1,8 @@
 // Interface margins for tall screens.
 #include "app/canvas_screen_helper.h"
 
+#include <algorithm>
+
 #include "app/game_controller.h"
 #include "platform/core/viewport.h"
 #include "platform/draw/shape.h"
@@ -19,7 +21,43 @@ CanvasScreenHelper::CanvasScreenHelper(std::string name) : Node(std::move(name))
 }
 
 void CanvasScreenHelper::Start() {
+  if (Host* host = Host::Current()) _canvasHeight = host->GetViewport().CanvasHeight();
+  for (Shape* s : fillObjects) _fillPads.push_back(s ? s->desc.size.y - std::max(1920.f, _canvasHeight) : 0);
   if (isLargeScreen) ApplyMargins();
+  _started = true;
+}
+
+void CanvasScreenHelper::OnEnable() {
+  if (Host* host = Host::Current()) {
+    _viewport = host->OnViewportChanged.SubscribeScoped([this](const Viewport& vp) {
+      if (_started) Relayout(vp);
+    });
+  }
+}
+
+void CanvasScreenHelper::OnDisable() {
+  _viewport.Reset();
+}
+
+Vec2 CanvasScreenHelper::MarginsFor(const Viewport& vp) const {
+  if (!GameController::IsLargeScreen(vp.ScreenWidth(), vp.ScreenHeight())) return {0, 0};
+  const float extra = std::max(0.f, (vp.CanvasHeight() - kReferenceHeight) * 0.5f);
+  return {extra * marginShare, -extra * marginShare};
+}
+
+void CanvasScreenHelper::Relayout(const Viewport& vp) {
+  const Vec2 m = MarginsFor(vp);
+  isLargeScreen = GameController::IsLargeScreen(vp.ScreenWidth(), vp.ScreenHeight());
+  const float dTop = m.x - _appliedTop, dBottom = m.y - _appliedBottom;
+  _canvasHeight = vp.CanvasHeight();
+  for (size_t i = 0; i < fillObjects.size() && i < _fillPads.size(); ++i) {
+    if (fillObjects[i]) fillObjects[i]->desc.size.y = std::max(1920.f, _canvasHeight) + _fillPads[i];
+  }
+  if (dTop == 0 && dBottom == 0) return;
+  Move(dTop, dBottom);
+  marginTop = m.x;
+  marginBottom = m.y;
+  OnMarginsMoved.Raise(dTop, dBottom);
 }
 
 void CanvasScreenHelper::MoveEdges(Shape* shape, float top, float bottom) {
@@ -30,6 +68,12 @@ void CanvasScreenHelper::MoveEdges(Shape* shape, float top, float bottom) {
 }
 
 void CanvasScreenHelper::ApplyMargins() {
+  Move(marginTop, marginBottom);
+}
+
+void CanvasScreenHelper::Move(float marginTop, float marginBottom) {
+  _appliedTop += marginTop;
+  _appliedBottom += marginBottom;
   auto move = [](const std::vector<Node*>& nodes, float dy) {
     for (Node* n : nodes) {
       if (!n) continue;

@@ -1,6 +1,8 @@
 // The game controller: start-up sequence, position in the game, transitions, back key.
 #include "app/game_controller.h"
 
+#include <algorithm>
+
 #include "app/scene_controller.h"
 #include "app/startup_config.h"
 #include "app/startup_error_view.h"
@@ -123,6 +125,12 @@ bool GameController::IsLargeScreen(float width, float height) {
 Vec2 GameController::ScreenSize() {
   const Viewport vp = Host::CurrentViewport();
   return {vp.ScreenWidth(), vp.ScreenHeight()};
+}
+
+float GameController::CameraSizeFor(float width, float height) {
+  if (!IsLargeScreen(width, height)) return CamSize_Small;
+  const float aspect = width / height;
+  return std::max(CamSize_Large, CamSize_Large * 0.5f / aspect);
 }
 
 bool GameController::IsLargeScreen() const {
@@ -254,13 +262,24 @@ void GameController::Start() {
   Device::Shared().SetScreenSleep(false);
   videoHints = RemoteConfig::Shared().GetInt("defaultHints", 3);
   hintTime = RemoteConfig::Shared().GetFloat("hintTime", 60);
-  float camSize = IsLargeScreen() ? CamSize_Large : CamSize_Small;
+  const Vec2 screen = ScreenSize();
+  float camSize = CameraSizeFor(screen.x, screen.y);
   if (mainCamera) mainCamera->orthographicSize = camSize;
   orgCameraSize = camSize;
   _host = Host::Current();
   if (_host) {
+    // A resized window keeps the camera's choice what it would be at its new shape.
+    _viewportChanged = _host->OnViewportChanged.SubscribeScoped([this](const Viewport&) {
+      const Vec2 screen = ScreenSize();
+      const float size = CameraSizeFor(screen.x, screen.y);
+      if (mainCamera && mainCamera->orthographicSize == orgCameraSize)
+        mainCamera->orthographicSize = size;
+      orgCameraSize = size;
+    });
     _backKey = _host->OnKeyDown.SubscribeScoped([this](int32_t key) {
       if (key == Key::Back) HandleEscape(Device::Shared().IsScreenKeyboardShown());
+      // A gamepad's B steps back and stops at the menu: a player on a sofa does not quit by it.
+      if (key == Key::PadBack && !BackKeyTakers::Offer()) PressScreenBackButton();
       if (key == Key::Backspace && !Device::Shared().IsScreenKeyboardShown())
         PressScreenBackButton();
     });

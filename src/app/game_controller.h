@@ -31,6 +31,10 @@ class GameController : public Node {
   static constexpr float Default_3_2_Ratio = 0.6566667f;
   static constexpr float CamSize_Large = 5.45f;
   static constexpr float CamSize_Small = 4.9f;
+  // The camera size for a game screen: CamSize_Large on a large screen, else CamSize_Small;
+  // on a screen narrower than 1:2 (a tall desktop window) the size grows so the camera still
+  // shows as much width as a 1:2 screen does, and an 8-column board stays whole.
+  static float CameraSizeFor(float width, float height);
   static constexpr int DailyWorldIndex = 6;
   static constexpr int NumWorlds = 7;  // map worlds 0..5 and the daily world
   static constexpr const char* GameName = "Zirka";
@@ -196,6 +200,7 @@ class GameController : public Node {
 
   Host* _host = nullptr;
   Subscription _backKey;
+  Subscription _viewportChanged;
   Subscription _sceneRefused;
   Subscription _saveFailing;
   bool _saveNoticeShown = false;

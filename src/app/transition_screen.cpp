@@ -38,6 +38,15 @@ void TransitionScreen::Awake() {
   audioSource = std::make_unique<AudioSource>();
   SetupColor(_color);
   ApplyOpening(MaxSize);
+  if (Host* host = Host::Current())
+    _viewportChanged =
+        host->OnViewportChanged.SubscribeScoped([this](const Viewport& v) { FitViewport(v); });
+}
+
+void TransitionScreen::FitViewport(const Viewport& vp) {
+  const float was = MaxSize;
+  MaxSize = MaxSizeFor(vp.CanvasWidth(), vp.CanvasHeight());
+  if (!IsMoving()) ApplyOpening(_opening >= was ? MaxSize : _opening);
 }
 
 void TransitionScreen::SetupColor(Color color) {

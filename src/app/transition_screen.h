@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/audio/audio.h"
+#include "platform/core/event.h"
+#include "platform/core/viewport.h"
 #include "platform/draw/canvas.h"
 #include "platform/scene/tween.h"
 
@@ -65,6 +67,10 @@ class TransitionScreen : public Canvas {
   void Awake() override;
 
  private:
+  // A resized window changes MaxSize; a fully open circle stays fully open, a closed one
+  // keeps covering the whole screen.
+  void FitViewport(const Viewport& viewport);
+  Subscription _viewportChanged;
   void ApplyOpening(float size);
   void Stop();
   void SetInput(bool enabled);

@@ -3,71 +3,35 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "board/attack_box_ui.h"
 #include "board/battle_grid.h"
 #include "board/piece_block.h"
 #include "board/player_attack_controller.h"
+#include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/shape.h"
 #include "platform/host/host.h"
-#include "platform/input/gestures.h"
 #include "platform/input/key_takers.h"
 #include "platform/input/keys.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus_frame.h"
 
 namespace zk {
-
-// --- frame
-
-CursorFrame::CursorFrame(std::string name, float thickness, float glowPad)
-    : Node(std::move(name)), _thickness(thickness), _glowPad(glowPad) {
-  glow = AddChild<Shape>("Glow", ShapeDesc::RoundedRect({1, 1}, 0.1f), Color::White());
-  ring = AddChild<Shape>("Ring", ShapeDesc::RoundedRect({1, 1}, 0.1f), Color::White());
-  ring->desc.stroke = true;
-  ring->desc.thickness = thickness;
-}
-
-void CursorFrame::Frame(Vec2 size, float cornerRadius) {
-  ring->desc.size = size;
-  ring->desc.cornerRadius = cornerRadius;
-  glow->desc.size = size + Vec2(_glowPad * 2, _glowPad * 2);
-  glow->desc.cornerRadius = cornerRadius + _glowPad;
-}
-
-void CursorFrame::SetColor(Color color) {
-  // The frame is the world's colour lifted towards white, on a glow of the colour itself.
-  ring->color = Lerp(color, Color::White(), 0.45f).WithAlpha(1);
-  glow->color = color.WithAlpha(kGlowAlpha);
-}
-
-void CursorFrame::SetSorting(int layer, int order) {
-  glow->sortingLayer = ring->sortingLayer = layer;
-  glow->sortingOrder = order;
-  ring->sortingOrder = order + 1;
-}
-
-void CursorFrame::Update(float dt) {
-  _time += dt;
-  const float wave = std::sin(_time * 2 * std::numbers::pi_v<float> / kPulseSeconds);
-  const float s = 1 + kPulseScale * wave;
-  localScale = {s, s, 1};
-  ring->color.a = 0.8f + 0.2f * wave;
-  glow->color.a = kGlowAlpha * (0.75f + 0.25f * wave);
-}
 
 // --- cursor
 
 LevelCursor::LevelCursor(std::string name) : Node(std::move(name)) {
-  worldFrame = AddChild<CursorFrame>("WorldFrame", 0.07f, 0.08f);
-  worldFrame->SetSorting(SortingLayer("Effects"), kWorldOrder);
+  worldFrame = AddChild<FocusFrame>("WorldFrame");
   _canvas = AddChild<Canvas>("CursorCanvas", kCanvasOrder);
-  canvasFrame = _canvas->AddChild<CursorFrame>("CanvasFrame", 9.f, 12.f);
+  canvasFrame = _canvas->AddChild<FocusFrame>("CanvasFrame");
   worldFrame->SetActive(false);
   canvasFrame->SetActive(false);
-  SetColor(Color::White());
+}
+
+bool LevelCursor::IsShown() const {
+  return FocusFrame::KeysInUse();
 }
 
 void LevelCursor::SetColor(Color color) {
@@ -77,31 +41,18 @@ void LevelCursor::SetColor(Color color) {
 
 void LevelCursor::OnEnable() {
   _taker = KeyTakers::Add([this](int32_t key) { return TakeKey(key); });
-  if (GestureRecognizer* g = GestureRecognizer::Current()) {
-    _tap = g->OnTap.SubscribeScoped([this](Vec2) { Hide(); });
-    _dragStart = g->OnDragStart.SubscribeScoped([this](Vec2, Vec2) { Hide(); });
-    _longPress = g->OnLongPress.SubscribeScoped([this](Vec2) { Hide(); });
-  }
 }
 
 void LevelCursor::OnDisable() {
   _taker.Reset();
-  _tap.Reset();
-  _dragStart.Reset();
-  _longPress.Reset();
-}
-
-void LevelCursor::Hide() {
-  _shown = false;
-  worldFrame->SetActive(false);
-  canvasFrame->SetActive(false);
 }
 
 void LevelCursor::ResetPosition() {
   _area = Area::Tray;
   _slot = 0;
   _top = 0;
-  _cell = {0, 0};
+  // A piece taken from the tray first stands in the middle of the board.
+  _cell = grid ? BoardPos{grid->GetColumns() / 2, grid->GetRows() / 2} : BoardPos{0, 0};
 }
 
 bool LevelCursor::IsActive() const {
@@ -111,15 +62,15 @@ bool LevelCursor::IsActive() const {
   if (!events) return true;
   if (!events->IsEnabled()) return false;  // a screen change is under way
   // A panel on top: its backdrop would take a tap on the board.
-  return events->ButtonAt(input->CellWindowPosition(ClampCell({grid->GetColumns() / 2,
-                                                               grid->GetRows() / 2}))) == nullptr;
+  return events->ButtonAt(input->CellWindowPosition(
+             ClampCell({grid->GetColumns() / 2, grid->GetRows() / 2}))) == nullptr;
 }
 
 bool LevelCursor::TakeKey(int32_t key) {
   if (!IsActive()) return false;
   // A piece in a finger belongs to the finger; Escape still reaches its own taker.
   if (input->currentPieceBlock && !input->IsKeyHold()) return false;
-  if (key == Key::Back) {
+  if (key == Key::Back || key == Key::PadBack) {
     if (!input->IsKeyHold()) return false;  // the back key does what it always does
     input->PutBackHeldPiece();
     return true;
@@ -132,9 +83,9 @@ bool LevelCursor::TakeKey(int32_t key) {
   if (key == Key::Down) dy = -1;
   const bool press = key == Key::Return || key == Key::Space;
   if (dx == 0 && dy == 0 && !press) return false;
-  if (!_shown) {
+  if (!IsShown()) {
     // The first key shows where the cursor is; the next ones move it.
-    _shown = true;
+    FocusFrame::SetKeysInUse(true);
     Place();
     return true;
   }
@@ -185,8 +136,8 @@ void LevelCursor::MoveInTray(int dx, int dy) {
     int best = _slot;
     float bestDist = 1e9f;
     for (int k = target * perRow; k < std::min(n, (target + 1) * perRow); ++k) {
-      float d = std::abs(CanvasLocalToScreen(*slots[static_cast<size_t>(k)], vp).Apply({0, 0}).x -
-                         x);
+      float d =
+          std::abs(CanvasLocalToScreen(*slots[static_cast<size_t>(k)], vp).Apply({0, 0}).x - x);
       if (d < bestDist) {
         bestDist = d;
         best = k;
@@ -358,7 +309,7 @@ std::vector<Button*> LevelCursor::LiveTopButtons() const {
 }
 
 void LevelCursor::Place() {
-  const bool active = _shown && IsActive();
+  const bool active = IsShown() && IsActive();
   if (!active) {
     worldFrame->SetActive(false);
     canvasFrame->SetActive(false);
@@ -377,22 +328,30 @@ void LevelCursor::Place() {
     Vec3 corner = grid->ClosestToPosition(at);
     Vec3 centre{corner.x + (w - 1) * 0.5f * step, corner.y + (h - 1) * 0.5f * step, 0};
     worldFrame->SetWorldPosition(centre);
-    worldFrame->Frame({w * step - BattleGrid::SpaceBetween + kCellPad * 2,
-                       h * step - BattleGrid::SpaceBetween + kCellPad * 2},
-                      0.12f);
+    // The frame's margins and lines are reference pixels: their size in the world.
+    const Vec2 here = input->CellWindowPosition(at);
+    const Vec3 a = input->camera ? input->camera->ScreenToWorld(here, vp)
+                                 : Camera::Main()->ScreenToWorld(here, vp);
+    const Vec3 b = input->camera ? input->camera->ScreenToWorld(here + Vec2(vp.Scale(), 0), vp)
+                                 : Camera::Main()->ScreenToWorld(here + Vec2(vp.Scale(), 0), vp);
+    worldFrame->unit = std::abs(b.x - a.x);
+    worldFrame->FitRect({w * step - BattleGrid::SpaceBetween, h * step - BattleGrid::SpaceBetween},
+                        0.08f);
+    // Over the pieces and the figures, under the clouds.
+    for (const auto& child : worldFrame->Children()) {
+      child->sortingLayer = SortingLayer("Effects");
+      child->sortingOrder = kWorldOrder;
+    }
     worldFrame->SetActive(true);
     canvasFrame->SetActive(false);
     return;
   }
   Node* target = nullptr;
-  Vec2 size;
-  float radius = 0;
   if (_area == Area::Tray) {
     const auto& slots = input->AttackBoxes();
     _slot = std::clamp(_slot, 0, static_cast<int>(slots.size()) - 1);
     target = slots[static_cast<size_t>(_slot)];
-    size = {AttackBoxUI::kSize + kSlotPad * 2, AttackBoxUI::kSize + kSlotPad * 2};
-    radius = AttackBoxUI::kCornerRadius + kSlotPad;
+    canvasFrame->FitRect({AttackBoxUI::kSize, AttackBoxUI::kSize}, AttackBoxUI::kCornerRadius);
   } else {
     std::vector<Button*> buttons = LiveTopButtons();
     if (buttons.empty()) {
@@ -403,21 +362,21 @@ void LevelCursor::Place() {
     _top = std::clamp(_top, 0, static_cast<int>(buttons.size()) - 1);
     Button* b = buttons[static_cast<size_t>(_top)];
     target = b;
-    float d = (b->shape == Button::Shape::Circle ? b->radius * 2 : std::max(b->size.x, b->size.y)) +
-              kButtonPad * 2;
-    size = {d, d};
-    radius = d * 0.5f;
+    if (b->shape == Button::Shape::Circle) {
+      canvasFrame->FitCircle(b->radius + kButtonPad);
+    } else {
+      canvasFrame->FitRect(b->size);
+    }
   }
   const Vec2 window = CanvasLocalToScreen(*target, vp).Apply({0, 0});
   const Vec2 c = vp.ScreenToCanvas(window);
   canvasFrame->localPosition = {c.x, c.y, 0};
-  canvasFrame->Frame(size, radius);
   canvasFrame->SetActive(true);
   worldFrame->SetActive(false);
 }
 
 void LevelCursor::Update(float) {
-  if (_shown) Place();
+  Place();
 }
 
 }  // namespace zk

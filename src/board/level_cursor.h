@@ -1,7 +1,8 @@
 // LevelCursor: plays a level by keys. The arrows move a cursor across the tray's slots, the
 // board's cells and the top bar's buttons; Enter or Space picks up the piece under it and lays
 // it, the held piece following the cursor cell by cell; Escape puts a held piece back; H asks
-// for a hint. Every move goes through the piece input's own steps, as a finger's would.
+// for a hint. Every move goes through the piece input's own steps, as a finger's would. It
+// shows with the menus' focus frame, in the world's colour, once keys are in use.
 #pragma once
 
 #include <cstdint>
@@ -19,35 +20,8 @@ namespace zk {
 class BattleGrid;
 class Button;
 class Canvas;
+class FocusFrame;
 class PlayerAttackController;
-class Shape;
-
-// The cursor's look: a soft glow under a rounded frame in the world's colour, breathing
-// gently. One in the world (board cells) and one on the interface (slots, buttons).
-class CursorFrame : public Node {
- public:
-  static constexpr float kPulseSeconds = 1.2f;
-  static constexpr float kPulseScale = 0.035f;  // grows and shrinks by this fraction
-  static constexpr float kGlowAlpha = 0.22f;
-
-  // `thickness`, `glowPad`: in the units of the space the frame lives in.
-  CursorFrame(std::string name, float thickness, float glowPad);
-
-  Shape* glow = nullptr;
-  Shape* ring = nullptr;
-
-  // Frames a rectangle of `size` centred on the frame's position.
-  void Frame(Vec2 size, float cornerRadius);
-  void SetColor(Color color);
-  void SetSorting(int layer, int order);
-
-  void Update(float dt) override;
-
- private:
-  float _thickness;
-  float _glowPad;
-  float _time = 0;
-};
 
 class LevelCursor : public Node {
  public:
@@ -55,9 +29,7 @@ class LevelCursor : public Node {
   // Above the tray (5), the play screen's bar (10) and the tutorial's bar (30).
   static constexpr int kCanvasOrder = 35;
   static constexpr int kWorldOrder = 400;  // on the "Effects" layer, under the clouds
-  static constexpr float kCellPad = 0.1f;  // world units around the framed cells
-  static constexpr float kSlotPad = 24;    // reference pixels around a slot
-  static constexpr float kButtonPad = 18;  // reference pixels around a round button
+  static constexpr float kButtonPad = 6;   // reference pixels around a round button
 
   explicit LevelCursor(std::string name = "LevelCursor");
 
@@ -70,7 +42,8 @@ class LevelCursor : public Node {
   std::function<bool()> isPlaying;
 
   // --- state
-  bool IsShown() const { return _shown; }
+  // Keys are in use (the first key shows the cursor, a tap or a click hides it).
+  bool IsShown() const;
   Area GetArea() const { return _area; }
   int Slot() const { return _slot; }
   BoardPos Cell() const { return _cell; }
@@ -81,13 +54,11 @@ class LevelCursor : public Node {
   void SetColor(Color color);
   // Handles one key; true when the cursor used it.
   bool TakeKey(int32_t key);
-  // The pointer was used: the cursor hides until the next key.
-  void Hide();
-  // Back to the first slot of the tray (a new level).
+  // Back to the first slot of the tray, the board's middle for a piece taken (a new level).
   void ResetPosition();
 
-  CursorFrame* worldFrame = nullptr;
-  CursorFrame* canvasFrame = nullptr;
+  FocusFrame* worldFrame = nullptr;   // around board cells and the held piece
+  FocusFrame* canvasFrame = nullptr;  // around tray slots and top bar buttons
 
   void OnEnable() override;
   void OnDisable() override;
@@ -114,10 +85,8 @@ class LevelCursor : public Node {
   int _slot = 0;
   BoardPos _cell{0, 0};
   int _top = 0;
-  bool _shown = false;
   Canvas* _canvas = nullptr;
   Subscription _taker;
-  Subscription _tap, _dragStart, _longPress;
 };
 
 }  // namespace zk

@@ -104,6 +104,8 @@ class PlayerAttackController : public Node {
   void AddDemonToPiece(Character* demon);
 
   const std::vector<AttackBoxUI*>& AttackBoxes() const { return _attackBoxes; }
+  // Places the tray and its slots around trayCenter (again after the screen moved it).
+  void LayoutTray();
   const std::vector<PieceBlock*>& PieceBlocks() const { return _pieceBlocks; }
 
   // --- gesture handlers (window pixels); the recognizer calls them while this is enabled.
@@ -152,7 +154,6 @@ class PlayerAttackController : public Node {
   void SendBack(PieceBlock* piece);
   void RestackBoard();
   void RemoveFromBoard(PieceBlock* piece);
-  void LayoutTray();
 
   std::vector<AttackBoxUI*> _attackBoxes;
   std::vector<PieceBlock*> _pieceBlocks;
@@ -160,7 +161,7 @@ class PlayerAttackController : public Node {
   Subscription _backKey;  // Escape puts a held piece back
   // The current piece was lifted from the board and has not moved since.
   bool _liftedWithoutMove = false;
-  bool _keyHold = false;   // the current piece follows the level cursor
+  bool _keyHold = false;    // the current piece follows the level cursor
   bool _mouseHold = false;  // the current drag is a mouse's
   GestureRecognizer* _gestures = nullptr;
   Subscription _tap, _dragStart, _dragMove, _release;

@@ -216,6 +216,7 @@ std::unique_ptr<Node> EditorScreen::Build() {
     margins->marginTop = extra * 0.5f;
     margins->marginBottom = -extra * 0.5f;
   }
+  margins->marginShare = 0.5f;
   margins->topObjects = {back, title, subtitle, tryButton};
   margins->bottomObjects = {save, newFile};
 

@@ -6,6 +6,7 @@
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
+#include "platform/host/host.h"
 #include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
 #include "platform/ui/button.h"
@@ -96,12 +97,24 @@ void ChallengeCompletePanel::Awake() {
 }
 
 void ChallengeCompletePanel::OnEnable() {
-  if (_largeApplied || !GameController::Controller || !GameController::Controller->IsLargeScreen())
-    return;
-  _largeApplied = true;
-  content->localScale = {kLargeScale, kLargeScale, 1};
-  _contentBase.y -= kLargeDrop;
-  content->localPosition = _contentBase;
+  FitScreen();
+  if (Host* host = Host::Current())
+    _viewportChanged = host->OnViewportChanged.SubscribeScoped([this](const Viewport&) { FitScreen(); });
+}
+
+void ChallengeCompletePanel::OnDisable() {
+  _viewportChanged.Reset();
+}
+
+void ChallengeCompletePanel::FitScreen() {
+  const bool large = GameController::Controller && GameController::Controller->IsLargeScreen();
+  if (large == _largeApplied) return;
+  _largeApplied = large;
+  const float scale = large ? kLargeScale : 1.f;
+  content->localScale = {scale, scale, 1};
+  const float drop = large ? kLargeDrop : -kLargeDrop;
+  _contentBase.y -= drop;
+  content->localPosition.y -= drop;
 }
 
 void ChallengeCompletePanel::Setup(Color demonColor, const std::string& demonTitle,

@@ -55,10 +55,14 @@ class ChallengeCompletePanel : public Node {
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
   Vec3 _contentBase;
   bool _largeApplied = false;
+  // Large screens show the panel a little bigger and lower; a resize changes it back and forth.
+  void FitScreen();
+  Subscription _viewportChanged;
 };
 
 }  // namespace zk

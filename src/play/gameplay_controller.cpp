@@ -51,8 +51,8 @@ void GameplayController::Awake() {
 }
 
 void GameplayController::OnDestroy() {
-  StopListeningVideo();
-  CloseHintsAlert();
+  hintsOffer.StopListening();
+  hintsOffer.Close();
   if (Current == this) Current = nullptr;
 }
 
@@ -85,7 +85,7 @@ void GameplayController::OnDisable() {
   _tap.Reset();
   _dropOut.Reset();
   _check.Reset();
-  StopListeningVideo();
+  hintsOffer.StopListening();
 }
 
 void GameplayController::Start() {

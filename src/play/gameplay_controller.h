@@ -15,6 +15,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/routine.h"
 #include "platform/scene/tween.h"
+#include "play/hints_offer.h"
 #include "play/level_controller.h"
 
 namespace zk {
@@ -105,7 +106,8 @@ class GameplayController : public LevelController {
   bool DropHintPiece();
   void ShowVideoHints();
   void ShowHintsAlert();
-  HintsAlert* hintsAlert = nullptr;
+  HintsOffer hintsOffer{[this](int hints) { UpdateHintButton(hints); }};
+  HintsAlert*& hintsAlert = hintsOffer.alert;  // the offer's open panel
 
   // --- queries for tests and the bot
   bool IsTimerRunning() const;
@@ -144,12 +146,7 @@ class GameplayController : public LevelController {
   // A demon got its life back: its boss symbol shows again.
   void RevivedDemon(Character* demon) override;
   void ReturnHeldPiece();
-  void HandleVideoFinish(bool hasReward);
-  void HandleVideoFail();
-  void StopListeningVideo();
-  // Forgets the hints alert (it no longer calls back); Close also hides it.
-  void DetachHintsAlert();
-  void CloseHintsAlert();
+  void UpdateHintButton(int hints);
   std::string ScoreKey() const;
 
   RoutineHandle _timerRoutine = 0;
@@ -158,8 +155,6 @@ class GameplayController : public LevelController {
   bool _swordSubscribed = false;
   Subscription _drop, _drag, _tap, _dropOut;
   Subscription _check, _sword;
-  Subscription _videoFinish, _videoFail;
-  bool _listeningVideo = false;
   std::optional<HandedLevel> _handed;
 };
 

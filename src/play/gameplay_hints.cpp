@@ -26,8 +26,6 @@
 #include "play/hint_button.h"
 #include "play/hints_alert.h"
 #include "progress/player_info_controller.h"
-#include "services/ads_manager.h"
-#include "services/localization_manager.h"
 
 namespace zk {
 
@@ -120,70 +118,15 @@ bool GameplayController::DropHintPiece() {
 }
 
 void GameplayController::ShowHintsAlert() {
-  GameController* gc = GameController::Controller;
-  if (!gc) return;
-  if (hintsAlert && !hintsAlert->IsDestroyed() && !hintsAlert->IsHiding()) return;
-  DetachHintsAlert();
-  Node& parent = gc->Parent() ? *gc->Parent() : *gc;
-  hintsAlert = HintsAlert::Open(parent, gc->videoHints, [this] { ShowVideoHints(); });
-  // The panel outlives its fade: forget it once it is removed.
-  HintsAlert* opened = hintsAlert;
-  opened->onRemoved = [this, opened] {
-    if (hintsAlert == opened) hintsAlert = nullptr;
-  };
-}
-
-void GameplayController::DetachHintsAlert() {
-  if (!hintsAlert) return;
-  hintsAlert->onRemoved = nullptr;
-  hintsAlert->onOffer = nullptr;
-  hintsAlert = nullptr;
-}
-
-void GameplayController::CloseHintsAlert() {
-  // The panel lives under the game controller's parent, longer than this screen: it must not
-  // call back into a screen that is gone.
-  HintsAlert* alert = hintsAlert;
-  DetachHintsAlert();
-  if (alert && !alert->IsDestroyed() && alert->ActiveInHierarchy()) alert->Hide();
+  hintsOffer.Open();
 }
 
 void GameplayController::ShowVideoHints() {
-  AdsManager* ads = AdsManager::Manager;
-  if (!ads) {
-    if (GameController::Controller) GameController::Controller->ShowAlertDefaultError();
-    return;
-  }
-  StopListeningVideo();
-  _listeningVideo = true;
-  _videoFail = ads->OnVideoRewardedFail.SubscribeScoped([this] { HandleVideoFail(); });
-  _videoFinish = ads->OnVideoRewardedFinish.SubscribeScoped(
-      [this](bool reward) { HandleVideoFinish(reward); });
-  ads->ShowRewardedVideo();
+  hintsOffer.ShowVideo();
 }
 
-void GameplayController::StopListeningVideo() {
-  if (!_listeningVideo) return;
-  _listeningVideo = false;
-  _videoFail.Reset();
-  _videoFinish.Reset();
-}
-
-void GameplayController::HandleVideoFinish(bool hasReward) {
-  StopListeningVideo();
-  GameController* gc = GameController::Controller;
-  PlayerInfoController* player = PlayerInfoController::Controller;
-  if (hasReward) {
-    if (player && gc) player->AddHints(gc->videoHints);
-    if (player && hintButton) hintButton->SetHints(player->GetHints());
-  } else if (gc) {
-    gc->ShowAlert(Localize("ads_message_skipped"), Localize("default_ok"));
-  }
-}
-
-void GameplayController::HandleVideoFail() {
-  StopListeningVideo();
-  if (GameController::Controller) GameController::Controller->ShowAlertDefaultError();
+void GameplayController::UpdateHintButton(int hints) {
+  if (hintButton) hintButton->SetHints(hints);
 }
 
 }  // namespace zk

@@ -67,8 +67,8 @@ void LevelScreen::AddBoard(Node& root, float boardY) {
   bkgRender = boardFrame->AddChild<Shape>("BkgRender", ShapeDesc::RoundedRect({5, 5}, 0.32f),
                                           Color(0, 0, 0, 0.5f));
   bkgRender->sortingOrder = kBackdropOrder;
-  borderGrid = boardFrame->AddChild<Shape>(
-      "BorderGrid", ShapeDesc::RoundedRect({4.6f, 4.6f}, 0.2f), Color::White());
+  borderGrid = boardFrame->AddChild<Shape>("BorderGrid", ShapeDesc::RoundedRect({4.6f, 4.6f}, 0.2f),
+                                           Color::White());
   borderGrid->sortingOrder = kBorderOrder;
   bkgGrid = boardFrame->AddChild<Shape>("BkgGrid", ShapeDesc::RoundedRect({4.4f, 4.4f}, 0.14f),
                                         Color(1, 1, 1, kBoardFaceAlpha));
@@ -122,6 +122,13 @@ CanvasScreenHelper* LevelScreen::AddMargins(Node& canvas) {
   }
   // The tray lays its slots out around trayCenter at every level, so it moves through it.
   if (margins->isLargeScreen && attack) attack->trayCenter.y += margins->marginBottom;
+  // ... and after a resize.
+  if (PlayerAttackController* tray = attack) {
+    margins->OnMarginsMoved.Subscribe([tray](float, float bottom) {
+      tray->trayCenter.y += bottom;
+      tray->LayoutTray();
+    });
+  }
   return margins;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/button.h"
 #include "scenery/art/boss_art.h"
 #include "screens/screen_art.h"
+#include "screens/screen_helpers.h"
 #include "services/text_format.h"
 
 namespace zk {
@@ -34,31 +35,20 @@ std::shared_ptr<const Picture> PlayMark() {
 
 DailyChallengeButton::DailyChallengeButton(int index, std::string name)
     : Node(std::move(name)), _index(index) {
-  button = AddChild<Button>("Button", kSize);
-  button->cooldownSeconds = 0.5f;
-  button->OnClick.Subscribe([this] { SelectButton(); });
-  bkgImage = button->AddChild<Shape>("Bkg", ShapeDesc::RoundedRect(kSize, kCorner), Color::Black());
-  ShapeDesc border = ShapeDesc::RoundedRect(kSize, kCorner);
-  border.stroke = true;
-  border.thickness = kBorder;
-  borderImage = button->AddChild<Shape>("Border", border, Color::White());
+  screens::RowButton face =
+      screens::MakeRowButton(*this, kSize, kCorner, kBorder, [this] { SelectButton(); });
+  button = face.button;
+  bkgImage = face.bkg;
+  borderImage = face.border;
 
   mainContent = button->AddChild<Node>("MainContent");
   art::BossHeadArt head = art::BossHead(std::clamp(index, 0, 6));
-  Rect bounds = head.main->Bounds();
-  float scale = kHeadSize / std::max(bounds.w, bounds.h);
-  Node* art = mainContent->AddChild<Node>("Head");
-  art->localScale = {scale, scale, 1};
-  art->localPosition = {kHeadX - bounds.Center().x * scale, -bounds.Center().y * scale, 0};
+  Node* art = screens::AddHeadFrame(*mainContent, head.main->Bounds(), kHeadSize, {kHeadX, 0});
   _head = art->AddChild<Sprite>("main", head.main);
   art->AddChild<Sprite>("face", head.face);
-  titleLabel = mainContent->AddChild<Label>("Title", "", 54);
-  titleLabel->bold = true;
-  titleLabel->align = TextAlign::Left;
-  titleLabel->localPosition = {kTextX, 24, 0};
-  subtitleLabel = mainContent->AddChild<Label>("Subtitle", "", 38);
-  subtitleLabel->align = TextAlign::Left;
-  subtitleLabel->localPosition = {kTextX, -32, 0};
+  screens::RowTexts texts = screens::AddRowTexts(*mainContent, {kTextX, 24}, 54, {kTextX, -32}, 38);
+  titleLabel = texts.title;
+  subtitleLabel = texts.subtitle;
 
   accessoryContent = button->AddChild<Node>("AccessoryContent");
   accessoryImage = accessoryContent->AddChild<Sprite>("Accessory", PlayMark());
@@ -89,6 +79,7 @@ void DailyChallengeButton::Setup(int index, Color bkgColor, Color mainColor, Col
   borderImage->color = mainColor;
   titleLabel->color = mainColor;
   _head->color = mainColor;
+  button->focusColor = mainColor;
   subtitleLabel->color = textColor.WithAlpha(0.8f);
   progressLabel->color = textColor;
   lockImage->color = textColor;

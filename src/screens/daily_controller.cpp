@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/text.h"
+#include "platform/host/viewport_layout.h"
 #include "platform/services/device.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_group.h"
@@ -135,19 +136,12 @@ void DailyController::StartDayChallenge(int dayIndex) {
     return;
   }
   gc->levelIndex = dayIndex;
-  Vec2 pos = transitionZone ? screens::ScreenPositionOf(*transitionZone)
-                            : screens::CurrentViewport().CanvasToScreen({0, 0});
-  float delay = gc->TransitionCanvasFadeIn(Color::Black(), pos, 200);
-  ReplaceScene(static_cast<int>(SceneType::Gameplay), delay);
+  ReplaceScene(static_cast<int>(SceneType::Gameplay), screens::CloseCircleOn(transitionZone, 200));
 }
 
 void DailyController::SelectBack() {
-  GameController* gc = GameController::Controller;
-  if (!gc || _leaving) return;
-  Vec2 pos = backButton ? screens::ScreenPositionOf(*backButton)
-                        : screens::CurrentViewport().CanvasToScreen({0, 0});
-  float delay = gc->TransitionCanvasFadeIn(Color::Black(), pos, 0);
-  ReplaceScene(static_cast<int>(SceneType::Menu), delay);
+  if (!GameController::Controller || _leaving) return;
+  ReplaceScene(static_cast<int>(SceneType::Menu), screens::CloseCircleOn(backButton, 0));
 }
 
 void DailyController::ReplaceScene(int sceneType, float delay) {
@@ -176,6 +170,7 @@ std::unique_ptr<Node> DailyScreen::Build() {
   auto back = screens::MakeRoundButton(*canvas, "BackButton", {-430, kHeaderY + extra},
                                        screen_art::BackArrow());
   c->backButton = back.button;
+  back.button->isScreenBack = true;  // Backspace presses it
   c->playerScoreCell = canvas->AddChild<ScoreCell>();
   c->playerScoreCell->localPosition = {0, kScoreY + extra * 0.5f, 0};
   for (size_t d = 0; d < c->dailyButtons.size(); ++d) {
@@ -184,6 +179,15 @@ std::unique_ptr<Node> DailyScreen::Build() {
     b->localPosition = {0, kFirstDayY - kDayStep * static_cast<float>(d), 0};
     c->dailyButtons[d] = b;
   }
+  // The header keeps to the canvas's top edge at every size.
+  canvas->AddChild<ViewportLayout>([c, back = back.button](const Viewport& vp) {
+    const float extra = std::max(0.f, (vp.CanvasHeight() - kReferenceHeight) * 0.5f);
+    c->demon->localPosition.y = kDemonY + extra;
+    c->transitionZone->localPosition = c->demon->localPosition;
+    c->titleLabel->localPosition.y = kHeaderY + extra;
+    back->localPosition.y = kHeaderY + extra;
+    c->playerScoreCell->localPosition.y = kScoreY + extra * 0.5f;
+  });
   DailyController* controller = c;
   back.button->OnClick.Subscribe([controller] { controller->SelectBack(); });
   root->AddChild<FocusGroup>()->SetPreferred(c->dailyButtons.front()->button);

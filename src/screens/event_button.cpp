@@ -6,6 +6,7 @@
 #include "platform/draw/text.h"
 #include "platform/ui/button.h"
 #include "screens/screen_art.h"
+#include "screens/screen_helpers.h"
 #include "services/text_format.h"
 
 namespace zk {
@@ -18,24 +19,17 @@ constexpr float kTextX = -262;
 }  // namespace
 
 EventButton::EventButton(std::string name) : Node(std::move(name)) {
-  button = AddChild<Button>("Button", kSize);
-  button->cooldownSeconds = 0.5f;
-  button->OnClick.Subscribe([this] { OnClick.Raise(); });
-  bkgImage = button->AddChild<Shape>("Bkg", ShapeDesc::RoundedRect(kSize, kCorner), Color::Black());
-  ShapeDesc border = ShapeDesc::RoundedRect(kSize, kCorner);
-  border.stroke = true;
-  border.thickness = kBorder;
-  borderImage = button->AddChild<Shape>("Border", border, Color::White());
+  screens::RowButton face =
+      screens::MakeRowButton(*this, kSize, kCorner, kBorder, [this] { OnClick.Raise(); });
+  button = face.button;
+  bkgImage = face.bkg;
+  borderImage = face.border;
   iconImage = button->AddChild<Sprite>("Icon", screen_art::Calendar());
   iconImage->localPosition = {kIconX, 0, 0};
   iconImage->localScale = {1.35f, 1.35f, 1};
-  titleLabel = button->AddChild<Label>("Title", "", 64);
-  titleLabel->bold = true;
-  titleLabel->align = TextAlign::Left;
-  titleLabel->localPosition = {kTextX, 30, 0};
-  subtitleLabel = button->AddChild<Label>("Subtitle", "", 42);
-  subtitleLabel->align = TextAlign::Left;
-  subtitleLabel->localPosition = {kTextX, -36, 0};
+  screens::RowTexts texts = screens::AddRowTexts(*button, {kTextX, 30}, 64, {kTextX, -36}, 42);
+  titleLabel = texts.title;
+  subtitleLabel = texts.subtitle;
   completeLabel = button->AddChild<Label>("Complete", "", 52);
   completeLabel->bold = true;
   completeLabel->align = TextAlign::Right;
@@ -48,6 +42,7 @@ void EventButton::Setup(Color mainColor, Color textColor, Color bkgColor, Color 
   borderImage->color = borderColor;
   titleLabel->color = mainColor;
   subtitleLabel->color = textColor.WithAlpha(0.85f);
+  button->focusColor = mainColor;
   completeLabel->color = textColor;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
 #include "platform/host/host.h"
+#include "platform/host/viewport_layout.h"
 #include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
 #include "platform/ui/focus_group.h"
@@ -150,6 +151,11 @@ std::unique_ptr<Node> LevelCompleteScreen::Build() {
   c->crackedDemonContentAnim = crackedAnim;
   c->demonKillFX = burst;
   c->killFlash = flash;
+  // The progress keeps to the canvas's top edge and the speech panel to its foot.
+  canvas->AddChild<ViewportLayout>([progress, panel](const Viewport& vp) {
+    progress->localPosition.y = vp.CanvasHeight() * 0.5f - kProgressBelowTop;
+    panel->localPosition.y = -vp.CanvasHeight() * 0.5f + kPanelAboveBottom;
+  });
   root->AddChild<FocusGroup>();
   return root;
 }

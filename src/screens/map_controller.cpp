@@ -13,6 +13,7 @@
 #include "platform/draw/text.h"
 #include "platform/scene/tween.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_group.h"
 #include "platform/ui/paged_view.h"
 #include "progress/player_info_controller.h"
 #include "scenery/bkg_content.h"
@@ -100,6 +101,15 @@ void MapController::Start() {
   if (heartImage) heartImage->color = _colors[static_cast<size_t>(_startWorld)].WithAlpha(0);
   ShowWorldLabel(_startWorld);
   StartShowWorld(worlds[static_cast<size_t>(_startWorld)]);
+  if (focus) {
+    // Keys start on the world's level to play next.
+    const auto& icons = worlds[static_cast<size_t>(_startWorld)]->levelIcons;
+    int next = player ? player->GetLevel(_startWorld) : 0;
+    if (!icons.empty())
+      focus->SetPreferred(
+          icons[static_cast<size_t>(std::clamp(next, 0, static_cast<int>(icons.size()) - 1))]
+              ->button);
+  }
 
   Vec2 pos = screens::ScreenPositionOf(*demons[static_cast<size_t>(_startWorld)]);
   gc->TransitionCanvasFadeOut(pos, 0, 0);
@@ -144,6 +154,7 @@ Routine MapController::ShowWorld(WorldMapcontroller* page) {
 void MapController::ShowWorldLabel(int world) {
   if (!worldLabel) return;
   const Color c = _colors[static_cast<size_t>(world)];
+  if (focus) focus->SetColor(c);  // the focus in the page's colour
   worldLabel->text =
       ToUpperText(Localize(ToLowerText(_demonNames[static_cast<size_t>(world)]) + "_name"));
   worldLabel->color = c;
@@ -185,27 +196,18 @@ void MapController::Handle_OnPageChanged(int index) {
 }
 
 void MapController::Handle_OnClickLevel(LevelIcon* levelIcon, int index) {
-  GameController* gc = GameController::Controller;
-  if (!gc || !scrollSnap || _leaving) return;
+  if (!GameController::Controller || !scrollSnap || _leaving) return;
   const int world = scrollSnap->CurrentPage() - WorldStartIndex;
   if (world < 0 || world >= kWorlds) return;
-  LogDebug(Format("World:{0} Level:{1}", world, index));
-  gc->SetWorldIndex(world, index);
-  const SceneType next = index == 0 ? SceneType::Tutorial : SceneType::Gameplay;
-  if (screens::RefuseIfMissing(next, SceneName)) return;
-  Vec2 pos = levelIcon ? screens::ScreenPositionOf(*levelIcon)
-                       : screens::CurrentViewport().CanvasToScreen({0, 0});
-  float delay = gc->TransitionCanvasFadeIn(Color::Black(), pos, 200);
-  ReplaceScene(static_cast<int>(next), delay);
+  SceneType next;
+  float delay = 0;
+  if (screens::ChooseLevel(world, index, SceneName, levelIcon, next, delay))
+    ReplaceScene(static_cast<int>(next), delay);
 }
 
 void MapController::SelectBack() {
-  GameController* gc = GameController::Controller;
-  if (!gc || _leaving) return;
-  Vec2 pos = backButton ? screens::ScreenPositionOf(*backButton)
-                        : screens::CurrentViewport().CanvasToScreen({0, 0});
-  float delay = gc->TransitionCanvasFadeIn(Color::Black(), pos, 0);
-  ReplaceScene(static_cast<int>(SceneType::Menu), delay);
+  if (!GameController::Controller || _leaving) return;
+  ReplaceScene(static_cast<int>(SceneType::Menu), screens::CloseCircleOn(backButton, 0));
 }
 
 void MapController::ReplaceScene(int sceneType, float delay) {

@@ -22,6 +22,7 @@ class DemonBig;
 class DotPagination;
 class Label;
 class LevelIcon;
+class FocusGroup;
 class PagedView;
 class Shape;
 class Sprite;
@@ -54,6 +55,7 @@ class MapController : public Node {
   AnimatedScrollContent* settingsContent = nullptr;
   DotPagination* pagination = nullptr;
   Button* backButton = nullptr;
+  FocusGroup* focus = nullptr;  // keys start on the level to play next
   OpacityCurve function{{{0.f, 1.f}, {0.054f, 0.f}}};
   OpacityCurve functionLocks{{{0.f, 1.f}, {0.108f, 0.f}}};
 

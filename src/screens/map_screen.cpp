@@ -9,6 +9,7 @@
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
+#include "platform/host/viewport_layout.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_group.h"
 #include "platform/ui/paged_view.h"
@@ -142,6 +143,7 @@ std::unique_ptr<Node> MapScreen::Build() {
   auto back = screens::MakeRoundButton(*canvas, "BackButton", {-430, kHeaderY + extra},
                                        screen_art::BackArrow());
   c->backButton = back.button;
+  back.button->isScreenBack = true;  // Backspace presses it
   c->heartImage = canvas->AddChild<Sprite>("Heart", screen_art::Heart());
   c->heartImage->localPosition = {0, kHeaderY + extra, 0};
   c->heartImage->localScale = {0.9f, 0.9f, 1};
@@ -153,9 +155,22 @@ std::unique_ptr<Node> MapScreen::Build() {
       MapController::WorldStartIndex + MapController::kWorlds, kDotsStrip);
   c->pagination->localPosition = {0, kDotsY - extra, 0};
 
+  // The header keeps to the canvas's top edge and the dots to its foot, at every size.
+  canvas->AddChild<ViewportLayout>([c, back = back.button](const Viewport& vp) {
+    const float height = std::max(kReferenceHeight, vp.CanvasHeight());
+    const float extra = (height - kReferenceHeight) * 0.5f;
+    c->bkgImage->desc.size = {kReferenceWidth + 4, height + 4};
+    for (DemonBig* d : c->demons) d->localPosition.y = kDemonY + extra;
+    c->scrollSnap->size.y = height;
+    back->localPosition.y = kHeaderY + extra;
+    c->heartImage->localPosition.y = kHeaderY + extra;
+    c->worldLabel->localPosition.y = kLabelY + extra * 0.5f;
+    c->pagination->localPosition.y = kDotsY - extra;
+  });
+
   MapController* controller = c;
   back.button->OnClick.Subscribe([controller] { controller->SelectBack(); });
-  root->AddChild<FocusGroup>();
+  c->focus = root->AddChild<FocusGroup>();
   return root;
 }
 

@@ -15,13 +15,11 @@
 #include "platform/services/device.h"
 #include "platform/ui/button.h"
 #include "play/hint_button.h"
-#include "play/hints_alert.h"
 #include "progress/player_info_controller.h"
 #include "scenery/bkg_content.h"
 #include "screens/event_button.h"
 #include "screens/screen_helpers.h"
 #include "screens/world_button.h"
-#include "services/ads_manager.h"
 #include "services/localization_manager.h"
 #include "services/text_format.h"
 
@@ -63,8 +61,8 @@ void MenuController::OnDisable() {
 }
 
 void MenuController::OnDestroy() {
-  StopListeningVideo();
-  DetachHintsAlert();
+  hintsOffer.StopListening();
+  hintsOffer.Close();
 }
 
 void MenuController::SetupWorldButtons() {
@@ -202,61 +200,12 @@ void MenuController::SelectMap() {
 }
 
 void MenuController::SelectHints() {
-  GameController* gc = GameController::Controller;
-  if (!gc || _leaving) return;
-  DetachHintsAlert();
-  Node& parent = gc->Parent() ? *gc->Parent() : *gc;
-  hintsAlert = HintsAlert::Open(parent, gc->videoHints, [this] { ShowVideoHints(); });
-  HintsAlert* opened = hintsAlert;
-  opened->onRemoved = [this, opened] {
-    if (hintsAlert == opened) hintsAlert = nullptr;
-  };
+  if (!GameController::Controller || _leaving) return;
+  hintsOffer.Open();
 }
 
-void MenuController::DetachHintsAlert() {
-  if (!hintsAlert) return;
-  hintsAlert->onOffer = nullptr;
-  hintsAlert->onRemoved = nullptr;
-  hintsAlert->Hide();
-  hintsAlert = nullptr;
-}
-
-void MenuController::ShowVideoHints() {
-  AdsManager* ads = AdsManager::Manager;
-  if (!ads) {
-    if (GameController::Controller) GameController::Controller->ShowAlertDefaultError();
-    return;
-  }
-  StopListeningVideo();
-  _listeningVideo = true;
-  _videoFailSub = ads->OnVideoRewardedFail.SubscribeScoped([this] { Handle_RewardVideoFail(); });
-  _videoFinishSub = ads->OnVideoRewardedFinish.SubscribeScoped(
-      [this](bool reward) { Handle_RewardVideoFinish(reward); });
-  ads->ShowRewardedVideo();
-}
-
-void MenuController::StopListeningVideo() {
-  if (!_listeningVideo) return;
-  _listeningVideo = false;
-  _videoFailSub.Reset();
-  _videoFinishSub.Reset();
-}
-
-void MenuController::Handle_RewardVideoFinish(bool hasReward) {
-  StopListeningVideo();
-  GameController* gc = GameController::Controller;
-  PlayerInfoController* player = PlayerInfoController::Controller;
-  if (hasReward) {
-    if (player && gc) player->AddHints(gc->videoHints);
-    if (player && hintButton) hintButton->SetHints(player->GetHints());
-  } else if (gc) {
-    gc->ShowAlert(Localize("ads_message_skipped"), Localize("default_ok"));
-  }
-}
-
-void MenuController::Handle_RewardVideoFail() {
-  StopListeningVideo();
-  if (GameController::Controller) GameController::Controller->ShowAlertDefaultError();
+void MenuController::UpdateHintButton(int hints) {
+  if (hintButton) hintButton->SetHints(hints);
 }
 
 void MenuController::Handle_OnLoadCloudData() {

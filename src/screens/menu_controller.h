@@ -10,6 +10,7 @@
 #include "platform/core/math.h"
 #include "platform/scene/node.h"
 #include "platform/scene/routine.h"
+#include "play/hints_offer.h"
 
 namespace zk {
 
@@ -19,7 +20,6 @@ class Button;
 class CanvasGroup;
 class EventButton;
 class HintButton;
-class HintsAlert;
 class Label;
 class Sprite;
 class WorldButton;
@@ -48,7 +48,8 @@ class MenuController : public Node {
   HintButton* hintButton = nullptr;
   Button* settingsButton = nullptr;
   Button* mapButton = nullptr;
-  HintsAlert* hintsAlert = nullptr;  // the open hints offer, if any
+  // More hints for a video, behind the hint button.
+  HintsOffer hintsOffer{[this](int hints) { UpdateHintButton(hints); }};
 
   void SetupWorldButtons();
   void SetupDaily();
@@ -58,9 +59,6 @@ class MenuController : public Node {
   // The map of all worlds, opened on the world last played (world 0 for a new player).
   void SelectMap();
   void SelectHints();
-  void ShowVideoHints();
-  void Handle_RewardVideoFail();
-  void Handle_RewardVideoFinish(bool hasReward);
   void Handle_OnLoadCloudData();
   void Show(float duration);
   void Hide(float duration);
@@ -80,12 +78,10 @@ class MenuController : public Node {
 
  private:
   Routine EntryTransition();
-  void StopListeningVideo();
-  void DetachHintsAlert();
+  void UpdateHintButton(int hints);
 
   std::vector<Subscription> _worldSubs;
-  Subscription _cloudSub, _dailySub, _videoFailSub, _videoFinishSub;
-  bool _listeningVideo = false;
+  Subscription _cloudSub, _dailySub;
   bool _leaving = false;
   bool _entered = false;
 };

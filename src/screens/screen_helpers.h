@@ -2,6 +2,7 @@
 // screen change, world titles, and the round icon button of the game's screens.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,8 +15,10 @@
 namespace zk {
 
 class Button;
+class Label;
 class Node;
 class Picture;
+class Shape;
 class Sprite;
 
 namespace screens {
@@ -33,6 +36,16 @@ Routine ReplaceSceneLater(SceneType type, std::string from, float delay);
 bool IsAvailable(SceneType type);
 // Asks for `type` at once when it is missing (the log line); returns true when it was missing.
 bool RefuseIfMissing(SceneType type, const std::string& from);
+// Closes the circle on a canvas node (the window's centre without one) down to a hole of
+// `hole` reference pixels; returns the seconds it takes (0 without a game controller).
+float CloseCircleOn(const Node* at, float hole);
+// The player chose level `index` of `world` on screen `from`, at `at`: it becomes the current
+// level (level 0 of every world is the tutorial's) and the circle closes on it. True with the
+// screen to show and when (`next`, `delay`); false when there is no game controller or that
+// screen is missing (refused, as RefuseIfMissing does).
+bool ChooseLevel(int world, int index, const std::string& from, const Node* at, SceneType& next,
+                 float& delay);
+
 // The localized world name in capitals ("GREED"), from the game controller's names.
 std::string WorldTitle(int world);
 
@@ -49,6 +62,27 @@ struct RoundButton {
 };
 RoundButton MakeRoundButton(Node& parent, const std::string& name, Vec2 position,
                             std::shared_ptr<const Picture> icon, float size = 128);
+
+// The face of the wide row buttons (the menu's worlds and daily challenge, the daily screen's
+// days): a button of `size` reference pixels with a rounded fill and a border `border` wide
+// (colours are the owner's), clicks at least half a second apart, each running `onClick`.
+struct RowButton {
+  Button* button = nullptr;
+  Shape* bkg = nullptr;
+  Shape* border = nullptr;
+};
+RowButton MakeRowButton(Node& parent, Vec2 size, float corner, float border,
+                        std::function<void()> onClick);
+// A row button's two left-aligned lines: a bold title over a subtitle.
+struct RowTexts {
+  Label* title = nullptr;
+  Label* subtitle = nullptr;
+};
+RowTexts AddRowTexts(Node& parent, Vec2 titleAt, float titleSize, Vec2 subtitleAt,
+                     float subtitleSize);
+// A node under `parent` that fits a demon's head, `headBounds` in its own units, into a square
+// `size` reference pixels wide centred at `center`; the head's pictures go under it.
+Node* AddHeadFrame(Node& parent, Rect headBounds, float size, Vec2 center);
 
 }  // namespace screens
 }  // namespace zk

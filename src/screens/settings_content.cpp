@@ -24,24 +24,26 @@ namespace {
 
 // Layout, reference pixels from the content's centre (y up).
 constexpr float kCardWidth = 900;
-constexpr float kCardY = 40;  // the content's face
-constexpr Vec2 kCardSize{960, 1420};
+constexpr float kCardY = -20;  // the content's face
+constexpr Vec2 kCardSize{960, 1500};
 constexpr float kSoundTitleY = 690;
-constexpr float kSoundCardY = 405;
+constexpr float kSoundCardY = 330;
 constexpr float kRowHeight = 150;
 constexpr float kLabelX = -370;
 constexpr float kSwitchX = 300;
 constexpr float kSectionTitleSize = 40;
 constexpr float kRowTextSize = 54;
-constexpr float kSupportY = 60;
+constexpr float kSupportY = -70;  // the support and keys buttons, side by side
+constexpr float kHalfButtonX = 200;
+constexpr float kHalfTextSize = 38;
 constexpr Vec2 kWideButton{760, 128};
-constexpr float kCloudTitleY = -90;
-constexpr float kSignInY = -235;
-constexpr float kSavedGamesY = -372;
-constexpr float kLinksY = -548;
+constexpr float kCloudTitleY = -215;
+constexpr float kSignInY = -355;
+constexpr float kSavedGamesY = -490;
+constexpr float kLinksY = -650;
 constexpr float kLinkDiameter = 130;
 constexpr float kLinkSpacing = 250;
-constexpr float kCreatorY = -740;
+constexpr float kCreatorY = -810;
 
 std::string Localized(const std::string& key) {
   return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key)
@@ -86,6 +88,23 @@ std::shared_ptr<Picture> PhoneIcon() {
   p->AddRect({0, 1}, {18, 30}, 3, Color(0, 0, 0, 0.5f));
   p->AddArc({0, 0}, 60, 5, 150, 60, Color::White());
   p->AddArc({0, 0}, 60, 5, -30, 60, Color::White());
+  return p;
+}
+// A screen on its stand: fullscreen.
+std::shared_ptr<Picture> ScreenIcon() {
+  auto p = std::make_shared<Picture>();
+  p->AddRect({0, 6}, {52, 36}, 5, Color::White());
+  p->AddRect({0, 6}, {42, 26}, 2, Color(0, 0, 0, 0.5f));
+  p->AddRect({0, -17}, {8, 10}, 2, Color::White());
+  p->AddRect({0, -22}, {28, 5}, 2, Color::White());
+  return p;
+}
+// A key cap: the keys list.
+std::shared_ptr<Picture> KeyIcon() {
+  auto p = std::make_shared<Picture>();
+  p->AddRect({0, 0}, {50, 40}, 8, Color::White());
+  p->AddRect({0, 3}, {38, 26}, 5, Color(0, 0, 0, 0.35f));
+  p->AddRect({0, 3}, {16, 5}, 2, Color::White());
   return p;
 }
 // An envelope.
@@ -222,8 +241,8 @@ void SettingsContent::Build() {
     details.push_back(dot);
   }
 
-  // --- sound: three switches on a card
-  const float cardHeight = kRowHeight * 3 + 60;
+  // --- sound and window: four switches on a card
+  const float cardHeight = kRowHeight * 4 + 60;
   borderImage = AddChild<Shape>("BorderImage", ShapeDesc::RoundedRect({kCardWidth, cardHeight}, 44),
                                 Color::White());
   borderImage->localPosition = {0, kSoundCardY, 0};
@@ -246,8 +265,9 @@ void SettingsContent::Build() {
   };
   Row rowsDef[] = {{"settings_music", NoteIcon(), &musicSetting},
                    {"settings_sfx", SpeakerIcon(), &sfxSetting},
-                   {"settings_vibration", PhoneIcon(), &hapticSetting}};
-  float y = kSoundCardY + kRowHeight;
+                   {"settings_vibration", PhoneIcon(), &hapticSetting},
+                   {"settings_fullscreen", ScreenIcon(), &fullscreenSetting}};
+  float y = kSoundCardY + kRowHeight * 1.5f;
   for (Row& r : rowsDef) {
     auto* icon = AddChild<Sprite>(std::string("Icon_") + r.key, r.icon);
     icon->localPosition = {kLabelX, y, 0};
@@ -270,9 +290,32 @@ void SettingsContent::Build() {
   supportFace->color = Color::Clear();
   supportBorder->color = Color::Clear();
   supportLabel->color = Color::White();
-  supportLabel->localPosition.x = 30;
-  supportButton->AddChild<Sprite>("Icon", MailIcon())->localPosition = {-kWideButton.x * 0.5f + 80,
-                                                                        0, 0};
+  // Half the row each: support on the left, the keys list on the right.
+  const Vec2 half{kWideButton.x * 0.5f - 10, kWideButton.y};
+  supportButton->size = half;
+  supportButton->localPosition.x = -kHalfButtonX;
+  supportBorder->desc = ShapeDesc::RoundedRect(half, half.y * 0.5f);
+  supportFace->desc = ShapeDesc::RoundedRect(half - Vec2{10, 10}, half.y * 0.5f - 5);
+  supportLabel->localPosition.x = 45;
+  supportLabel->fontSize = kHalfTextSize;
+  supportLabel->maxWidth = 0;
+  supportButton->AddChild<Sprite>("Icon", MailIcon())->localPosition = {-half.x * 0.5f + 40, 0, 0};
+  Label* keysLabel = nullptr;
+  Shape *keysFace = nullptr, *keysBorder = nullptr;
+  keysButton = AddWideButton(*this, "KeysButton", kSupportY, keysLabel, keysFace, keysBorder);
+  keysButton->size = half;
+  keysButton->localPosition.x = kHalfButtonX;
+  keysBorder->desc = ShapeDesc::RoundedRect(half, half.y * 0.5f);
+  keysFace->desc = ShapeDesc::RoundedRect(half - Vec2{10, 10}, half.y * 0.5f - 5);
+  keysFace->color = Color::Clear();
+  keysBorder->color = Color::Clear();
+  keysLabel->color = Color::White();
+  keysLabel->localPosition.x = 32;
+  keysLabel->fontSize = kHalfTextSize;
+  keysLabel->maxWidth = 0;
+  keysButton->AddChild<Sprite>("Icon", KeyIcon())->localPosition = {-half.x * 0.5f + 40, 0, 0};
+  AddChild<LocalizedText>("settings_keys", [keysLabel](const std::string& t) { keysLabel->text = t; });
+  _buttonTokens.push_back(keysButton->OnClick.Subscribe([this] { SelectKeys(); }));
   AddChild<LocalizedText>("settings_support",
                           [supportLabel](const std::string& t) { supportLabel->text = t; });
   _buttonTokens.push_back(supportButton->OnClick.Subscribe([this] { SelectSupport(); }));
@@ -372,7 +415,7 @@ void SettingsContent::Start() {
   brightImage->color = main.WithAlpha(0.3f);
   for (Shape* d : details) d->color = middle;
   for (Shape* f : _faces) f->color = second;
-  for (SwitchSetting* s : {musicSetting, sfxSetting, hapticSetting})
+  for (SwitchSetting* s : {musicSetting, sfxSetting, hapticSetting, fullscreenSetting})
     s->Setup(main, Color::White(), middle, second);
   creatorTitleLabel->color = DarkSoft();
   Refresh();
@@ -395,6 +438,15 @@ void SettingsContent::Listen() {
   _sfx = sfxSetting->OnChangeValue.SubscribeScoped([this](bool on) { HandleSfxChange(on); });
   _haptic =
       hapticSetting->OnChangeValue.SubscribeScoped([this](bool on) { HandleHapticChange(on); });
+  // The window's fullscreen is the host's, not the record's: F11 changes it as well.
+  _fullscreen = fullscreenSetting->OnChangeValue.SubscribeScoped([](bool on) {
+    if (Host* host = Host::Current()) host->SetFullscreen(on);
+  });
+  if (Host* host = Host::Current()) {
+    _fullscreenChanged = host->OnFullscreenChanged.SubscribeScoped([this](bool on) {
+      if (fullscreenSetting->IsOn() != on) fullscreenSetting->SetOn(on);
+    });
+  }
   _cloudData = PlayerInfoController::OnLoadCloudData.SubscribeScoped([this] {
     if (GameController* gc = GameController::Controller) gc->HideLoading(Localized("done_title"));
     Refresh();
@@ -410,7 +462,8 @@ void SettingsContent::Listen() {
 }
 
 void SettingsContent::StopListening() {
-  for (Subscription* sub : {&_music, &_sfx, &_haptic, &_cloudData, &_signIn, &_signInFailed})
+  for (Subscription* sub : {&_music, &_sfx, &_haptic, &_fullscreen, &_fullscreenChanged,
+                            &_cloudData, &_signIn, &_signInFailed})
     sub->Reset();
 }
 
@@ -421,6 +474,8 @@ void SettingsContent::Refresh() {
     if (hapticSetting->IsOn() != player->HasVibration())
       hapticSetting->SetOn(player->HasVibration());
   }
+  if (Host* host = Host::Current(); host && fullscreenSetting->IsOn() != host->IsFullscreen())
+    fullscreenSetting->SetOn(host->IsFullscreen());
   RefreshAccount();
 }
 
@@ -433,6 +488,11 @@ void SettingsContent::RefreshAccount() {
     accountLabel->text = Localized("cloud_signed_out");
     gameServicesLabel->text = Localized("settings_sign_in");
   }
+}
+
+void SettingsContent::SelectKeys() {
+  if (GameController* gc = GameController::Controller)
+    gc->ShowAlert(Localized("keys_title"), Localized("keys_list"), Localized("default_ok"));
 }
 
 void SettingsContent::HandleMusicChange(bool on) {

@@ -38,7 +38,10 @@ class SettingsContent : public Node {
   SwitchSetting* musicSetting = nullptr;
   SwitchSetting* sfxSetting = nullptr;
   SwitchSetting* hapticSetting = nullptr;
+  // The window's fullscreen (mirrors the host's, which F11 and Alt+Enter also switch).
+  SwitchSetting* fullscreenSetting = nullptr;
   Button* supportButton = nullptr;
+  Button* keysButton = nullptr;  // opens the list of keys and gamepad buttons
   Button* gameServicesButton = nullptr;
   Button* savedGamesButton = nullptr;
   Sprite* gameServicesImage = nullptr;
@@ -73,6 +76,8 @@ class SettingsContent : public Node {
 
   // --- buttons
   void SelectSupport();
+  // Shows the keys and gamepad buttons beside what they do.
+  void SelectKeys();
   void SelectSocial();
   void SelectOtherGame(int which);  // 1 or 2
   void HandleMusicChange(bool on);
@@ -106,7 +111,8 @@ class SettingsContent : public Node {
   void RefreshAccount();
 
   std::vector<Shape*> _faces;  // card and button faces: the second colour
-  Subscription _music, _sfx, _haptic, _cloudData, _signIn, _signInFailed;
+  Subscription _music, _sfx, _haptic, _fullscreen, _fullscreenChanged, _cloudData, _signIn,
+      _signInFailed;
   Subscription _listSelect, _listButton;
   std::vector<EventToken> _buttonTokens;
   bool _built = false;

@@ -30,7 +30,7 @@ constexpr float kTitleSize = 92;
 constexpr Vec2 kBackPosition{-440, 840};
 constexpr float kBackSize = 110;
 constexpr float kContentY = -40;
-constexpr float kVersionY = -870;
+constexpr float kVersionY = -912;
 constexpr float kSlide = 160;  // how far the content rises while it shows
 
 std::shared_ptr<const Picture> BackArrow() {
@@ -67,7 +67,8 @@ std::unique_ptr<Node> SettingsController::Build() {
   float canvasHeight = 1920;
   if (Host* host = Host::Current())
     canvasHeight = std::max(1920.f, host->GetViewport().CanvasHeight());
-  canvas->AddChild<Shape>("Background", ShapeDesc::RoundedRect({1200, canvasHeight + 40}, 0), dark);
+  auto* background =
+      canvas->AddChild<Shape>("Background", ShapeDesc::RoundedRect({1200, canvasHeight + 40}, 0), dark);
 
   auto* c = root->AddChild<SettingsController>();
   c->animatedContent = canvas->AddChild<CanvasGroup>("AnimatedContent");
@@ -88,6 +89,7 @@ std::unique_ptr<Node> SettingsController::Build() {
   c->backButton->SetCircle(kBackSize * 0.5f + 10);
   c->backButton->localPosition = {kBackPosition.x, kBackPosition.y, 0};
   c->backButton->cooldownSeconds = 1;
+  c->backButton->isScreenBack = true;  // Backspace presses it
   c->backButton->AddChild<Shape>("Border", ShapeDesc::Circle(kBackSize + 16), soft);
   c->backButton->AddChild<Shape>("Face", ShapeDesc::Circle(kBackSize), dark);
   c->backButton->AddChild<Sprite>("Arrow", BackArrow());
@@ -99,6 +101,7 @@ std::unique_ptr<Node> SettingsController::Build() {
   margins->marginBottom = -extra;
   margins->topObjects = {c->backButton, title};
   margins->bottomObjects = {c->versionLabel};
+  margins->fillObjects = {background};
 
   c->animator = root->AddChild<Animator>("Animator");
   auto* group = static_cast<CanvasGroup*>(c->animatedContent);

@@ -9,6 +9,7 @@
 #include "platform/ui/button.h"
 #include "scenery/art/boss_art.h"
 #include "screens/screen_art.h"
+#include "screens/screen_helpers.h"
 #include "services/text_format.h"
 
 namespace zk {
@@ -23,24 +24,17 @@ constexpr float kCorner = 44;
 }  // namespace
 
 WorldButton::WorldButton(int index, std::string name) : Node(std::move(name)), _index(index) {
-  button = AddChild<Button>("Button", kSize);
-  button->cooldownSeconds = 0.5f;
-  button->OnClick.Subscribe([this] { SelectButton(); });
-  bkgImage = button->AddChild<Shape>("Bkg", ShapeDesc::RoundedRect(kSize, kCorner), Color::Black());
-  ShapeDesc border = ShapeDesc::RoundedRect(kSize, kCorner);
-  border.stroke = true;
-  border.thickness = kBorder;
-  borderImage = button->AddChild<Shape>("Border", border, Color::White());
+  screens::RowButton face =
+      screens::MakeRowButton(*this, kSize, kCorner, kBorder, [this] { SelectButton(); });
+  button = face.button;
+  bkgImage = face.bkg;
+  borderImage = face.border;
 
   // The world's demon head, fitted into a disc at the left.
   iconImage = button->AddChild<Node>("Icon");
   iconImage->localPosition = {kIconX, 0, 0};
   art::BossHeadArt head = art::BossHead(index);
-  Rect bounds = head.main->Bounds();
-  float scale = kIconSize / std::max(bounds.w, bounds.h);
-  Node* art = iconImage->AddChild<Node>("Head");
-  art->localScale = {scale, scale, 1};
-  art->localPosition = {-bounds.Center().x * scale, -bounds.Center().y * scale, 0};
+  Node* art = screens::AddHeadFrame(*iconImage, head.main->Bounds(), kIconSize, {0, 0});
   auto add = [&](const char* n, art::PictureRef pic, bool main) {
     auto* s = art->AddChild<Sprite>(n, std::move(pic));
     if (main) _iconMain.push_back(s);
@@ -51,13 +45,9 @@ WorldButton::WorldButton(int index, std::string name) : Node(std::move(name)), _
   add("secondFront", head.secondFront, true)->color = Color(1, 1, 1, 0.55f);
   add("face", head.face, false);
 
-  titleLabel = button->AddChild<Label>("Title", "", 60);
-  titleLabel->bold = true;
-  titleLabel->align = TextAlign::Left;
-  titleLabel->localPosition = {kTextX, 26, 0};
-  subtitleLabel = button->AddChild<Label>("Subtitle", "", 40);
-  subtitleLabel->align = TextAlign::Left;
-  subtitleLabel->localPosition = {kTextX, -34, 0};
+  screens::RowTexts texts = screens::AddRowTexts(*button, {kTextX, 26}, 60, {kTextX, -34}, 40);
+  titleLabel = texts.title;
+  subtitleLabel = texts.subtitle;
   progressLabel = button->AddChild<Label>("Progress", "", 58);
   progressLabel->bold = true;
   progressLabel->align = TextAlign::Right;
@@ -73,6 +63,7 @@ void WorldButton::Setup(Color bkgColor, Color mainColor, Color textColor, int in
   borderImage->color = mainColor;
   titleLabel->color = mainColor;
   lockImage->color = mainColor;
+  button->focusColor = mainColor;
   for (Sprite* s : _iconMain) s->color = mainColor.WithAlpha(s->color.a);
   subtitleLabel->color = textColor.WithAlpha(0.8f);
   progressLabel->color = textColor;

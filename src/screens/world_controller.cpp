@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/draw/text.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_group.h"
 #include "platform/ui/scroll_view.h"
 #include "progress/player_info_controller.h"
 #include "scenery/infinite_bkg.h"
@@ -54,8 +55,14 @@ void WorldController::Start() {
 
   const int row = solved / LevelsRow::kCells;
   const float decimalPart = static_cast<float>(solved) * 0.125f - static_cast<float>(row);
-  if (row < static_cast<int>(_levelsRows.size()))
-    SnapTo(_levelsRows[static_cast<size_t>(row)], decimalPart);
+  if (row < static_cast<int>(_levelsRows.size())) {
+    LevelsRow* next = _levelsRows[static_cast<size_t>(row)];
+    SnapTo(next, decimalPart);
+    if (focus)
+      focus->SetPreferred(
+          next->levelCells[static_cast<size_t>(solved % LevelsRow::kCells)]->button);
+  }
+  if (focus && gc) focus->SetColor(gc->demonColors[static_cast<size_t>(_world)]);
 }
 
 void WorldController::SetupDemon(int worldIndex) {
@@ -107,25 +114,15 @@ void WorldController::SnapTo(LevelsRow* target, float decimalPart) {
 void WorldController::Handle_OnClickLevel(LevelCell* cell, int index) {
   GameController* gc = GameController::Controller;
   if (!gc || _leaving) return;
-  const int world = gc->worldIndex;
-  LogDebug(Format("World:{0} Level:{1}", world, index));
-  // Level 0 of every world is the tutorial level.
-  const SceneType next = index == 0 ? SceneType::Tutorial : SceneType::Gameplay;
-  gc->SetWorldIndex(world, index);
-  if (screens::RefuseIfMissing(next, SceneName)) return;
-  Vec2 pos =
-      cell ? screens::ScreenPositionOf(*cell) : screens::CurrentViewport().CanvasToScreen({0, 0});
-  float delay = gc->TransitionCanvasFadeIn(Color::Black(), pos, 200);
-  ReplaceScene(static_cast<int>(next), delay);
+  SceneType next;
+  float delay = 0;
+  if (screens::ChooseLevel(gc->worldIndex, index, SceneName, cell, next, delay))
+    ReplaceScene(static_cast<int>(next), delay);
 }
 
 void WorldController::SelectBack() {
-  GameController* gc = GameController::Controller;
-  if (!gc || _leaving) return;
-  Vec2 pos = backButton ? screens::ScreenPositionOf(*backButton)
-                        : screens::CurrentViewport().CanvasToScreen({0, 0});
-  float delay = gc->TransitionCanvasFadeIn(Color::Black(), pos, 0);
-  ReplaceScene(static_cast<int>(SceneType::Menu), delay);
+  if (!GameController::Controller || _leaving) return;
+  ReplaceScene(static_cast<int>(SceneType::Menu), screens::CloseCircleOn(backButton, 0));
 }
 
 void WorldController::ReplaceScene(int sceneType, float delay) {

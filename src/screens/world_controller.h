@@ -13,6 +13,7 @@
 namespace zk {
 
 class Button;
+class FocusGroup;
 class DemonBig;
 class InfiniteBkg;
 class Label;
@@ -38,6 +39,7 @@ class WorldController : public Node {
   Node* content = nullptr;       // where rows are made
   std::vector<DemonBig*> demons;
   Button* backButton = nullptr;
+  FocusGroup* focus = nullptr;  // keys start on the level to play next
   Label* titleLabel = nullptr;
   Label* progressLabel = nullptr;
   InfiniteBkg* infiniteBkg = nullptr;

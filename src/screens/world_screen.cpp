@@ -9,6 +9,7 @@
 #include "platform/draw/picture.h"
 #include "platform/draw/text.h"
 #include "platform/host/host.h"
+#include "platform/host/viewport_layout.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_group.h"
 #include "platform/ui/scroll_view.h"
@@ -27,42 +28,54 @@ std::unique_ptr<Node> WorldScreen::Build() {
   c->infiniteBkg->sortingOrder = -1000;
 
   auto* canvas = root->AddChild<Canvas>("WorldCanvas", 10);
-  float canvasHeight = kReferenceHeight;
-  if (Host* host = Host::Current()) canvasHeight = host->GetViewport().CanvasHeight();
-  const float extra = std::max(0.f, (canvasHeight - kReferenceHeight) * 0.5f);
 
   // The world's demon sits under the header; the list scrolls below it to the screen's foot.
   GameController* gc = GameController::Controller;
   int world = gc ? std::clamp(gc->worldIndex, 0, GameController::DailyWorldIndex - 1) : 0;
   // Only the world's own figure is made: the other five would never show.
   auto* demon = canvas->AddChild<DemonBig>(world, false, kDemonHeight);
-  demon->localPosition = {0, kDemonY + extra, 0};
   c->demons.push_back(demon);
 
-  const float top = kListTop + extra;
-  const float bottom = -canvasHeight * 0.5f;
-  auto* list = canvas->AddChild<ScrollList>("LevelsList", Vec2{kReferenceWidth, top - bottom});
-  list->localPosition = {0, (top + bottom) * 0.5f, 0};
+  auto* list = canvas->AddChild<ScrollList>("LevelsList", Vec2{kReferenceWidth, 1000});
   list->paddingTop = kListPadding;
   list->paddingBottom = kListPadding + 120;
   c->scrollRect = list;
   c->contentPanel = list->content;
   c->content = list->content;
 
-  auto back = screens::MakeRoundButton(*canvas, "BackButton", {-430, kHeaderY + extra},
+  auto back = screens::MakeRoundButton(*canvas, "BackButton", {-430, kHeaderY},
                                        screen_art::BackArrow());
   c->backButton = back.button;
+  back.button->isScreenBack = true;  // Backspace presses it
   c->titleLabel = canvas->AddChild<Label>("TitleLabel", "", 92);
   c->titleLabel->bold = true;
-  c->titleLabel->localPosition = {0, kHeaderY + extra, 0};
   c->progressLabel = canvas->AddChild<Label>("ProgressLabel", "", 60);
   c->progressLabel->bold = true;
   c->progressLabel->align = TextAlign::Right;
-  c->progressLabel->localPosition = {470, kHeaderY + extra, 0};
+
+  // The header keeps to the canvas's top edge and the list reaches its foot, at every size.
+  Button* backButton = back.button;
+  Label* title = c->titleLabel;
+  Label* progress = c->progressLabel;
+  auto layout = [demon, list, backButton, title, progress](const Viewport& vp) {
+    const float canvasHeight = vp.CanvasHeight();
+    const float extra = std::max(0.f, (canvasHeight - kReferenceHeight) * 0.5f);
+    demon->localPosition = {0, kDemonY + extra, 0};
+    const float top = kListTop + extra;
+    const float bottom = -canvasHeight * 0.5f;
+    list->size = {kReferenceWidth, top - bottom};
+    list->localPosition = {0, (top + bottom) * 0.5f, 0};
+    list->ScrollTo(list->Offset());
+    backButton->localPosition = {-430, kHeaderY + extra, 0};
+    title->localPosition = {0, kHeaderY + extra, 0};
+    progress->localPosition = {470, kHeaderY + extra, 0};
+  };
+  layout(Host::CurrentViewport());
+  canvas->AddChild<ViewportLayout>(layout);
 
   WorldController* controller = c;
   back.button->OnClick.Subscribe([controller] { controller->SelectBack(); });
-  root->AddChild<FocusGroup>();
+  c->focus = root->AddChild<FocusGroup>();
   return root;
 }
 

@@ -8,7 +8,6 @@
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
 #include "platform/host/host.h"
-#include "platform/input/key_takers.h"
 #include "platform/input/keys.h"
 #include "platform/scene/animator.h"
 #include "services/localization_manager.h"
@@ -113,10 +112,10 @@ void SpeechPanel::AddBoxStates(const std::string& showState, const std::string& 
 }
 
 void SpeechPanel::OnEnable() {
-  // Through the key takers: the key that lays a level's last piece is the cursor's alone,
-  // and does not also skip the line that the solved board starts.
-  _keySub = KeyTakers::Add([this](int32_t key) {
-    return (key == Key::Return || key == Key::Space) && ContinueKey();
+  Host* host = Host::Current();
+  if (!host) return;
+  _keySub = host->OnKeyDown.SubscribeScoped([this](int32_t key) {
+    if (key == Key::Return || key == Key::Space) ContinueKey();
   });
 }
 

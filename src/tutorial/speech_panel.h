@@ -96,9 +96,8 @@ class SpeechPanel : public Node, public AudioSourceOwner {
  protected:
   // The text component's end event.
   virtual void FinishDialogue() = 0;
-  // Return or Space: what a tap on the panel's backdrop does, for players at a keyboard; true
-  // when the key was used (otherwise it goes on, to the level cursor for one).
-  virtual bool ContinueKey() = 0;
+  // Return or Space: what a tap on the panel's backdrop does, for players at a keyboard.
+  virtual void ContinueKey() = 0;
   void ShowContinueNow();
 
  private:

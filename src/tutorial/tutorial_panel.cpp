@@ -96,10 +96,8 @@ void TutorialPanel::ClickBackground() {
   onTapScreen.Raise();
 }
 
-bool TutorialPanel::ContinueKey() {
-  if (isBkgHidden || !backdrop || !backdrop->ActiveSelf()) return false;
-  ClickBackground();
-  return true;
+void TutorialPanel::ContinueKey() {
+  if (!isBkgHidden && backdrop && backdrop->ActiveSelf()) ClickBackground();
 }
 
 void TutorialPanel::Continue() {

@@ -54,7 +54,7 @@ class TutorialPanel : public SpeechPanel {
   void Continue();
   void FinishDialogue() override;
   // A key press counts as a tap on the backdrop while it is shown.
-  bool ContinueKey() override;
+  void ContinueKey() override;
   // The current line is the last one.
   bool IsLastStep() const;
   void EndTuto();

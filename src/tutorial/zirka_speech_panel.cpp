@@ -74,10 +74,8 @@ void ZirkaSpeechPanel::FinishDialogue() {
   onFinishDialogue.Raise();
 }
 
-bool ZirkaSpeechPanel::ContinueKey() {
-  if (isBkgHidden) return false;
-  onTapScreen.Raise();
-  return true;
+void ZirkaSpeechPanel::ContinueKey() {
+  if (!isBkgHidden) onTapScreen.Raise();
 }
 
 void ZirkaSpeechPanel::EndTuto() {

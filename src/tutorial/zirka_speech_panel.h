@@ -39,7 +39,7 @@ class ZirkaSpeechPanel : public SpeechPanel {
   void Continue() {}
   void FinishDialogue() override;
   // A key press counts as a tap while the backdrop is marked shown.
-  bool ContinueKey() override;
+  void ContinueKey() override;
   void EndTuto();
   void Reset();
 

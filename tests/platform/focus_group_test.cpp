@@ -123,6 +123,12 @@ TEST_F(FocusGroupTest, ArrowsGoToTheNearestButtonThatWayAndWrapWithinTheLine) {
   host.Events().SetEnabled(false);
   EXPECT_FALSE(KeyTakers::Offer(Key::Right));
   host.Events().SetEnabled(true);
+
+  // A screen whose arrows are shortcuts of its own (the editor's) moves by Tab alone.
+  group->LeaveArrows(true);
+  EXPECT_FALSE(KeyTakers::Offer(Key::Right));
+  Key(Key::Tab);
+  EXPECT_EQ(FocusedName(*group), "a3");
 }
 
 TEST_F(FocusGroupTest, AnAlertOnTopTakesTheKeysAndGivesTheFocusBack) {
@@ -239,7 +245,7 @@ TEST_F(FocusGroupTest, PageKeysTurnAPagedViewAndTheFocusGoesAlong) {
 TEST(GamepadKeys, ButtonsStickAndHeldDirectionsBecomeKeys) {
   const std::pair<PadButton, int32_t> mapping[] = {
       {PadButton::A, Key::Return},
-      {PadButton::B, Key::Back},
+      {PadButton::B, Key::PadBack},
       {PadButton::X, Key::Space},
       {PadButton::Y, Key::Char('h')},
       {PadButton::Start, Key::Return},

@@ -21,7 +21,9 @@ TEST(SdlBackend, TranslatesMouseTouchKeysAndWindowEvents) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
   std::string error;
-  auto b = SdlBackend::Create({}, &error);
+  SdlBackendOptions asked;
+  asked.sizeGiven = true;  // --size: kept as it is
+  auto b = SdlBackend::Create(asked, &error);
   ASSERT_TRUE(b) << error;
   EXPECT_FALSE(b->IsHeadless());
   Viewport vp = b->GetViewport();
@@ -96,6 +98,30 @@ TEST(SdlBackend, TranslatesMouseTouchKeysAndWindowEvents) {
   float dt = b->NextFrameDelta();
   EXPECT_GT(dt, 0.f);
   EXPECT_LE(dt, 0.1f);
+}
+
+// The default window on the dummy display (1024 x 768) is made to fit it, in portrait 9:16,
+// and Alt+Enter reaches the host as F11.
+TEST(SdlBackend, TheDefaultWindowFitsItsDisplayAndAltEnterIsTheFullscreenKey) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+  std::string error;
+  auto b = SdlBackend::Create({}, &error);
+  ASSERT_TRUE(b) << error;
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+  Viewport vp = b->GetViewport();
+  EXPECT_LE(vp.windowHeight + kFrameGuessTop + kFrameGuessBottom, usable.h);
+  EXPECT_NEAR(static_cast<float>(vp.windowWidth) / vp.windowHeight, 9.f / 16.f, 0.01f);
+  Poll(*b);
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.sym = SDLK_RETURN;
+  k.key.keysym.mod = KMOD_LALT;
+  SDL_PushEvent(&k);
+  std::vector<InputEvent> ev = Poll(*b);
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_EQ(ev[0].key, SDLK_F11);
 }
 
 }  // namespace

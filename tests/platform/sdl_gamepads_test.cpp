@@ -1,5 +1,5 @@
 // Game controllers through the SDL backend, with a virtual controller: hot-plugging, buttons
-// and the stick arriving as the game's key codes.
+// and the stick arriving as the game's key codes, the rumble on the controller used.
 #include "platform/host/sdl_backend.h"
 
 #include <SDL.h>
@@ -11,6 +11,7 @@
 
 #include "platform/core/log.h"
 #include "platform/input/keys.h"
+#include "platform/services/haptics.h"
 
 namespace zk {
 namespace {
@@ -57,7 +58,7 @@ TEST(SdlGamepads, AVirtualControllerPlugsInPressesKeysAndUnplugs) {
       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},
       {SDL_CONTROLLER_BUTTON_A, Key::Return},
-      {SDL_CONTROLLER_BUTTON_B, Key::Back},
+      {SDL_CONTROLLER_BUTTON_B, Key::PadBack},
       {SDL_CONTROLLER_BUTTON_Y, Key::Char('h')},
       {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::PageDown},
   };
@@ -75,10 +76,40 @@ TEST(SdlGamepads, AVirtualControllerPlugsInPressesKeysAndUnplugs) {
   SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 0);
   EXPECT_TRUE(KeysDown(*b).empty());
 
+  // The rumble goes to the controller the player used, not to the log.
+  Haptics::Shared().SetControllerAllowed(true);
+  Haptics::Shared().Play(HapticKind::Selection);
+  EXPECT_FALSE(log.Contains("Haptic: Selection"));
+
   ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
   KeysDown(*b);
   EXPECT_EQ(b->Gamepads().ConnectedCount(), before);
   EXPECT_TRUE(log.Contains("Game controller disconnected"));
+  Haptics::Shared().Play(HapticKind::Selection);
+  EXPECT_TRUE(log.Contains("Haptic: Selection")) << "unplugged: a log line again";
+  Haptics::Shared().SetControllerAllowed(false);
+}
+
+TEST(SdlGamepads, ShiftTabAndHeldArrowsFromTheKeyboard) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+  std::string error;
+  auto b = SdlBackend::Create({}, &error);
+  ASSERT_TRUE(b) << error;
+  KeysDown(*b);
+  auto key = [](SDL_Keycode sym, Uint16 mod, Uint8 repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    SDL_PushEvent(&e);
+  };
+  key(SDLK_TAB, KMOD_LSHIFT, 0);
+  key(SDLK_TAB, KMOD_NONE, 0);
+  key(SDLK_DOWN, KMOD_NONE, 1);    // a held arrow repeats
+  key(SDLK_RETURN, KMOD_NONE, 1);  // a held Enter presses once
+  EXPECT_EQ(KeysDown(*b), (std::vector<int32_t>{Key::ShiftTab, Key::Tab, Key::Down}));
 }
 
 }  // namespace

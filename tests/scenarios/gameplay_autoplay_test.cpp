@@ -1,5 +1,5 @@
-// The autoplay bot: a run of levels played through pointer drags, in process and through the
-// game binary's --autoplay flag.
+// The autoplay bot: a run of levels played through pointer drags (or keys), in process and
+// through the game binary's --autoplay flag.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -40,6 +40,29 @@ TEST(GameplayAutoplay, PlaysTwelveLevelsInARowAndQuitsWithTheRecordSaved) {
   EXPECT_TRUE(log.Contains("Autoplay: done after 12 levels"));
   EXPECT_EQ(run.Player().GetLevel(0), 13);
   EXPECT_EQ(StoredProgress(run.dataPath, "0"), 13);
+}
+
+// By keys the bot walks the cursor and presses Enter: the levels are solved without a drag.
+TEST(GameplayAutoplay, ByKeysPlaysLevelsWithoutTouchingTheScreen) {
+  GameplayRun run(0, 38);
+  Options options;
+  options.autoplay = 4;
+  options.autoplayKeys = true;
+  int frames = 60;
+  double seconds = 0;
+  InstallAutoplay(run.host(), options, frames, seconds);
+  int drags = 0, taps = 0;
+  Subscription dragSub =
+      GestureRecognizer::Current()->OnDragStart.SubscribeScoped([&](Vec2, Vec2) { ++drags; });
+  Subscription tapSub = GestureRecognizer::Current()->OnTap.SubscribeScoped([&](Vec2) { ++taps; });
+  LogCapture log;
+  int steps = 0;
+  while (!run.host().QuitRequested() && steps++ < 60 * 120) run.Step(1);
+  ASSERT_TRUE(run.host().QuitRequested());
+  EXPECT_TRUE(log.Contains("Autoplay: done after 4 levels"));
+  EXPECT_EQ(run.Player().GetLevel(0), 42) << "the 40th level's complete screen is passed too";
+  EXPECT_EQ(drags, 0);
+  EXPECT_EQ(taps, 0);
 }
 
 // A level the bot cannot finish (here: no hint to follow) ends the run after a bounded time,

@@ -6,14 +6,15 @@
 #include <optional>
 
 #include "board/grid_cell.h"
-#include "board/piece_block_box.h"
 #include "board/level_cursor.h"
+#include "board/piece_block_box.h"
 #include "characters/character.h"
 #include "characters/demon_boss.h"
 #include "gameplay_fixture.h"
 #include "platform/core/log.h"
 #include "platform/input/keys.h"
 #include "platform/scene/animator.h"
+#include "platform/ui/focus_frame.h"
 #include "play/autoplay.h"
 #include "play/hint_button.h"
 #include "play/hints_alert.h"
@@ -66,6 +67,7 @@ TEST(GameplayCursor, AWholeLevelByKeysOnANormalAndABossLevel) {
     Subscription sub = c.OnLevelSolved.SubscribeScoped([&](int, int) { ++solved; });
 
     // The first key shows the cursor on the tray's first slot, and moves nothing.
+    FocusFrame::SetKeysInUse(false);  // as after a tap
     EXPECT_FALSE(Cursor(run).IsShown());
     Press(run, Key::Right);
     EXPECT_TRUE(Cursor(run).IsShown());
@@ -97,6 +99,7 @@ TEST(GameplayCursor, AWholeLevelByKeysOnANormalAndABossLevel) {
 TEST(GameplayCursor, EscapePutsAKeyHeldPieceBackThenIsTheBackKey) {
   GameplayRun run(0, 5);
   ASSERT_TRUE(run.WaitPlaying());
+  FocusFrame::SetKeysInUse(false);
   Press(run, Key::Right);
   Press(run, Key::Return);  // picks piece 0 up; it stands on the board, held
   ASSERT_TRUE(run.Input().IsKeyHold());
@@ -130,7 +133,8 @@ std::optional<BoardPos> RefusedPlace(GameplayRun& run) {
       std::vector<BoardPos> cells;
       for (int r = 0; r < h; ++r)
         for (int col = 0; col < w; ++col)
-          if (m[static_cast<size_t>(r)][static_cast<size_t>(col)] == 1) cells.push_back({x + col, y + r});
+          if (m[static_cast<size_t>(r)][static_cast<size_t>(col)] == 1)
+            cells.push_back({x + col, y + r});
       int demons = 0;
       bool blocked = false;
       for (auto [pos, type] : grid.GetCharactersForPositions(cells)) {
@@ -167,6 +171,7 @@ TEST(GameplayCursor, AFailedKeyDropIsAFailedFingerDrop) {
       Subscription out = run.Input().OnDropOutPiece.SubscribeScoped([&] { ++o.dropOuts; });
       Vec2 hold = run.FingerFor(0, *place);
       if (byKeys) {
+        FocusFrame::SetKeysInUse(false);
         Press(run, Key::Right);
         Press(run, Key::Return);
         for (int i = 0; i < 20 && run.Input().currentPieceBlock->GetOriginGridPosition() != *place;
@@ -226,7 +231,6 @@ TEST(GameplayCursor, ALaidPieceIsPickedUpAgainFromTheBoard) {
   GameplayRun run(0, 5);
   ASSERT_TRUE(run.WaitPlaying());
   GameplayController& c = *run.C();
-  Press(run, Key::Right);
   const BoardPos origin = run.HintOrigin(0);
   ASSERT_TRUE(LayByKeys(run, 0, origin));
   PieceBlock* laid = run.Input().GetPieceBlock(0);
@@ -283,14 +287,17 @@ TEST(GameplayCursor, HAsksForAHintAndTheTopBarTakesEnter) {
   run.Seconds(0.5f);
   ASSERT_NE(c.hintsAlert, nullptr);
   EXPECT_FALSE(Cursor(run).IsActive());
+  FocusFrame::SetKeysInUse(false);
   Press(run, Key::Right);
-  EXPECT_FALSE(Cursor(run).IsShown());
+  EXPECT_FALSE(Cursor(run).worldFrame->ActiveInHierarchy());
+  EXPECT_FALSE(Cursor(run).canvasFrame->ActiveInHierarchy());
   Press(run, Key::Back);  // closes the alert
   run.Seconds(0.6f);
   EXPECT_EQ(c.hintsAlert, nullptr);
   EXPECT_TRUE(Cursor(run).IsActive());
 
   // Up from the board's top row: the top bar, back button first on the left.
+  FocusFrame::SetKeysInUse(false);
   Press(run, Key::Right);
   Press(run, Key::Up);  // to the board
   for (int i = 0; i < 10 && Cursor(run).GetArea() != LevelCursor::Area::TopBar; ++i)

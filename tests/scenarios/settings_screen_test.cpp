@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/text.h"
+#include "platform/input/keys.h"
 #include "platform/services/cloud_folder.h"
 #include "platform/services/cloud_saves.h"
 #include "platform/services/haptics.h"
@@ -133,6 +134,36 @@ TEST(SettingsScreen, SwitchesMirrorTheRecordAndTapsChangeItWithTheirKeys) {
   run.Tap(*c.sfxSetting->button);
   EXPECT_FALSE(run.Player().HasSFX());
   EXPECT_FALSE(run.host().Audio().BusOpen(AudioBus::Effects));
+}
+
+// The fullscreen switch drives the window and follows F11; the keys button lists the keys.
+TEST(SettingsScreen, FullscreenSwitchFollowsF11AndTheKeysButtonListsTheKeys) {
+  TempDir data;
+  WriteSave(data.path, Returning());
+  SettingsRun run(data.path);
+  SettingsContent& c = run.Content();
+  ASSERT_TRUE(c.fullscreenSetting);
+  EXPECT_FALSE(c.fullscreenSetting->IsOn());
+  run.Tap(*c.fullscreenSetting->button);
+  run.Step(2);
+  EXPECT_TRUE(run.host().IsFullscreen());
+  EXPECT_TRUE(run.host().GetBackend().IsFullscreen());
+  EXPECT_TRUE(c.fullscreenSetting->IsOn());
+  run.host().InjectKey(Key::F11);  // the key the player presses anywhere
+  run.Step(2);
+  EXPECT_FALSE(run.host().IsFullscreen());
+  EXPECT_FALSE(c.fullscreenSetting->IsOn());
+  // Nothing of the window goes into the player's record.
+  run.Player().SaveGame();
+
+  ASSERT_TRUE(c.keysButton && c.keysButton->ActiveInHierarchy());
+  run.Tap(*c.keysButton);
+  run.Step(30);
+  AlertCanvas* alert = LastAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->titleLabel->text, "Keys and gamepad");
+  for (const char* key : {"Arrows", "Enter", "Escape", "H /", "Page Up", "F11"})
+    EXPECT_NE(alert->messageLabel->text.find(key), std::string::npos) << key;
 }
 
 TEST(SettingsScreen, MusicOffStopsAtOnceAndOnRestartsTheScreensSong) {

@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/log.h"
 #include "platform/draw/render_pass.h"
 
@@ -193,6 +196,43 @@ bool SavePng(const Image& image, const std::string& path, std::string* error) {
     return false;
   }
   return true;
+}
+
+bool SaveIconPng(const Image& image, int x, int y, int side, float cornerFraction,
+                 const std::string& path, std::string* error) {
+  if (!image || side <= 0 || x < 0 || y < 0 || x + side > image.Width() ||
+      y + side > image.Height()) {
+    if (error) *error = "the square lies outside the picture";
+    return false;
+  }
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!out) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  const float r = std::max(0.f, cornerFraction) * side;
+  const float half = side * 0.5f;
+  auto* px = static_cast<uint8_t*>(out->pixels);
+  for (int j = 0; j < side; ++j) {
+    for (int i = 0; i < side; ++i) {
+      // Distance outside the rounded square, for a one-pixel soft edge.
+      const float qx = std::fabs(i + 0.5f - half) - (half - r);
+      const float qy = std::fabs(j + 0.5f - half) - (half - r);
+      const float outside = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) +
+                            std::min(std::max(qx, qy), 0.f) - r;
+      const float alpha = std::clamp(0.5f - outside, 0.f, 1.f);
+      const uint32_t c = image.Pixel(x + i, y + j);
+      uint8_t* p = px + j * out->pitch + i * 4;
+      p[0] = static_cast<uint8_t>(c >> 16);
+      p[1] = static_cast<uint8_t>(c >> 8);
+      p[2] = static_cast<uint8_t>(c);
+      p[3] = static_cast<uint8_t>(alpha * 255 + 0.5f);
+    }
+  }
+  const bool ok = IMG_SavePNG(out, path.c_str()) == 0;
+  if (!ok && error) *error = IMG_GetError();
+  SDL_FreeSurface(out);
+  return ok;
 }
 
 }  // namespace zk

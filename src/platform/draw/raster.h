@@ -67,6 +67,12 @@ std::string EncodePng(const Image& image, std::string* error = nullptr);
 // Writes an image as PNG. False, with the reason in `error`, on failure.
 bool SavePng(const Image& image, const std::string& path, std::string* error = nullptr);
 
+// A square of `image` (top-left x, y, side `side`) with its corners rounded off into
+// transparency (radius = `cornerFraction` of the side), written as an RGBA PNG: the game's
+// icons. False, with the reason in `error`, on failure.
+bool SaveIconPng(const Image& image, int x, int y, int side, float cornerFraction,
+                 const std::string& path, std::string* error = nullptr);
+
 // 0xRRGGBB of the pixel at (x, y) of an image (tests and checks); 0 outside it.
 inline uint32_t ReadPixel(const Image& image, int x, int y) {
   return image.Pixel(x, y);

@@ -28,6 +28,9 @@ class Backend {
   virtual bool IsHeadless() const = 0;
   // Writes the last presented frame as PNG. Returns false (and logs why) on failure.
   virtual bool SaveScreenshot(const std::string& path) = 0;
+  // Desktop fullscreen (the window covers its display); headless backends only keep the flag.
+  virtual bool IsFullscreen() const { return false; }
+  virtual void SetFullscreen(bool) {}
 };
 
 }  // namespace zk

@@ -64,7 +64,7 @@ const std::vector<CommandLineFlag>& CommandLine::Flags() {
          o.screenshot = std::string(v);
          return "";
        }},
-      {"--size", "WxH", "window size in pixels (default 540x960)",
+      {"--size", "WxH", "window size in pixels (default: the last run's, else 540x960 fitted to the display)",
        [](Options& o, std::string_view v) -> std::string {
          size_t x = v.find('x');
          if (x == std::string_view::npos) return "must look like 540x960";
@@ -74,6 +74,7 @@ const std::vector<CommandLineFlag>& CommandLine::Flags() {
            return "must be two whole numbers from 64 to 8192, like 540x960";
          o.width = static_cast<int>(w);
          o.height = static_cast<int>(h);
+         o.sizeGiven = true;
          return "";
        }},
       {"--data-dir", "DIR", "folder for the save file and other player data",

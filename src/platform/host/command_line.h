@@ -16,6 +16,7 @@ struct Options {
   int frames = 0;      // 0 = no limit
   std::string screenshot;
   int width = 540, height = 960;
+  bool sizeGiven = false;  // --size was given
   std::string dataDir, assetsDir, lang, date;
   std::optional<uint64_t> seed;
   std::string logFile;  // "" = standard error, "-" = standard output

@@ -18,6 +18,19 @@ HeadlessBackend::HeadlessBackend(int width, int height) {
 void HeadlessBackend::PollEvents(std::vector<InputEvent>& out) {
   out.insert(out.end(), _queued.begin(), _queued.end());
   _queued.clear();
+  _pad.Advance(1.f / 60.f, out);
+}
+
+void HeadlessBackend::QueuePadButton(PadButton button, bool down) {
+  std::vector<InputEvent> keys;
+  _pad.Button(button, down, keys);
+  _queued.insert(_queued.end(), keys.begin(), keys.end());
+}
+
+void HeadlessBackend::QueuePadStick(float x, float y) {
+  std::vector<InputEvent> keys;
+  _pad.Stick(x, y, keys);
+  _queued.insert(_queued.end(), keys.begin(), keys.end());
 }
 
 void HeadlessBackend::Present(const DrawList& list, TextureStore& textures) {

@@ -9,6 +9,7 @@
 #include "platform/draw/draw_list.h"
 #include "platform/draw/image.h"
 #include "platform/host/backend.h"
+#include "platform/input/gamepad_keys.h"
 
 namespace zk {
 
@@ -24,9 +25,15 @@ class HeadlessBackend : public Backend {
   bool IsHeadless() const override { return true; }
   // Rasterises the last presented frame and writes it as PNG.
   bool SaveScreenshot(const std::string& path) override;
+  bool IsFullscreen() const override { return _fullscreen; }
+  void SetFullscreen(bool on) override { _fullscreen = on; }
 
   // --- for tests and scripted runs
   void QueueEvent(const InputEvent& event) { _queued.push_back(event); }
+  // A scripted gamepad: its buttons and left stick become keys (held directions repeat with
+  // the frames) as a real controller's do in a window.
+  void QueuePadButton(PadButton button, bool down);
+  void QueuePadStick(float x, float y);
   // Changes the window size and queues the Resized event.
   void Resize(int width, int height);
   // The last presented frame rasterised (nullptr when none); free with SDL_FreeSurface.
@@ -36,9 +43,11 @@ class HeadlessBackend : public Backend {
  private:
   Viewport _viewport;
   std::deque<InputEvent> _queued;
+  PadKeys _pad;
   const DrawList* _last = nullptr;  // the caller's list of the last Present
   TextureStore* _textures = nullptr;
   uint64_t _presented = 0;
+  bool _fullscreen = false;
 };
 
 }  // namespace zk

@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
+#include "platform/input/keys.h"
 #include "platform/input/key_takers.h"
 #include "platform/services/device.h"
 #include "platform/services/haptics.h"
@@ -28,6 +29,7 @@ Host::Host(std::unique_ptr<Backend> backend) : _backend(std::move(backend)) {
   _tree = std::make_unique<SceneTree>();
   _screens = std::make_unique<ScreenManager>(*_tree);
   if (_backend) _viewport = _backend->GetViewport();
+  if (_backend) _fullscreen = _backend->IsFullscreen();
   _events->SetViewport(_viewport);
   _gestures->SetViewport(_viewport);
 }
@@ -87,12 +89,8 @@ void Host::ReadInput() {
   _backend->PollEvents(_input);
   _input.insert(_input.end(), _injected.begin(), _injected.end());
   _injected.clear();
-  Viewport vp = _backend->GetViewport();
-  if (vp.windowWidth != _viewport.windowWidth || vp.windowHeight != _viewport.windowHeight) {
-    _viewport = vp;
-    _events->SetViewport(vp);
-    _gestures->SetViewport(vp);
-  }
+  const Viewport before = _viewport;
+  TakeViewport(_backend->GetViewport());
   for (const InputEvent& e : _input) {
     switch (e.type) {
       case InputEventType::Quit:
@@ -115,15 +113,17 @@ void Host::ReadInput() {
         }
         break;
       case InputEventType::KeyDown:
+        if (e.key == Key::F11) {
+          SetFullscreen(!_backend->IsFullscreen());
+          break;
+        }
         // The newest open taker (an alert, a focus group, the level cursor) first.
         if (!_paused && !KeyTakers::Offer(e.key)) OnKeyDown.Raise(e.key);
         break;
       case InputEventType::KeyUp:
         break;
       case InputEventType::Resized:
-        _viewport = _backend->GetViewport();
-        _events->SetViewport(_viewport);
-        _gestures->SetViewport(_viewport);
+        TakeViewport(_backend->GetViewport());
         _events->HandleEvent(e);
         _gestures->HandleEvent(e);
         break;
@@ -135,6 +135,29 @@ void Host::ReadInput() {
         break;
     }
   }
+  if (const bool full = _backend->IsFullscreen(); full != _fullscreen) {
+    _fullscreen = full;
+    OnFullscreenChanged.Raise(full);
+  }
+  if (_viewport.windowWidth != before.windowWidth ||
+      _viewport.windowHeight != before.windowHeight) {
+    LogDebug("Window: " + std::to_string(_viewport.windowWidth) + " x " +
+        std::to_string(_viewport.windowHeight) + " pixels");
+    OnViewportChanged.Raise(_viewport);
+  }
+}
+
+void Host::TakeViewport(const Viewport& viewport) {
+  if (viewport.windowWidth == _viewport.windowWidth &&
+      viewport.windowHeight == _viewport.windowHeight)
+    return;
+  _viewport = viewport;
+  _events->SetViewport(viewport);
+  _gestures->SetViewport(viewport);
+}
+
+void Host::SetFullscreen(bool on) {
+  if (_backend) _backend->SetFullscreen(on);
 }
 
 void Host::Draw() {

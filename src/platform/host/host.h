@@ -69,6 +69,16 @@ class Host {
   Event<> OnQuit;
   // Keys pressed that no open taker (platform/input/key_takers.h) used; Escape is the back key.
   Event<int32_t> OnKeyDown;
+  // The window's drawing size changed (a resize, fullscreen, a move to another display),
+  // raised from the input step with the new viewport, after the input systems took it: a
+  // screen's layout, its panels and the camera follow it here.
+  Event<const Viewport&> OnViewportChanged;
+  // Desktop fullscreen. F11 (and Alt+Enter) switch it from any screen; the change is seen
+  // (and OnFullscreenChanged raised) in the input step of the next frame.
+  bool IsFullscreen() const { return _fullscreen; }
+  void SetFullscreen(bool on);
+  Event<bool> OnFullscreenChanged;
+
   // The first pointer (mouse, first finger) went down in this frame's input, wherever it was
   // and whether or not the event system is on ("a tap anywhere").
   bool PrimaryPointerWentDown() const { return _primaryDown; }
@@ -88,6 +98,7 @@ class Host {
 
  private:
   void ReadInput();
+  void TakeViewport(const Viewport& viewport);
   void Draw();
 
   std::unique_ptr<Backend> _backend;
@@ -107,6 +118,7 @@ class Host {
   bool _quit = false;
   bool _paused = false;
   bool _primaryDown = false;
+  bool _fullscreen = false;
   Host* _previous = nullptr;
 };
 

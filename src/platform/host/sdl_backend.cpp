@@ -2,6 +2,7 @@
 #include "platform/host/sdl_backend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -51,12 +52,86 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     return fail("no display available (no X11 or Wayland display was found)");
   }
   std::unique_ptr<SdlBackend> b(new SdlBackend());
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  b->_window =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       std::max(1, options.width), std::max(1, options.height), flags);
+  b->_placementFile = options.placementFile;
+
+  // The place of the last run, unless a size was asked for; else the default size fitted to
+  // the display the window opens on (the primary one).
+  std::optional<WindowPlacement> kept;
+  if (!options.placementFile.empty() && !options.sizeGiven)
+    kept = LoadWindowPlacement(options.placementFile);
+  std::vector<DesktopRect> displays;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+  }
+  WindowPlacement place;
+  place.width = std::max(1, options.width);
+  place.height = std::max(1, options.height);
+  place.fullscreen = options.fullscreen;
+  int display = 0;
+  if (kept) {
+    place.width = kept->width;
+    place.height = kept->height;
+    place.fullscreen = place.fullscreen || kept->fullscreen;
+    if (PositionOnSomeDisplay(*kept, displays)) {
+      place.hasPosition = true;
+      place.x = kept->x;
+      place.y = kept->y;
+      SDL_Point at{kept->x + kept->width / 2, kept->y + 1};
+      for (int i = 0; i < static_cast<int>(displays.size()); ++i) {
+        SDL_Rect r{displays[i].x, displays[i].y, displays[i].width, displays[i].height};
+        if (SDL_PointInRect(&at, &r)) display = i;
+      }
+    }
+  }
+  SDL_Rect usableRect{0, 0, 0, 0};
+  DesktopRect usable;
+  if (SDL_GetDisplayUsableBounds(display, &usableRect) == 0)
+    usable = {usableRect.x, usableRect.y, usableRect.w, usableRect.h};
+  if (kept)
+    ClampToDisplay(usable, kFrameGuessTop, kFrameGuessBottom, place.width, place.height);
+  else if (!options.sizeGiven)
+    FitFirstWindow(usable, kFrameGuessTop, kFrameGuessBottom, place.width, place.height);
+
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                 (place.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  int x = place.hasPosition ? place.x : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  int y = place.hasPosition ? place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  // A window as tall as the display starts at its top: a new window's position is its
+  // frame's corner for X11 window managers, so the title bar is on the display too.
+  if (!place.hasPosition && usable.height > 0 &&
+      place.height + kFrameGuessTop + kFrameGuessBottom > usable.height - 2) {
+    y = usable.y;
+  }
+  b->_window = SDL_CreateWindow(options.title.c_str(), x, y, place.width, place.height, flags);
   if (!b->_window) return fail(std::string("cannot open a window (") + SDL_GetError() + ")");
-  SDL_SetWindowMinimumSize(b->_window, 180, 320);
+  // With the real frame known (the window manager tells it once the window is up), a
+  // fitted first window is fitted again so that it and its title bar fit the display.
+  if (!kept && !options.sizeGiven && !place.fullscreen && usable.height > 0) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    for (int i = 0; i < 15; ++i) {
+      SDL_PumpEvents();
+      if (SDL_GetWindowBordersSize(b->_window, &top, &left, &bottom, &right) == 0 && top > 0) break;
+      SDL_Delay(10);
+    }
+    if (top > 0) {
+      int w = std::max(1, options.width), h = std::max(1, options.height);
+      // Some window managers put a new frame a title bar lower than asked: room for that.
+      FitFirstWindow(usable, top * 2, bottom, w, h);
+      if (w != place.width || h != place.height) {
+        SDL_SetWindowSize(b->_window, w, h);
+        place.width = w;
+        place.height = h;
+      }
+      LogDebug("Window: first window " + std::to_string(w) + " x " + std::to_string(h) +
+               ", frame " + std::to_string(top) + " above and " + std::to_string(bottom) + " below");
+    }
+  }
+  b->_placement = place;
+  b->_placement.fullscreen = place.fullscreen;
+  if (!place.fullscreen) b->NotePlacement();
+  if (!options.iconFile.empty()) b->SetIcon(options.iconFile);
+  SDL_SetWindowMinimumSize(b->_window, kMinWindowWidth, kMinWindowHeight);
   // Vsync where the display offers it; the frame cap below sleeps the rest of a frame.
   b->_renderer =
       SDL_CreateRenderer(b->_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -81,6 +156,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
 }
 
 SdlBackend::~SdlBackend() {
+  if (_window && !_placementFile.empty()) {
+    WindowPlacement keep = _placement;
+    keep.fullscreen = IsFullscreen();
+    SaveWindowPlacement(_placementFile, keep);
+  }
   _textures.reset();
   if (_renderer) SDL_DestroyRenderer(_renderer);
   if (_window) {
@@ -114,9 +194,43 @@ int SdlBackend::PointerIdForFinger(long long fingerId, bool allocate) {
   return id;
 }
 
-void SdlBackend::ToggleFullscreen() {
-  bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+bool SdlBackend::IsFullscreen() const {
+  return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlBackend::SetFullscreen(bool on) {
+  if (on == IsFullscreen()) return;
+  if (on) NotePlacement();
+  if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log(std::string("Window: cannot switch fullscreen (") + SDL_GetError() + ")");
+}
+
+void SdlBackend::NotePlacement() {
+  const Uint32 f = SDL_GetWindowFlags(_window);
+  if (f & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  int w = 0, h = 0, x = 0, y = 0;
+  SDL_GetWindowSize(_window, &w, &h);
+  SDL_GetWindowPosition(_window, &x, &y);
+  if (w >= kMinWindowWidth && h >= kMinWindowHeight) {
+    _placement.width = w;
+    _placement.height = h;
+  }
+  // Kept as the frame's corner: that is where a new window is put by X11 window managers.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) != 0) top = left = 0;
+  _placement.x = x - left;
+  _placement.y = y - top;
+  _placement.hasPosition = true;
+}
+
+void SdlBackend::SetIcon(const std::string& file) {
+  SDL_Surface* icon = IMG_Load(file.c_str());
+  if (!icon) {
+    Log("Window: no icon (" + file + ": " + IMG_GetError() + ")");
+    return;
+  }
+  SDL_SetWindowIcon(_window, icon);
+  SDL_FreeSurface(icon);
 }
 
 void SdlBackend::StartGamepads() {
@@ -181,7 +295,11 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
             if (!_focused) simple(InputEventType::FocusGained);
             _focused = true;
             break;
+          case SDL_WINDOWEVENT_MOVED:
+            NotePlacement();
+            break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            NotePlacement();
             Viewport now = GetViewport();
             pointer(InputEventType::Resized, 0, static_cast<float>(now.windowWidth),
                     static_cast<float>(now.windowHeight));
@@ -233,20 +351,18 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
       case SDL_KEYDOWN:
         // Held arrows repeat as the system repeats them; other held keys act once.
         if (e.key.repeat && !IsArrowKey(e.key.keysym.sym)) break;
-        if (e.key.keysym.sym == SDLK_F11) {
-          ToggleFullscreen();
-          break;
-        }
         {
           InputEvent ev;
           ev.type = InputEventType::KeyDown;
           ev.key = e.key.keysym.sym;
           if (ev.key == Key::Tab && (e.key.keysym.mod & KMOD_SHIFT)) ev.key = Key::ShiftTab;
+          // Alt+Enter is the other fullscreen key: the host sees it as F11.
+          if (ev.key == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) ev.key = SDLK_F11;
           out.push_back(ev);
         }
         break;
       case SDL_KEYUP:
-        if (e.key.keysym.sym == SDLK_F11) break;
+        if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) break;
         {
           InputEvent ev;
           ev.type = InputEventType::KeyUp;

@@ -1,8 +1,10 @@
 // Backend with a resizable portrait window: accelerated renderer (vsync off, frames paced to
-// 60 per second), mouse, touch, keys and game controllers, focus and resize events, F11
-// fullscreen.
+// 60 per second) drawing at the display's pixel size, mouse, touch, keys and game controllers,
+// focus and resize events, F11 and Alt+Enter fullscreen, the game's icon, and the window's
+// place remembered between runs.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "platform/draw/draw_list.h"
 #include "platform/host/backend.h"
+#include "platform/host/window_state.h"
 #include "platform/host/sdl_backend_gamepads.h"
 
 struct SDL_Window;
@@ -21,8 +24,14 @@ class RendererTextures;
 
 struct SdlBackendOptions {
   int width = 540, height = 960;
+  // The size was asked for (--size): it wins over a remembered one and is not fitted.
+  bool sizeGiven = false;
   std::string title = "Zirka";
   bool fullscreen = false;
+  // Where the window's place is kept between runs ("" = not remembered).
+  std::filesystem::path placementFile;
+  // A PNG with an alpha channel shown as the window's icon ("" = none).
+  std::string iconFile;
 };
 
 // Shuts SDL down at the end of the program (harmless when it never started).
@@ -49,8 +58,12 @@ class SdlBackend : public Backend {
   // The last presented frame, rasterised in software (the same picture headless runs give).
   bool SaveScreenshot(const std::string& path) override;
 
+  bool IsFullscreen() const override;
+  void SetFullscreen(bool on) override;
+
   SDL_Window* Window() const { return _window; }
-  void ToggleFullscreen();
+  // The windowed place as it stands (what the next run reopens).
+  WindowPlacement Placement() const { return _placement; }
   // Game controllers start after the first frame is shown (SDL's subsystem can take seconds
   // to start); StartGamepads starts them at once. Off, they never start.
   void StartGamepads();
@@ -60,6 +73,9 @@ class SdlBackend : public Backend {
  private:
   SdlBackend() = default;
   int PointerIdForFinger(long long fingerId, bool allocate);
+  // Notes the windowed size and position (not while fullscreen or maximised).
+  void NotePlacement();
+  void SetIcon(const std::string& file);
 
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
@@ -73,6 +89,8 @@ class SdlBackend : public Backend {
   bool _vsyncPaces = false;  // ... at 60 Hz or slower, so no sleep is needed
   uint64_t _lastTick = 0;
   std::map<long long, int> _fingers;  // SDL finger id -> pointer id
+  WindowPlacement _placement;
+  std::filesystem::path _placementFile;
   SdlGamepads _gamepads;
   bool _gamepadsAllowed = true;
   bool _gamepadsTried = false;

@@ -63,13 +63,6 @@ bool ToPadButton(Uint8 sdl, PadButton& out) {
   }
 }
 
-void PushKey(std::vector<InputEvent>& out, InputEventType type, int32_t key) {
-  InputEvent ev;
-  ev.type = type;
-  ev.key = key;
-  out.push_back(ev);
-}
-
 }  // namespace
 
 SdlGamepads::~SdlGamepads() {
@@ -111,7 +104,6 @@ void SdlGamepads::Close(int32_t instanceId) {
   if (wasLast) Haptics::Shared().UseController(nullptr);
   SDL_GameControllerClose(it->second.controller);
   _pads.erase(it);
-  _repeat.ReleaseAll();
   if (wasLast) {
     _lastUsed = -1;
     if (!_pads.empty()) Used(_pads.begin()->first);
@@ -136,21 +128,12 @@ bool SdlGamepads::HandleEvent(const SDL_Event& e, std::vector<InputEvent>& out) 
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-      if (!_pads.count(e.cbutton.which)) return true;
+      auto it = _pads.find(e.cbutton.which);
       PadButton button;
-      if (!ToPadButton(e.cbutton.button, button)) return true;
-      int32_t key = PadButtonKey(button);
-      if (!key) return true;
+      if (it == _pads.end() || !ToPadButton(e.cbutton.button, button)) return true;
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-      if (down) Used(e.cbutton.which);
-      if (IsArrowKey(key)) {
-        if (down) {
-          _repeat.Press(key);
-        } else {
-          _repeat.Release(key);
-        }
-      }
-      PushKey(out, down ? InputEventType::KeyDown : InputEventType::KeyUp, key);
+      if (down && PadButtonKey(button)) Used(e.cbutton.which);
+      it->second.keys.Button(button, down, out);
       return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
@@ -165,17 +148,10 @@ bool SdlGamepads::HandleEvent(const SDL_Event& e, std::vector<InputEvent>& out) 
       } else {
         return true;
       }
-      int32_t key = StickDirection::Of(pad.stickX, pad.stickY, pad.stickKey);
-      if (key == pad.stickKey) return true;
-      if (pad.stickKey) {
-        _repeat.Release(pad.stickKey);
-        PushKey(out, InputEventType::KeyUp, pad.stickKey);
-      }
-      pad.stickKey = key;
-      if (key) {
-        Used(e.caxis.which);
-        _repeat.Press(key);
-        PushKey(out, InputEventType::KeyDown, key);
+      size_t before = out.size();
+      pad.keys.Stick(pad.stickX, pad.stickY, out);
+      for (size_t i = before; i < out.size(); ++i) {
+        if (out[i].type == InputEventType::KeyDown) Used(e.caxis.which);
       }
       return true;
     }
@@ -185,9 +161,7 @@ bool SdlGamepads::HandleEvent(const SDL_Event& e, std::vector<InputEvent>& out) 
 }
 
 void SdlGamepads::Advance(float seconds, std::vector<InputEvent>& out) {
-  std::vector<int32_t> keys;
-  _repeat.Advance(seconds, keys);
-  for (int32_t key : keys) PushKey(out, InputEventType::KeyDown, key);
+  for (auto& [id, pad] : _pads) pad.keys.Advance(seconds, out);
 }
 
 }  // namespace zk

@@ -35,7 +35,7 @@ class SdlGamepads {
   struct Pad {
     _SDL_GameController* controller = nullptr;
     float stickX = 0, stickY = 0;
-    int32_t stickKey = 0;  // the arrow the stick holds, or 0
+    PadKeys keys;
   };
   void Open(int deviceIndex);
   void Close(int32_t instanceId);
@@ -44,7 +44,6 @@ class SdlGamepads {
   bool _started = false;
   std::map<int32_t, Pad> _pads;  // by joystick instance id
   int32_t _lastUsed = -1;
-  DirectionRepeat _repeat;
 };
 
 }  // namespace zk

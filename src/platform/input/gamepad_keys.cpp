@@ -14,6 +14,7 @@ int32_t PadButtonKey(PadButton button) {
     case PadButton::Start:
       return Key::Return;
     case PadButton::B:
+      return Key::PadBack;
     case PadButton::Back:
       return Key::Back;
     case PadButton::X:
@@ -90,6 +91,56 @@ void DirectionRepeat::Advance(float seconds, std::vector<int32_t>& out) {
     out.push_back(_key);
     _wait += kInterval;
   }
+}
+
+namespace {
+void PushKey(std::vector<InputEvent>& out, InputEventType type, int32_t key) {
+  InputEvent ev;
+  ev.type = type;
+  ev.key = key;
+  out.push_back(ev);
+}
+}  // namespace
+
+void PadKeys::Button(PadButton button, bool down, std::vector<InputEvent>& out) {
+  int32_t key = PadButtonKey(button);
+  if (!key) return;
+  if (IsArrowKey(key)) {
+    if (down) {
+      _repeat.Press(key);
+    } else {
+      _repeat.Release(key);
+    }
+  }
+  PushKey(out, down ? InputEventType::KeyDown : InputEventType::KeyUp, key);
+}
+
+void PadKeys::Stick(float x, float y, std::vector<InputEvent>& out) {
+  _x = x;
+  _y = y;
+  int32_t key = StickDirection::Of(x, y, _stickKey);
+  if (key == _stickKey) return;
+  if (_stickKey) {
+    _repeat.Release(_stickKey);
+    PushKey(out, InputEventType::KeyUp, _stickKey);
+  }
+  _stickKey = key;
+  if (key) {
+    _repeat.Press(key);
+    PushKey(out, InputEventType::KeyDown, key);
+  }
+}
+
+void PadKeys::Advance(float seconds, std::vector<InputEvent>& out) {
+  std::vector<int32_t> keys;
+  _repeat.Advance(seconds, keys);
+  for (int32_t key : keys) PushKey(out, InputEventType::KeyDown, key);
+}
+
+void PadKeys::ReleaseAll() {
+  _repeat.ReleaseAll();
+  _x = _y = 0;
+  _stickKey = 0;
 }
 
 }  // namespace zk

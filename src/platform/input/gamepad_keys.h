@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/input/input_event.h"
+
 namespace zk {
 
 // A game controller's buttons, in the standard layout (A at the bottom of the face buttons).
@@ -62,6 +64,25 @@ class DirectionRepeat {
   std::vector<int32_t> _held;  // oldest first
   int32_t _key = 0;
   float _wait = 0;
+};
+
+// One controller's input as the game's key events: buttons through PadButtonKey, the left stick
+// as arrows, held directions repeating. A backend feeds it what the controller does and sends
+// on what it appends (KeyDown / KeyUp events), the same way for a real or a scripted pad.
+class PadKeys {
+ public:
+  void Button(PadButton button, bool down, std::vector<InputEvent>& out);
+  // The left stick at x, y (-1..1, x right, y down).
+  void Stick(float x, float y, std::vector<InputEvent>& out);
+  // Steps `seconds` on: the repeats of a held direction that fell due.
+  void Advance(float seconds, std::vector<InputEvent>& out);
+  // The pad went away: nothing is held any more.
+  void ReleaseAll();
+
+ private:
+  DirectionRepeat _repeat;
+  float _x = 0, _y = 0;
+  int32_t _stickKey = 0;  // the arrow the stick holds, or 0
 };
 
 }  // namespace zk

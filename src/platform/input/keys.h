@@ -23,6 +23,9 @@ struct Key {
   static constexpr int32_t F11 = 0x40000044;
   // Tab with Shift held (the backend folds the modifier in; no SDL key has this value).
   static constexpr int32_t ShiftTab = 0x40010009;
+  // A gamepad's B: back one step (a held piece, an open panel, the screen's back button); unlike
+  // Escape it never quits the game. No SDL key has this value.
+  static constexpr int32_t PadBack = 0x4001000A;
   // A letter ('a'..'z' in either case) or a digit: printable keys carry their lower-case
   // character.
   static constexpr int32_t Char(char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }

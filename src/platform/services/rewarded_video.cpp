@@ -15,6 +15,7 @@
 #include "platform/scene/scene_tree.h"
 #include "platform/scene/tween.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_group.h"
 
 namespace zk {
 namespace {
@@ -214,6 +215,7 @@ class AdBreakOverlay : public Canvas {
     closeButton->localPosition = {w * 0.5f - 100, h * 0.5f - 110, 0};
     closeButton->AddChild<Sprite>("CloseArt", CloseIconPicture());
     closeButton->OnClick.Subscribe([this] { RequestClose(); });
+    AddChild<FocusGroup>()->SetPreferred(closeButton);  // keys reach the close button
   }
 
   void Update(float dt) override {

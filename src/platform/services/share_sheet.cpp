@@ -15,6 +15,7 @@
 #include "platform/scene/scene_tree.h"
 #include "platform/storage/files.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_group.h"
 
 namespace zk {
 
@@ -125,6 +126,7 @@ bool SystemShareSheet::Share(const ShareRequest& request) {
   auto* canvas = tree->Root().AddChild<Canvas>(PanelName, SortOrder);
   auto* dim = canvas->AddChild<Button>("Backdrop", Vec2(4000, 6000));
   dim->pressedScale = 1;
+  dim->focusable = false;
   dim->AddChild<Shape>("Dim", ShapeDesc::RoundedRect({4000, 6000}, 0), Color(0, 0, 0, 0.7f));
   dim->OnClick.Subscribe([this] { Close(); });
   // The card: picture on top, text below.
@@ -159,6 +161,7 @@ bool SystemShareSheet::Share(const ShareRequest& request) {
   close->AddChild<Shape>("B", ShapeDesc::Segment({-20, 20}, {20, -20}, 9, LineCap::Round),
                          Color::White());
   close->OnClick.Subscribe([this] { Close(); });
+  canvas->AddChild<FocusGroup>()->SetPreferred(close);  // keys reach the close mark
   Log("Share sheet: showing the picture and its text");
   return true;
 }

@@ -254,8 +254,12 @@ AssetFolder::Candidates AssetFolder::DefaultCandidates() {
     c.commandLine = s.assetsCommandLine;
   }
   c.environment = EnvOrEmpty("ZIRKA_ASSETS_DIR");
-#ifdef ZIRKA_INSTALL_ASSETS
-  c.installed = ZIRKA_INSTALL_ASSETS;
+#ifdef ZIRKA_ASSETS_FROM_BINARY
+  // An installed game finds its assets beside its binary (bin/../share/zirka), wherever the
+  // prefix it was installed to.
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && !exe.empty()) c.installed = (exe.parent_path() / ZIRKA_ASSETS_FROM_BINARY).lexically_normal().string();
 #endif
 #ifdef ZIRKA_SOURCE_ASSETS
   c.sourceTree = ZIRKA_SOURCE_ASSETS;
@@ -278,6 +282,7 @@ std::optional<fs::path> AssetFolder::Dir() {
   }
   auto dir = Resolve(DefaultCandidates());
   if (!dir) Log("Assets: no assets folder found (--assets DIR or ZIRKA_ASSETS_DIR)");
+  else LogDebug("Assets: " + dir->string());
   std::lock_guard lock(s.mutex);
   s.assets = dir;
   s.assetsResolved = true;

@@ -40,6 +40,8 @@ class Button : public PressTarget {
   bool isScreenBack = false;
   // Keys and gamepads may move the focus onto it (FocusGroup); off for backdrops and the like.
   bool focusable = true;
+  // The colour of the keys' glow around it (Clear: its group's colour).
+  Color focusColor = Color::Clear();
 
   void SetCircle(float r) {
     shape = Shape::Circle;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/draw/canvas.h"
+#include "platform/draw/shape.h"
 #include "platform/input/key_takers.h"
 #include "platform/input/keys.h"
 #include "platform/ui/button.h"
@@ -119,14 +120,32 @@ Rect ButtonRect(const Button& b, const Viewport& vp) {
   return CanvasRectToScreen(b, {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y}, vp);
 }
 
-// The outermost canvas-space node above the button: the canvas it draws in.
-Node* CanvasRoot(Node* node) {
+// Where the frame draws: in the button's outermost fading group (an alert's panel, the menu's
+// sliding content), so that it fades and moves with it, else in the canvas the button draws in.
+Node* FrameHost(Node* node) {
   Node* root = nullptr;
-  for (Node* n = node; n; n = n->Parent()) {
-    if (n->space == Space::Canvas) root = n;
+  Node* group = nullptr;
+  for (Node* n = node->Parent(); n; n = n->Parent()) {
     if (n->space == Space::World) break;
+    if (n->space == Space::Canvas) root = n;
+    if (dynamic_cast<CanvasGroup*>(n)) group = n;
   }
+  if (group && root && IsDescendant(group, root)) return group;
   return root;
+}
+
+// The corner radius of the button's own face (a rounded rectangle of its size among its
+// children), so the frame follows its shape; -1 when it has none.
+float ArtCorner(const Button& b) {
+  for (const auto& child : b.Children()) {
+    const auto* shape = dynamic_cast<const Shape*>(child.get());
+    if (!shape || shape->desc.kind != ShapeKind::Rect) continue;
+    Vec2 s = shape->desc.size;
+    if (std::fabs(s.x - b.size.x) <= b.size.x * 0.1f &&
+        std::fabs(s.y - b.size.y) <= b.size.y * 0.1f)
+      return shape->desc.cornerRadius;
+  }
+  return -1;
 }
 
 Vec2 DirectionOf(int32_t key) {
@@ -167,6 +186,8 @@ const FocusFrame* FocusGroup::VisibleFrame() const {
 }
 
 void FocusGroup::OnEnable() {
+  _sinceEnable = 0;
+  _withinSince = 0;
   _taker = KeyTakers::Add([this](int32_t key) { return HandleKey(key); });
 }
 
@@ -259,30 +280,45 @@ void FocusGroup::SetFocus(Button* button) {
 
 Button* FocusGroup::Neighbour(const std::vector<Member>& members, const Member& from,
                               Vec2 dir) const {
-  const Member* best = nullptr;
-  float bestScore = 0;
+  // The buttons wholly beyond the focused one that way (a little overlap allowed); of them
+  // the nearest row (or column), and in it the one most in line.
+  struct Ahead {
+    const Member* m;
+    float along, cross, gap, halfAlong;
+  };
+  std::vector<Ahead> ahead;
   const Member* wrap = nullptr;
   float wrapScore = 0;
+  const bool horizontal = dir.x != 0;
+  const float fromAlong = horizontal ? from.half.x : from.half.y;
+  const float fromCross = horizontal ? from.half.y : from.half.x;
   for (const Member& m : members) {
     if (m.button == from.button) continue;
     Vec2 v = m.center - from.center;
     float along = v.x * dir.x + v.y * dir.y;
     float cross = std::fabs(v.x * dir.y - v.y * dir.x);
-    float fromHalf = dir.x != 0 ? from.half.y : from.half.x;
-    float toHalf = dir.x != 0 ? m.half.y : m.half.x;
+    float mAlong = horizontal ? m.half.x : m.half.y;
+    float mCross = horizontal ? m.half.y : m.half.x;
     // How far apart the two lie across the move: 0 when they overlap (in line).
-    float gap = std::max(0.f, cross - fromHalf - toHalf);
-    if (along > 1 && (gap == 0 || along >= cross)) {  // in line, or within 45 degrees
-      float score = along + 4 * gap + 0.25f * cross;
-      if (!best || score < bestScore) best = &m, bestScore = score;
+    float gap = std::max(0.f, cross - fromCross - mCross);
+    float edgeGap = along - fromAlong - mAlong;  // between the facing edges
+    if (along > 1 && edgeGap >= -0.25f * std::min(fromAlong, mAlong)) {
+      ahead.push_back({&m, along, cross, gap, mAlong});
     } else if (along < -1 && gap == 0) {
       // Wrapping round goes to the far end of the same line.
       float score = along + 0.25f * cross;
       if (!wrap || score < wrapScore) wrap = &m, wrapScore = score;
     }
   }
-  if (best) return best->button;
-  return wrap ? wrap->button : nullptr;
+  if (ahead.empty()) return wrap ? wrap->button : nullptr;
+  float nearest = ahead.front().along;
+  for (const Ahead& a : ahead) nearest = std::min(nearest, a.along);
+  const Ahead* best = nullptr;
+  for (const Ahead& a : ahead) {
+    if (a.along > nearest + std::max(8.f, 0.5f * a.halfAlong)) continue;  // a later row
+    if (!best || a.gap < best->gap || (a.gap == best->gap && a.cross < best->cross)) best = &a;
+  }
+  return best->m->button;
 }
 
 bool FocusGroup::TurnPage(const std::vector<Member>& members, const Member& from, int step) {
@@ -323,7 +359,14 @@ bool FocusGroup::TurnPage(const std::vector<Member>& members, const Member& from
       if (!IsDescendant(m.button, page)) continue;
       if (!best || (m.center - aim).SqrLength() < (best->center - aim).SqrLength()) best = &m;
     }
-    if (best) _focused = best->button;
+    if (best) {
+      _focused = best->button;
+    } else {
+      // The page's buttons are still on their way in: the focus goes there when they show.
+      _focused.Reset();
+      _focusWithin = page;
+      _withinSince = _sinceEnable;
+    }
     return true;
   }
   if (!list) return false;
@@ -429,6 +472,9 @@ bool FocusGroup::HandleKey(int32_t key) {
         if (!view || IsDescendant(m.button, view)) pool.push_back(&m);
       }
       SetFocus((key == Key::Home ? pool.front() : pool.back())->button);
+      // The list's very end shows too (its padding, what follows the last cell).
+      if (view && !dynamic_cast<PagedView*>(view))
+        view->ScrollTo(key == Key::Home ? 0.f : view->MaxOffset(), true);
       return true;
     }
     case Key::PageUp:
@@ -458,10 +504,32 @@ void FocusGroup::Update(float dt) {
   }
   // While keys are in use a group that opens (an alert) shows its focus at once; one whose
   // focused button went away picks another. Looked for a few times a second only.
+  _sinceEnable += dt;
   if (FocusFrame::KeysInUse() && !_focused && ++_lookAgain >= 6) {
     _lookAgain = 0;
     std::vector<Member> members = Collect();
-    if (!members.empty()) SetFocus(DefaultFocus(members));
+    // A page just turned to, or the preferred button, may still be unfolding: wait a moment
+    // for it before settling elsewhere.
+    const EventSystem* es = EventSystem::Current();
+    Button* pick = nullptr;
+    if (Node* within = _focusWithin.Get()) {
+      for (const Member& m : members) {
+        if (IsDescendant(m.button, within) && es && Shows(*m.button, m.center, es->GetViewport())) {
+          pick = m.button;
+          break;
+        }
+      }
+      if (!pick && _sinceEnable - _withinSince < kSettleSeconds) members.clear();
+    }
+    bool preferredComing =
+        _preferred && std::none_of(members.begin(), members.end(),
+                                   [&](const Member& m) { return _preferred.Is(m.button); });
+    if (!pick && preferredComing && _sinceEnable < kSettleSeconds) members.clear();
+    if (!pick && !members.empty()) pick = DefaultFocus(members);
+    if (pick) {
+      _focusWithin.Reset();
+      SetFocus(pick);
+    }
   }
   PlaceFrame();
 }
@@ -481,7 +549,7 @@ void FocusGroup::PlaceFrame() {
     if (frame) frame->SetActive(false);
     return;
   }
-  Node* canvas = CanvasRoot(b);
+  Node* canvas = FrameHost(b);
   if (!canvas) return;
   if (frame && frame->Parent() != canvas) {
     frame->Destroy();
@@ -494,15 +562,22 @@ void FocusGroup::PlaceFrame() {
   }
   if (frame->SiblingIndex() != static_cast<int>(canvas->Children().size()) - 1)
     frame->SetAsLastSibling();
-  // Over the button in its canvas's reference pixels, following its pressed scale.
-  Affine2 m = SpaceMatrix(*b);
+  // Over the button, following its pressed scale.
+  Affine2 host = SpaceMatrix(*canvas);
+  if (std::fabs(host.a * host.d - host.b * host.c) < 1e-6f) {
+    frame->SetActive(false);  // the host is squashed flat: nothing shows
+    return;
+  }
+  Affine2 m = host.Inverse() * SpaceMatrix(*b);
+  Color color = b->focusColor.a > 0 ? b->focusColor : _color;
+  if (!(frame->GetColor() == color)) frame->SetColor(color);
   float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
   frame->localPosition = {m.tx, m.ty, 0};
   frame->localRotation = b->localRotation;
   if (b->shape == Button::Shape::Circle) {
     frame->FitCircle(b->radius * std::max(sx, sy));
   } else {
-    frame->FitRect({b->size.x * sx, b->size.y * sy});
+    frame->FitRect({b->size.x * sx, b->size.y * sy}, ArtCorner(*b) * std::min(sx, sy));
   }
   frame->SetActive(true);
 }

@@ -28,16 +28,19 @@ class ScrollView;
 // listener, and not covered by another button; a button in a list counts while its list can be
 // reached, also when it is scrolled (or culled) out of sight.
 //
-// Keys: arrows move spatially (the nearest button whose centre lies that way, in line or
-// within 45 degrees, favouring those in line; from the last one they wrap round to the far side),
-// Tab / Shift+Tab go in reading order, Enter and Space press the focused button and click it
-// kPressSeconds later, through the same click as a tap (sounds, haptics, the screen's logic), Home
-// / End go to the first / last button (of the focused list), Page Up / Page Down turn the page of a
-// paged view or scroll a list by a screen. The first key after a tap only shows the focus. Nothing
-// is taken while the event system is off.
+// Keys: arrows move spatially, to the nearest row (or column) of buttons wholly that way and
+// in it to the one most in line; past the last one they wrap round to the far end of the line.
+// Tab / Shift+Tab go in reading order. Enter and Space press the focused button and click it
+// kPressSeconds later, through the same click as a tap (sounds, haptics, the screen's logic).
+// Home / End go to the first / last button (of the focused list). Page Up / Page Down turn the
+// page of a paged view or scroll a list by a screen. The first key after a tap only shows the
+// focus. Nothing is taken while the event system is off.
 class FocusGroup : public Node {
  public:
   static constexpr float kPressSeconds = 0.1f;
+  // How long a new group, or a page turned to, waits for its buttons to come in (unfolding,
+  // sliding) before the focus settles on what there is.
+  static constexpr float kSettleSeconds = 1.0f;
 
   explicit FocusGroup(std::string name = "FocusGroup");
   ~FocusGroup() override;
@@ -89,6 +92,9 @@ class FocusGroup : public Node {
   float _pressLeft = 0;
   int _lookAgain = 5;  // frames since the last look for a focus (the first comes at once)
   NodeHandle<FocusFrame> _frame;
+  NodeHandle<Node> _focusWithin;  // a page turned to whose buttons have not shown yet
+  float _sinceEnable = 0;
+  float _withinSince = 0;
   Color _color = Color::FromHex(0xFFD36B);
   bool _leaveArrows = false;
 };
