@@ -320,13 +320,15 @@ namespace {
 
 // The counting search: plain arrays, the lowest open cell first. There every placement
 // covering the cell has its lowest box on it (all cells below are done), so each shape has at
-// most one candidate: anchored at the cell minus the shape's lowest box. Needing a cover, the
-// cells a placement takes are off every Human and Obstacle; over two demons it is refused.
+// most one candidate: anchored at the cell minus the shape's lowest box. It lies on the board
+// when every cell it takes is open (cells off the board or above the top row never are) and
+// it does not wrap round a row's end, which only the cell's column decides. Needing a cover,
+// the cells are off every Human and Obstacle; over two demons a placement is refused.
 struct Counter {
-  std::array<uint64_t, 64> shape;     // moved so that the lowest box is at bit 0
-  std::array<uint64_t, 64> lowValid;  // anchors on the board moved to the lowest box's cell
-  std::array<int, 64> count;          // copies still in the tray
-  uint64_t demons;                    // demon cells when there are two or more, else 0
+  std::array<uint64_t, 64> shape;    // moved so that the lowest box is at bit 0
+  std::array<uint64_t, 8> byColumn;  // shapes that do not wrap from a cell in that column
+  std::array<int, 64> count;         // copies still in the tray
+  uint64_t demons;                   // demon cells when there are two or more, else 0
   uint64_t available, nodes, limit;
   int solutions, maxSolutions;
   bool aborted;
@@ -346,9 +348,9 @@ bool CountDistinct(Counter& c, uint64_t l1, uint64_t available) {
   for (;;) {
     const int cell = std::countr_zero(l1);
     const uint64_t open = l1 >> cell;  // the cells below are covered
-    for (; rest; rest &= rest - 1) {
+    for (rest &= c.byColumn[static_cast<size_t>(cell & 7)]; rest; rest &= rest - 1) {
       const auto t = static_cast<size_t>(std::countr_zero(rest));
-      if ((c.shape[t] & ~open) != 0 || ((c.lowValid[t] >> cell) & 1) == 0) continue;
+      if ((c.shape[t] & ~open) != 0) continue;
       const uint64_t m = c.shape[t] << cell;
       if (const uint64_t demons = m & c.demons; (demons & (demons - 1)) != 0) continue;
       if (++c.nodes > c.limit) {
@@ -381,9 +383,10 @@ bool CountSingle(Counter& c, uint64_t l1) {
   if (l1 == 0) return ++c.solutions == c.maxSolutions;
   const int cell = std::countr_zero(l1);
   const uint64_t open = l1 >> cell;  // the cells below are covered
-  for (uint64_t rest = c.available; rest; rest &= rest - 1) {
+  for (uint64_t rest = c.available & c.byColumn[static_cast<size_t>(cell & 7)]; rest;
+       rest &= rest - 1) {
     const auto t = static_cast<size_t>(std::countr_zero(rest));
-    if ((c.shape[t] & ~open) != 0 || ((c.lowValid[t] >> cell) & 1) == 0) continue;
+    if ((c.shape[t] & ~open) != 0) continue;
     const uint64_t m = c.shape[t] << cell;
     if (const uint64_t demons = m & c.demons; (demons & (demons - 1)) != 0) continue;
     if (++c.nodes > c.limit) {
@@ -407,12 +410,12 @@ bool CountMulti(Counter& c, uint64_t l1, uint64_t l2, uint64_t l3, int previousC
   if (l1 == 0) return ++c.solutions == c.maxSolutions;
   const int cell = std::countr_zero(l1);
   const uint64_t open = l1 >> cell;  // the cells below are covered
-  uint64_t rest = c.available;
+  uint64_t rest = c.available & c.byColumn[static_cast<size_t>(cell & 7)];
   if (cell == previousCell) rest = rest >> previousType << previousType;
   for (; rest; rest &= rest - 1) {
     const int t = std::countr_zero(rest);
     const auto ti = static_cast<size_t>(t);
-    if ((c.shape[ti] & ~open) != 0 || ((c.lowValid[ti] >> cell) & 1) == 0) continue;
+    if ((c.shape[ti] & ~open) != 0) continue;
     const uint64_t m = c.shape[ti] << cell;
     if (const uint64_t demons = m & c.demons; (demons & (demons - 1)) != 0) continue;
     if (++c.nodes > c.limit) {
@@ -433,12 +436,17 @@ bool CountMulti(Counter& c, uint64_t l1, uint64_t l2, uint64_t l3, int previousC
 void LevelSolver::CountAll(SolveResult& result) {
   Counter c;
   const size_t n = _types.size();
+  c.byColumn = {};
   for (size_t t = 0; t < n; ++t) {
-    const uint64_t shape = _types[t].shape;
-    const int low = shape != 0 ? std::countr_zero(shape) : 0;
-    c.shape[t] = shape >> low;
-    // The lowest box lies in the shape's row 0, so no anchor moves beyond bit 63.
-    c.lowValid[t] = _types[t].inBounds << low;
+    const Type& type = _types[t];
+    const int low = type.shape != 0 ? std::countr_zero(type.shape) : 0;
+    c.shape[t] = type.shape >> low;
+    // The lowest box lies in the shape's row 0: from a cell in column x the shape spans
+    // columns x - low .. x - low + width - 1, which must lie within 0..7.
+    if (type.inBounds == 0) continue;
+    for (int x = low; x <= 8 - type.width + low; ++x) {
+      c.byColumn[static_cast<size_t>(x)] |= uint64_t{1} << t;
+    }
   }
   c.demons = (_demons & (_demons - 1)) != 0 ? _demons : 0;
   c.nodes = 0;
