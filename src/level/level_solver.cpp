@@ -436,18 +436,21 @@ bool CountMulti(Counter& c, uint64_t l1, uint64_t l2, uint64_t l3, int previousC
 void LevelSolver::CountAll(SolveResult& result) {
   Counter c;
   const size_t n = _types.size();
-  c.byColumn = {};
+  // The lowest box lies in the shape's row 0: from a cell in column x the shape spans
+  // columns x - low .. x - low + width - 1, which must lie within 0..7, so x runs from low
+  // to low + 8 - width.
+  std::array<uint64_t, 8> first{}, last{};
   for (size_t t = 0; t < n; ++t) {
     const Type& type = _types[t];
     const int low = type.shape != 0 ? std::countr_zero(type.shape) : 0;
     c.shape[t] = type.shape >> low;
-    // The lowest box lies in the shape's row 0: from a cell in column x the shape spans
-    // columns x - low .. x - low + width - 1, which must lie within 0..7.
     if (type.inBounds == 0) continue;
-    for (int x = low; x <= 8 - type.width + low; ++x) {
-      c.byColumn[static_cast<size_t>(x)] |= uint64_t{1} << t;
-    }
+    first[static_cast<size_t>(low)] |= uint64_t{1} << t;
+    last[static_cast<size_t>(low + 8 - type.width)] |= uint64_t{1} << t;
   }
+  uint64_t begun = 0, ending = 0;
+  for (size_t x = 0; x < 8; ++x) c.byColumn[x] = begun |= first[x];
+  for (size_t x = 8; x-- > 0;) c.byColumn[x] &= ending |= last[x];
   c.demons = (_demons & (_demons - 1)) != 0 ? _demons : 0;
   c.nodes = 0;
   c.limit = _nodeLimit != 0 ? _nodeLimit : ~uint64_t{0};
