@@ -33,16 +33,14 @@ constexpr float kLabelX = -370;
 constexpr float kSwitchX = 300;
 constexpr float kSectionTitleSize = 40;
 constexpr float kRowTextSize = 54;
-constexpr float kSupportY = -70;  // the support and keys buttons, side by side
-constexpr float kHalfButtonX = 200;
-constexpr float kHalfTextSize = 38;
+constexpr float kSupportY = -70;
 constexpr Vec2 kWideButton{760, 128};
 constexpr float kCloudTitleY = -215;
 constexpr float kSignInY = -355;
 constexpr float kSavedGamesY = -490;
 constexpr float kLinksY = -650;
 constexpr float kLinkDiameter = 130;
-constexpr float kLinkSpacing = 250;
+constexpr float kLinkSpacing = 236;
 constexpr float kCreatorY = -810;
 
 std::string Localized(const std::string& key) {
@@ -99,12 +97,15 @@ std::shared_ptr<Picture> ScreenIcon() {
   p->AddRect({0, -22}, {28, 5}, 2, Color::White());
   return p;
 }
-// A key cap: the keys list.
+// A keyboard: the keys list.
 std::shared_ptr<Picture> KeyIcon() {
   auto p = std::make_shared<Picture>();
-  p->AddRect({0, 0}, {50, 40}, 8, Color::White());
-  p->AddRect({0, 3}, {38, 26}, 5, Color(0, 0, 0, 0.35f));
-  p->AddRect({0, 3}, {16, 5}, 2, Color::White());
+  p->AddRect({0, 0}, {82, 52}, 9, Color::White());
+  const Color hole(0, 0, 0, 0.4f);
+  for (int row = 0; row < 2; ++row) {
+    for (int i = 0; i < 5; ++i) p->AddRect({-28.f + 14 * i, 13.f - 14 * row}, {10, 9}, 2, hole);
+  }
+  p->AddRect({0, -15}, {42, 8}, 3, hole);  // the space bar
   return p;
 }
 // An envelope.
@@ -290,32 +291,9 @@ void SettingsContent::Build() {
   supportFace->color = Color::Clear();
   supportBorder->color = Color::Clear();
   supportLabel->color = Color::White();
-  // Half the row each: support on the left, the keys list on the right.
-  const Vec2 half{kWideButton.x * 0.5f - 10, kWideButton.y};
-  supportButton->size = half;
-  supportButton->localPosition.x = -kHalfButtonX;
-  supportBorder->desc = ShapeDesc::RoundedRect(half, half.y * 0.5f);
-  supportFace->desc = ShapeDesc::RoundedRect(half - Vec2{10, 10}, half.y * 0.5f - 5);
-  supportLabel->localPosition.x = 45;
-  supportLabel->fontSize = kHalfTextSize;
-  supportLabel->maxWidth = 0;
-  supportButton->AddChild<Sprite>("Icon", MailIcon())->localPosition = {-half.x * 0.5f + 40, 0, 0};
-  Label* keysLabel = nullptr;
-  Shape *keysFace = nullptr, *keysBorder = nullptr;
-  keysButton = AddWideButton(*this, "KeysButton", kSupportY, keysLabel, keysFace, keysBorder);
-  keysButton->size = half;
-  keysButton->localPosition.x = kHalfButtonX;
-  keysBorder->desc = ShapeDesc::RoundedRect(half, half.y * 0.5f);
-  keysFace->desc = ShapeDesc::RoundedRect(half - Vec2{10, 10}, half.y * 0.5f - 5);
-  keysFace->color = Color::Clear();
-  keysBorder->color = Color::Clear();
-  keysLabel->color = Color::White();
-  keysLabel->localPosition.x = 32;
-  keysLabel->fontSize = kHalfTextSize;
-  keysLabel->maxWidth = 0;
-  keysButton->AddChild<Sprite>("Icon", KeyIcon())->localPosition = {-half.x * 0.5f + 40, 0, 0};
-  AddChild<LocalizedText>("settings_keys", [keysLabel](const std::string& t) { keysLabel->text = t; });
-  _buttonTokens.push_back(keysButton->OnClick.Subscribe([this] { SelectKeys(); }));
+  supportLabel->localPosition.x = 30;
+  supportButton->AddChild<Sprite>("Icon", MailIcon())->localPosition = {-kWideButton.x * 0.5f + 80,
+                                                                        0, 0};
   AddChild<LocalizedText>("settings_support",
                           [supportLabel](const std::string& t) { supportLabel->text = t; });
   _buttonTokens.push_back(supportButton->OnClick.Subscribe([this] { SelectSupport(); }));
@@ -361,9 +339,11 @@ void SettingsContent::Build() {
     float x;
     Button** out;
   };
-  Link links[] = {{"SocialButton", FriendsIcon(), -kLinkSpacing, &socialButton},
-                  {"OtherGame1Button", BlocksIcon(false), 0, &otherGame1Button},
-                  {"OtherGame2Button", BlocksIcon(true), kLinkSpacing, &otherGame2Button}};
+  // The keys list first, then the outside links.
+  Link links[] = {{"KeysButton", KeyIcon(), -1.5f * kLinkSpacing, &keysButton},
+                  {"SocialButton", FriendsIcon(), -0.5f * kLinkSpacing, &socialButton},
+                  {"OtherGame1Button", BlocksIcon(false), 0.5f * kLinkSpacing, &otherGame1Button},
+                  {"OtherGame2Button", BlocksIcon(true), 1.5f * kLinkSpacing, &otherGame2Button}};
   for (Link& l : links) {
     auto* b = AddChild<Button>(l.name);
     b->SetCircle(kLinkDiameter * 0.5f + 10);
@@ -376,15 +356,20 @@ void SettingsContent::Build() {
     b->AddChild<Sprite>("Icon", l.icon);
     *l.out = b;
   }
+  _buttonTokens.push_back(keysButton->OnClick.Subscribe([this] { SelectKeys(); }));
+  auto* keysLabel = AddChild<Label>("KeysLabel", "", 34);
+  keysLabel->localPosition = {-1.5f * kLinkSpacing, kLinksY - 100, 0};
+  AddChild<LocalizedText>("settings_keys",
+                          [keysLabel](const std::string& t) { keysLabel->text = t; });
   _buttonTokens.push_back(socialButton->OnClick.Subscribe([this] { SelectSocial(); }));
   _buttonTokens.push_back(otherGame1Button->OnClick.Subscribe([this] { SelectOtherGame(1); }));
   _buttonTokens.push_back(otherGame2Button->OnClick.Subscribe([this] { SelectOtherGame(2); }));
   auto* followLabel = AddChild<Label>("FollowLabel", "", 34);
-  followLabel->localPosition = {-kLinkSpacing, kLinksY - 100, 0};
+  followLabel->localPosition = {-0.5f * kLinkSpacing, kLinksY - 100, 0};
   AddChild<LocalizedText>("settings_follow_us",
                           [followLabel](const std::string& t) { followLabel->text = t; });
   moreGamesLabel = AddChild<Label>("MoreGamesLabel", "", 34);
-  moreGamesLabel->localPosition = {kLinkSpacing * 0.5f, kLinksY - 100, 0};
+  moreGamesLabel->localPosition = {kLinkSpacing, kLinksY - 100, 0};
   AddChild<LocalizedText>("settings_more_games",
                           [this](const std::string& t) { moreGamesLabel->text = t; });
 
@@ -404,7 +389,7 @@ void SettingsContent::Build() {
   otherGame1Button->SetActive(game1);
   otherGame2Button->SetActive(game2);
   moreGamesLabel->SetActive(game1 || game2);
-  if (game1 != game2) moreGamesLabel->localPosition.x = game1 ? 0 : kLinkSpacing;
+  if (game1 != game2) moreGamesLabel->localPosition.x = (game1 ? 0.5f : 1.5f) * kLinkSpacing;
 }
 
 void SettingsContent::Start() {

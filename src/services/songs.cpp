@@ -299,7 +299,12 @@ std::vector<Step> ParseSteps(std::string_view text) {
     if (auto colon = token.rfind(':'); colon != std::string_view::npos) {
       what = token.substr(0, colon);
       std::string_view beats = token.substr(colon + 1);
+#ifdef __EMSCRIPTEN__
+      // The browser build's C++ library reads no floats with from_chars; its locale is "C".
+      step.beats = std::strtof(std::string(beats).c_str(), nullptr);
+#else
       std::from_chars(beats.data(), beats.data() + beats.size(), step.beats);
+#endif
     }
     if (what.size() > 2 && what.front() == '[' && what.back() == ']') what = what.substr(1);
     while (!what.empty() && what != "]" && what != "R") {
@@ -582,6 +587,55 @@ synth::Samples Songs::RenderGameplay() {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no threads: each song is rendered on the game thread the second time
+// it is asked for without waiting (a frame after the first ask, so the first frame is not held
+// up), one song per frame at most.
+struct SongBuilder {
+  AudioClipRef main, gameplay;
+  int mainAsks = 0, gameplayAsks = 0;
+  AudioClipRef Main() {
+    if (!main) main = MakeClip("Main", Songs::RenderMain());
+    return main;
+  }
+  AudioClipRef Gameplay() {
+    if (!gameplay) gameplay = MakeClip("Gameplay", Songs::RenderGameplay());
+    return gameplay;
+  }
+  AudioClipRef MainIfReady() { return main || ++mainAsks < 2 ? main : Main(); }
+  AudioClipRef GameplayIfReady() {
+    return gameplay || ++gameplayAsks < 2 ? gameplay : Gameplay();
+  }
+};
+
+SongBuilder& Builder() {
+  static SongBuilder builder;
+  return builder;
+}
+
+}  // namespace
+
+void Songs::StartBuilding() {
+  Builder();
+}
+
+AudioClipRef Songs::Main() {
+  return Builder().Main();
+}
+
+AudioClipRef Songs::Gameplay() {
+  return Builder().Gameplay();
+}
+
+AudioClipRef Songs::MainIfReady() {
+  return Builder().MainIfReady();
+}
+
+AudioClipRef Songs::GameplayIfReady() {
+  return Builder().GameplayIfReady();
+}
+
+#else
 // One worker renders both songs, the menu theme first, so the game thread never waits for them.
 struct SongBuilder {
   std::shared_future<AudioClipRef> main, gameplay;
@@ -636,5 +690,7 @@ AudioClipRef Songs::MainIfReady() {
 AudioClipRef Songs::GameplayIfReady() {
   return IfReady(Builder().gameplay);
 }
+
+#endif
 
 }  // namespace zk

@@ -116,7 +116,19 @@ void FilterSweep(Samples& s, Filter filter, float from, float to, float q) {
 
 std::optional<float> ParseNumber(std::string_view text) {
   float v = 0;
+#ifdef __EMSCRIPTEN__
+  // The browser build's C++ library reads no floats with from_chars: strtof (locale "C"), held
+  // to the same plain decimal form.
+  const std::string copy(text);
+  char* stop = nullptr;
+  const bool plain = !copy.empty() && copy.find_first_not_of("0123456789.-eE") == std::string::npos;
+  v = plain ? std::strtof(copy.c_str(), &stop) : 0;
+  const bool whole = plain && stop == copy.c_str() + copy.size();
+  const auto ec = whole ? std::errc() : std::errc::invalid_argument;
+  const char* end = text.data() + text.size();
+#else
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+#endif
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) {
     return std::nullopt;
   }

@@ -1,5 +1,8 @@
 // The host's frame loop and input injection.
 #include "platform/host/host.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/host/web_host.h"
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -166,6 +169,9 @@ void Host::Draw() {
 }
 
 int Host::Run(int maxFrames, double maxSeconds) {
+#ifdef __EMSCRIPTEN__
+  return RunInBrowser(maxFrames, maxSeconds);
+#endif
   int frames = 0;
   double seconds = 0;  // backend frame time: it passes also while the app is paused
   while (!_quit) {
@@ -193,6 +199,9 @@ void Host::StepFrames(int frames) {
 }
 
 void Host::InjectEvent(const InputEvent& event) {
+#ifdef __EMSCRIPTEN__
+  if (RelayPointerToPage(event)) return;  // the page's test plays it as a real pointer
+#endif
   _injected.push_back(event);
 }
 

@@ -100,6 +100,9 @@ class Host {
   void ReadInput();
   void TakeViewport(const Viewport& viewport);
   void Draw();
+  // Run in a browser tab: the page's animation frames call RunFrame (web_host.cpp). Does not
+  // return; the frames run on after the caller's stack is left as it is.
+  int RunInBrowser(int maxFrames, double maxSeconds);
 
   std::unique_ptr<Backend> _backend;
   std::unique_ptr<AudioMixer> _audio;

@@ -107,6 +107,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
   if (!b->_window) return fail(std::string("cannot open a window (") + SDL_GetError() + ")");
   // With the real frame known (the window manager tells it once the window is up), a
   // fitted first window is fitted again so that it and its title bar fit the display.
+#ifndef __EMSCRIPTEN__  // a browser tab has no frame (and its waits would hold up the page)
   if (!kept && !options.sizeGiven && !place.fullscreen && usable.height > 0) {
     int top = 0, left = 0, bottom = 0, right = 0;
     for (int i = 0; i < 15; ++i) {
@@ -127,6 +128,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
                ", frame " + std::to_string(top) + " above and " + std::to_string(bottom) + " below");
     }
   }
+#endif
   b->_placement = place;
   b->_placement.fullscreen = place.fullscreen;
   if (!place.fullscreen) b->NotePlacement();
@@ -396,10 +398,17 @@ float SdlBackend::NextFrameDelta() {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   const double frame = 1.0 / 60.0;
   double elapsed = (SDL_GetPerformanceCounter() - _lastTick) / freq;
-  if (_hidden) {
+#ifdef __EMSCRIPTEN__
+  // The browser's animation frames pace the game (and stop in a hidden tab); waiting here
+  // would only block the tab.
+  const bool wait = false;
+#else
+  const bool wait = true;
+#endif
+  if (wait && _hidden) {
     // A hidden or minimised window idles: woken by its next event or after a tenth of a second.
     SDL_WaitEventTimeout(nullptr, 100);
-  } else if (elapsed < frame && !_vsyncPaces) {
+  } else if (wait && elapsed < frame && !_vsyncPaces) {
     // Sleep to just before the deadline, never spin; on a faster display the vsync present
     // takes up the rest.
     const double margin = _vsync ? 0.002 : 0.0;

@@ -31,6 +31,26 @@ void Wait(Routine::Handle h, RoutineWait wait) {
 
 }  // namespace
 
+#if defined(__EMSCRIPTEN__) || defined(ZIRKA_PLAIN_ROUTINE_CALLS)
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+  // A child that waited on the way resumes its parent; one that ran straight through lets
+  // the parent's await go on. The parent may destroy this frame: it is not touched after.
+  std::coroutine_handle<> parent = h.promise().parent;
+  if (parent && !h.promise().startedByParent) parent.resume();
+}
+
+bool Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
+  RoutineTask* task = parent.promise().task;
+  child.promise().task = task;
+  child.promise().parent = parent;
+  if (task) task->frames.push_back(child);
+  child.promise().startedByParent = true;
+  child.resume();  // runs the child now
+  if (child.done()) return false;  // it ended at once: the parent goes on
+  child.promise().startedByParent = false;
+  return true;  // it waits: it resumes the parent when it ends
+}
+#else
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   if (h.promise().parent) return h.promise().parent;
   return std::noop_coroutine();
@@ -43,6 +63,7 @@ std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noex
   if (task) task->frames.push_back(child);
   return child;  // runs the child now; it resumes the parent when it ends
 }
+#endif
 
 void Routine::ChildAwaiter::await_resume() {
   if (!child) return;

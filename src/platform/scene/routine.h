@@ -35,16 +35,30 @@ class Routine {
   struct promise_type;
   using Handle = std::coroutine_handle<promise_type>;
 
+#if defined(__EMSCRIPTEN__) || defined(ZIRKA_PLAIN_ROUTINE_CALLS)
+  // The browser build hands over between routines by plain calls: its compiler's tail calls,
+  // which the handing over below needs, are not trustworthy. (-DZIRKA_PLAIN_ROUTINE_CALLS
+  // picks the same on the desktop, to check it there.)
+  struct FinalAwaiter {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Handle h) noexcept;
+    void await_resume() const noexcept {}
+  };
+#else
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
     std::coroutine_handle<> await_suspend(Handle h) noexcept;
     void await_resume() const noexcept {}
   };
+#endif
 
   struct promise_type {
     RoutineTask* task = nullptr;
     std::coroutine_handle<> parent;  // the routine awaiting this one, if any
     std::exception_ptr error;
+#if defined(__EMSCRIPTEN__) || defined(ZIRKA_PLAIN_ROUTINE_CALLS)
+    bool startedByParent = false;  // running inside the parent's await (it goes on by itself)
+#endif
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() const noexcept { return {}; }  // started explicitly
@@ -58,7 +72,11 @@ class Routine {
   struct ChildAwaiter {
     Handle child;
     bool await_ready() const noexcept { return !child; }
+#if defined(__EMSCRIPTEN__) || defined(ZIRKA_PLAIN_ROUTINE_CALLS)
+    bool await_suspend(Handle parent) noexcept;
+#else
     std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+#endif
     void await_resume();
   };
 

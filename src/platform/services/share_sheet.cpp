@@ -13,6 +13,7 @@
 #include "platform/draw/texture_store.h"
 #include "platform/input/back_key.h"
 #include "platform/scene/scene_tree.h"
+#include "platform/services/web_share.h"
 #include "platform/storage/files.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_group.h"
@@ -105,11 +106,16 @@ bool SystemShareSheet::Share(const ShareRequest& request) {
     return false;
   }
   Remember(request);
+#ifdef __EMSCRIPTEN__
+  ShareInBrowser(request.imagePath, request.text);
+  Log("Share sheet: picture downloaded, text copied to the clipboard");
+#else
   if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(request.text.c_str()) == 0) {
     Log("Share sheet: text copied to the clipboard");
   } else {
     Log("Share sheet: no clipboard here; the text is: " + request.text);
   }
+#endif
   SceneTree* tree = SceneTree::Current();
   if (!tree) {
     TextureStore::Shared().Release(tex);

@@ -15,6 +15,7 @@
 
 #include "platform/core/log.h"
 #include "platform/storage/file_faults.h"
+#include "platform/storage/web_storage.h"
 
 namespace zk {
 namespace fs = std::filesystem;
@@ -215,6 +216,9 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
     ::fsync(dirFd);
     ::close(dirFd);
   }
+#ifdef __EMSCRIPTEN__
+  PersistDataFolderToBrowser();  // in a browser the file lasts once its storage has it
+#endif
   return true;
 }
 
