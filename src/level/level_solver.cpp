@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <bit>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zk {
 
 namespace {
@@ -14,6 +18,39 @@ constexpr uint64_t Bit(int x, int y) {
 constexpr uint64_t kNotColumn0 = ~0x0101010101010101ull;
 constexpr uint64_t kNotColumn7 = ~0x8080808080808080ull;
 
+// Set bits, without a library call where the target lacks a population count instruction.
+constexpr int Popcount(uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555ull;
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
+// Bit c set where v[c] == value, for the first `n` (at most 8) entries.
+[[gnu::always_inline]] inline uint64_t RowEquals(const int* v, int n, int value) {
+#if defined(__SSE2__)
+  // Windows of four (or two) entries: the first ones and the last ones, which may overlap.
+  const __m128i wanted = _mm_set1_epi32(value);
+  auto equal = [&](__m128i entries) {
+    return static_cast<uint64_t>(
+        _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(entries, wanted))));
+  };
+  auto four = [&](const int* p) {
+    return equal(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  };
+  auto two = [&](const int* p) {
+    return equal(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))) & 3;
+  };
+  if (n >= 4) return four(v) | four(v + n - 4) << (n - 4);
+  if (n >= 2) return two(v) | two(v + n - 2) << (n - 2);
+  return n == 1 && v[0] == value ? 1 : 0;
+#else
+  uint64_t bits = 0;
+  for (int c = 0; c < n; ++c) bits |= uint64_t{v[c] == value} << c;
+  return bits;
+#endif
+}
+
 // Boxes of a matrix as a mask at bit r * 8 + c, shifted so the lowest row and column are 0.
 struct Shape {
   uint64_t mask = 0;
@@ -21,24 +58,28 @@ struct Shape {
   bool fits = false;  // some box, and within 8 x 8 once shifted
 };
 
-Shape ShapeOf(const PieceMatrix& m) {
+[[gnu::always_inline]] inline Shape ShapeOf(const PieceMatrix& m) {
   Shape s;
   uint64_t raw = 0;
-  bool far = false;  // a box beyond row or column 7
+  int far = 0;  // boxes beyond row or column 7
   const size_t rows = m.size();
   for (size_t r = 0; r < rows; ++r) {
-    const std::vector<int>& row = m[r];
-    const size_t cols = row.size();
+    const int* v = m[r].data();
+    const size_t cols = m[r].size();
+    if (r < 8 && cols <= 8) {
+      raw |= RowEquals(v, static_cast<int>(cols), 1) << (r * 8);
+      continue;
+    }
     for (size_t c = 0; c < cols; ++c) {
-      if (row[c] != 1) continue;
-      ++s.boxes;
+      if (v[c] != 1) continue;
       if (r < 8 && c < 8) {
         raw |= uint64_t{1} << (r * 8 + c);
       } else {
-        far = true;
+        ++far;
       }
     }
   }
+  s.boxes = Popcount(raw) + far;
   if (s.boxes == 0 || far) return s;  // no box, or too large for any board
   uint64_t columns = raw | raw >> 32;
   columns |= columns >> 16;
@@ -53,6 +94,21 @@ Shape ShapeOf(const PieceMatrix& m) {
   return s;
 }
 
+// Bit b moved to bit 63 - b.
+uint64_t Reversed(uint64_t x) {
+  x = __builtin_bswap64(x);
+  x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((x & 0x0F0F0F0F0F0F0F0Full) << 4);
+  x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
+  return ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
+}
+
+// Bits y * 8 + x for x < columns and y < rows (each 0..8).
+uint64_t Rectangle(int columns, int rows) {
+  const uint64_t row = (uint64_t{1} << columns) - 1;
+  const uint64_t height = rows >= 8 ? ~uint64_t{0} : (uint64_t{1} << (rows * 8)) - 1;
+  return (row * 0x0101010101010101ull) & height;
+}
+
 }  // namespace
 
 LevelSolver::LevelSolver(const Level& level, CellChoice choice) : _choice(choice) {
@@ -62,80 +118,93 @@ LevelSolver::LevelSolver(const Level& level, CellChoice choice) : _choice(choice
 void LevelSolver::Build(const Level& level) {
   _columns = std::min(level.GetColumns(), 8);
   _rows = std::min(level.GetRows(), 8);
-  // One mask per character code; codes outside 0..6 read as Empty.
+  // One mask per character code; codes outside 0..6 and cells beyond a stored row read as
+  // Empty.
   std::array<uint64_t, kCharacterTypeCount> byCode{};
-  for (int y = 0; y < _rows; ++y) {
-    uint64_t rowBits = (uint64_t{1} << _columns) - 1;
-    if (y < static_cast<int>(level.characters.size())) {
-      const std::vector<int>& row = level.characters[static_cast<size_t>(y)];
-      const int stored = std::min(_columns, static_cast<int>(row.size()));
-      uint64_t empty = 0;
-      for (int x = 0; x < stored; ++x) {
-        auto code = static_cast<unsigned>(row[static_cast<size_t>(x)]);
-        if (code == 0 || code >= kCharacterTypeCount) {
-          empty |= Bit(x, y);
-        } else {
-          byCode[code] |= Bit(x, y);
-        }
-      }
-      byCode[0] |= empty;
-      rowBits &= ~((uint64_t{1} << stored) - 1);
+  const int storedRows = std::min(_rows, static_cast<int>(level.characters.size()));
+  for (int y = 0; y < storedRows; ++y) {
+    const std::vector<int>& row = level.characters[static_cast<size_t>(y)];
+    const int* v = row.data();
+    const int stored = std::min(_columns, static_cast<int>(row.size()));
+    uint64_t figures = ~RowEquals(v, stored, 0) & ((uint64_t{1} << stored) - 1);
+    for (; figures; figures &= figures - 1) {
+      const int x = std::countr_zero(figures);
+      const auto code = static_cast<unsigned>(v[x]);
+      byCode[code < kCharacterTypeCount ? code : 0] |= Bit(x, y);
     }
-    byCode[0] |= rowBits << (y * 8);
   }
+  const uint64_t board = Rectangle(_columns, _rows);
+  byCode[0] = board & ~(byCode[1] | byCode[2] | byCode[3] | byCode[4] | byCode[5] | byCode[6]);
   auto code = [&](CharacterType t) { return byCode[static_cast<size_t>(t)]; };
-  const uint64_t blocked = code(CharacterType::Human) | code(CharacterType::Obstacle);
-  const uint64_t demons = code(CharacterType::Pawn) | code(CharacterType::Bishop) |
-                          code(CharacterType::Knight) | code(CharacterType::King);
-  _need1 = code(CharacterType::Empty) | demons;
+  _blocked = code(CharacterType::Human) | code(CharacterType::Obstacle);
+  _demons = code(CharacterType::Pawn) | code(CharacterType::Bishop) | code(CharacterType::Knight) |
+            code(CharacterType::King);
+  _need1 = code(CharacterType::Empty) | _demons;
   _need2 = code(CharacterType::Bishop) | code(CharacterType::Knight);
   _need3 = code(CharacterType::Knight);
-  _needed = std::popcount(_need1) + std::popcount(_need2) + std::popcount(_need3);
+  _needed = Popcount(_need1) + Popcount(_need2) + Popcount(_need3);
 
   // Pieces of one shape are one type with several copies.
   const size_t n = level.pieces.size();
   _pieces.resize(n);
+  uint64_t seen = 0;  // hash bits of the fitting shapes so far
   for (size_t k = 0; k < n; ++k) {
     Shape s = ShapeOf(level.pieces[k]);
     _total += s.boxes;
     _pieces[k].minC = s.minC;
     _pieces[k].minR = s.minR;
+    // A fitting shape's mask is never 0, an unfitting type's always: pieces without a box
+    // are one type, pieces too large for any board each their own.
+    const size_t types = _types.size();
     size_t t = 0;
-    while (t < _types.size() && !(_types[t].fits && s.fits && _types[t].shape == s.mask) &&
-           !(!_types[t].fits && !s.fits && _types[t].boxes == s.boxes && s.boxes == 0)) {
-      ++t;
+    if (s.fits) {
+      // A shape whose hash bit is not yet taken is new (most are).
+      const uint64_t hash = uint64_t{1} << ((s.mask * 0x9E3779B97F4A7C15ull) >> 58);
+      if ((seen & hash) == 0) {
+        seen |= hash;
+        t = types;
+      }
+      while (t < types && _types[t].shape != s.mask) ++t;
+    } else if (s.boxes == 0) {
+      while (t < types && (_types[t].fits || _types[t].boxes != 0)) ++t;
+    } else {
+      t = types;
     }
-    if (t == _types.size()) {
+    if (t == types) {
       Type& type = _types.emplace_back();
       type.shape = s.mask;
       type.boxes = s.boxes;
       type.width = s.width;
       type.height = s.height;
       type.fits = s.fits;
-      for (uint64_t rest = s.mask; rest; rest &= rest - 1) {
-        type.mirror |= uint64_t{1} << (63 - std::countr_zero(rest));
-      }
-      // Anchors where the piece lies on the board, off every Human and Obstacle and over at
-      // most one demon (a drop strikes one demon only).
-      // Bit-parallel over all anchors: a box at offset b hits cell a + b. Shifts that wrap
-      // into the row below land on anchors outside the board's range, which are masked.
-      if (s.fits && s.width <= _columns && s.height <= _rows) {
-        uint64_t rowAnchors = (uint64_t{1} << (_columns - s.width + 1)) - 1;
-        uint64_t inBounds = 0;
-        for (int ay = 0; ay + s.height <= _rows; ++ay) inBounds |= rowAnchors << (ay * 8);
-        uint64_t hitsBlocked = 0, oneDemon = 0, twoDemons = 0;
-        for (uint64_t rest = s.mask; rest; rest &= rest - 1) {
-          int b = std::countr_zero(rest);
-          hitsBlocked |= blocked >> b;
-          uint64_t d = demons >> b;
-          twoDemons |= oneDemon & d;
-          oneDemon |= d;
-        }
-        type.valid = inBounds & ~hitsBlocked & ~twoDemons;
-      }
+      type.inBounds = s.fits && s.width <= _columns && s.height <= _rows
+                          ? Rectangle(_columns - s.width + 1, _rows - s.height + 1)
+                          : 0;
     }
     _types[t].copies += 1;
     _pieces[k].type = static_cast<int>(t);
+  }
+}
+
+void LevelSolver::Place() {
+  if (_placed) return;
+  _placed = true;
+  for (size_t t = 0; t < _types.size(); ++t) {
+    Type& type = _types[t];
+    type.mirror = Reversed(type.shape);
+    // Anchors where the piece lies on the board, off every Human and Obstacle and over at
+    // most one demon (a drop strikes one demon only). The anchors that put some box on cell
+    // c are mirror >> (63 - c); the board's range masks anchors that wrap a row.
+    uint64_t hitsBlocked = 0, oneDemon = 0, twoDemons = 0;
+    for (uint64_t rest = _blocked; rest; rest &= rest - 1) {
+      hitsBlocked |= type.mirror >> (63 - std::countr_zero(rest));
+    }
+    for (uint64_t rest = _demons; rest; rest &= rest - 1) {
+      const uint64_t d = type.mirror >> (63 - std::countr_zero(rest));
+      twoDemons |= oneDemon & d;
+      oneDemon |= d;
+    }
+    type.valid = type.inBounds & ~hitsBlocked & ~twoDemons;
   }
 }
 
@@ -166,6 +235,12 @@ SolveResult LevelSolver::Solve(int maxSolutions, bool keep, uint64_t nodeLimit) 
     _result = nullptr;
     return result;
   }
+  if (!keep) {
+    CountAll(result);
+    _result = nullptr;
+    return result;
+  }
+  Place();
   auto run = [&](int leftOutType) {
     _available = 0;
     for (size_t t = 0; t < _types.size(); ++t) {
@@ -241,6 +316,170 @@ void LevelSolver::Search(uint64_t l1, uint64_t l2, uint64_t l3, int sticky, int 
   }
 }
 
+namespace {
+
+// The counting search: plain arrays, the lowest open cell first. There every placement
+// covering the cell has its lowest box on it (all cells below are done), so each shape has at
+// most one candidate: anchored at the cell minus the shape's lowest box. It lies on the board
+// when every cell it takes is open (cells off the board or above the top row never are) and
+// it does not wrap round a row's end, which only the cell's column decides. Needing a cover,
+// the cells are off every Human and Obstacle; over two demons a placement is refused.
+struct Counter {
+  std::array<uint64_t, 64> shape;    // moved so that the lowest box is at bit 0
+  std::array<uint64_t, 8> byColumn;  // shapes that do not wrap from a cell in that column
+  std::array<int, 64> count;         // copies still in the tray
+  uint64_t demons;                   // demon cells when there are two or more, else 0
+  uint64_t available, nodes, limit;
+  int solutions, maxSolutions;
+  bool aborted;
+};
+
+// True when the search is to stop. On a board where every cell needs one cover, with one
+// copy of every shape: `available` holds the shapes still in the tray.
+bool CountDistinct(Counter& c, uint64_t l1, uint64_t available) {
+  if (l1 == 0) return ++c.solutions == c.maxSolutions;
+  // Depth first without calls: a frame per placed piece holds the state to come back to.
+  struct Frame {
+    uint64_t l1, available, rest;
+  };
+  std::array<Frame, 64> stack;
+  size_t depth = 0;
+  uint64_t rest = available;
+  for (;;) {
+    const int cell = std::countr_zero(l1);
+    const uint64_t open = l1 >> cell;  // the cells below are covered
+    for (rest &= c.byColumn[static_cast<size_t>(cell & 7)]; rest; rest &= rest - 1) {
+      const auto t = static_cast<size_t>(std::countr_zero(rest));
+      if ((c.shape[t] & ~open) != 0) continue;
+      const uint64_t m = c.shape[t] << cell;
+      if (const uint64_t demons = m & c.demons; (demons & (demons - 1)) != 0) continue;
+      if (++c.nodes > c.limit) {
+        c.aborted = true;
+        return true;
+      }
+      if (l1 == m) {
+        if (++c.solutions == c.maxSolutions) return true;
+        continue;
+      }
+      stack[depth++] = {l1, available, rest & (rest - 1)};
+      l1 &= ~m;
+      available &= ~(uint64_t{1} << t);
+      break;
+    }
+    if (rest != 0) {
+      rest = available;  // one level down
+      continue;
+    }
+    if (depth == 0) return false;
+    const Frame& back = stack[--depth];
+    l1 = back.l1;
+    available = back.available;
+    rest = back.rest;
+  }
+}
+
+// The same with several copies of a shape.
+bool CountSingle(Counter& c, uint64_t l1) {
+  if (l1 == 0) return ++c.solutions == c.maxSolutions;
+  const int cell = std::countr_zero(l1);
+  const uint64_t open = l1 >> cell;  // the cells below are covered
+  for (uint64_t rest = c.available & c.byColumn[static_cast<size_t>(cell & 7)]; rest;
+       rest &= rest - 1) {
+    const auto t = static_cast<size_t>(std::countr_zero(rest));
+    if ((c.shape[t] & ~open) != 0) continue;
+    const uint64_t m = c.shape[t] << cell;
+    if (const uint64_t demons = m & c.demons; (demons & (demons - 1)) != 0) continue;
+    if (++c.nodes > c.limit) {
+      c.aborted = true;
+      return true;
+    }
+    const uint64_t bit = uint64_t{1} << t;
+    if (--c.count[t] == 0) c.available &= ~bit;
+    const bool stop = CountSingle(c, l1 & ~m);
+    if (c.count[t]++ == 0) c.available |= bit;
+    if (stop) return true;
+  }
+  return false;
+}
+
+// The same with cells needing up to three covers. A cell that still needs covers after the
+// previous placement stays the lowest; its further coverers come from that shape on, so one
+// set of coverers is not found again in another order.
+bool CountMulti(Counter& c, uint64_t l1, uint64_t l2, uint64_t l3, int previousCell,
+                int previousType) {
+  if (l1 == 0) return ++c.solutions == c.maxSolutions;
+  const int cell = std::countr_zero(l1);
+  const uint64_t open = l1 >> cell;  // the cells below are covered
+  uint64_t rest = c.available & c.byColumn[static_cast<size_t>(cell & 7)];
+  if (cell == previousCell) rest = rest >> previousType << previousType;
+  for (; rest; rest &= rest - 1) {
+    const int t = std::countr_zero(rest);
+    const auto ti = static_cast<size_t>(t);
+    if ((c.shape[ti] & ~open) != 0) continue;
+    const uint64_t m = c.shape[ti] << cell;
+    if (const uint64_t demons = m & c.demons; (demons & (demons - 1)) != 0) continue;
+    if (++c.nodes > c.limit) {
+      c.aborted = true;
+      return true;
+    }
+    const uint64_t bit = uint64_t{1} << t;
+    if (--c.count[ti] == 0) c.available &= ~bit;
+    const bool stop = CountMulti(c, (l1 & ~m) | (l2 & m), (l2 & ~m) | (l3 & m), l3 & ~m, cell, t);
+    if (c.count[ti]++ == 0) c.available |= bit;
+    if (stop) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void LevelSolver::CountAll(SolveResult& result) {
+  Counter c;
+  const size_t n = _types.size();
+  // The lowest box lies in the shape's row 0: from a cell in column x the shape spans
+  // columns x - low .. x - low + width - 1, which must lie within 0..7, so x runs from low
+  // to low + 8 - width.
+  std::array<uint64_t, 8> first{}, last{};
+  for (size_t t = 0; t < n; ++t) {
+    const Type& type = _types[t];
+    const int low = type.shape != 0 ? std::countr_zero(type.shape) : 0;
+    c.shape[t] = type.shape >> low;
+    if (type.inBounds == 0) continue;
+    first[static_cast<size_t>(low)] |= uint64_t{1} << t;
+    last[static_cast<size_t>(low + 8 - type.width)] |= uint64_t{1} << t;
+  }
+  uint64_t begun = 0, ending = 0;
+  for (size_t x = 0; x < 8; ++x) c.byColumn[x] = begun |= first[x];
+  for (size_t x = 8; x-- > 0;) c.byColumn[x] &= ending |= last[x];
+  c.demons = (_demons & (_demons - 1)) != 0 ? _demons : 0;
+  c.nodes = 0;
+  c.limit = _nodeLimit != 0 ? _nodeLimit : ~uint64_t{0};
+  c.solutions = 0;
+  c.maxSolutions = _maxSolutions;
+  c.aborted = false;
+  auto run = [&](int leftOutType) {
+    c.available = 0;
+    bool distinct = true;
+    for (size_t t = 0; t < n; ++t) {
+      c.count[t] = _types[t].copies - (static_cast<int>(t) == leftOutType ? 1 : 0);
+      if (c.count[t] > 0 && _types[t].inBounds != 0) c.available |= uint64_t{1} << t;
+      distinct &= c.count[t] <= 1;
+    }
+    if (_need2 != 0) return CountMulti(c, _need1, _need2, _need3, -1, 0);
+    return distinct ? CountDistinct(c, _need1, c.available) : CountSingle(c, _need1);
+  };
+  if (_total == _needed) {
+    run(-1);
+  } else if (_total > _needed) {
+    for (size_t t = 0; t < n; ++t) {
+      if (_types[t].boxes == _total - _needed && run(static_cast<int>(t))) break;
+    }
+  }
+  result.solutions = c.solutions;
+  result.nodes = c.nodes;
+  result.aborted = c.aborted;
+}
+
 void LevelSolver::Record() {
   ++_result->solutions;
   if (_keep) {
@@ -272,6 +511,7 @@ void LevelSolver::Record() {
 }
 
 uint64_t LevelSolver::ArrangementEffort(uint64_t nodeLimit) {
+  Place();
   SolveResult result;
   _result = &result;
   _nodeLimit = nodeLimit;

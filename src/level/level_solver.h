@@ -72,7 +72,8 @@ class LevelSolver {
 
   // Searches until `maxSolutions` are found (0 = all) or `nodeLimit` placements were tried
   // (0 = none). Solutions are kept when `keep`. A level with more than 64 piece shapes is
-  // not searched (aborted).
+  // not searched (aborted). Without `keep` only counts are wanted: the counting search fills
+  // the lowest open cell first (CellChoice::Lowest), whatever choice the solver was made with.
   SolveResult Solve(int maxSolutions, bool keep = true, uint64_t nodeLimit = 0);
 
   // Effort of a plain search over all arrangements, as a player tries them: pieces
@@ -87,9 +88,10 @@ class LevelSolver {
  private:
   // Plain records (no member initialisers) so the inline lists cost nothing to create.
   struct Type {
-    uint64_t shape;   // boxes at bit r * 8 + c, lowest row and column at 0
-    uint64_t valid;   // anchors (bit y * 8 + x of the shape's corner) allowed on the board
-    uint64_t mirror;  // box b at bit 63 - b: anchors covering cell c are mirror >> (63 - c)
+    uint64_t shape;     // boxes at bit r * 8 + c, lowest row and column at 0
+    uint64_t inBounds;  // anchors (bit y * 8 + x of the shape's corner) on the board
+    uint64_t valid;     // of those, the ones allowed (see Place)
+    uint64_t mirror;    // box b at bit 63 - b: anchors covering cell c are mirror >> (63 - c)
     int boxes;
     int copies;  // pieces with this shape
     int width, height;
@@ -106,7 +108,10 @@ class LevelSolver {
   };
 
   void Build(const Level& level);
+  // Fills every type's valid anchors and mirror (once; the counting search needs neither).
+  void Place();
   void Search(uint64_t l1, uint64_t l2, uint64_t l3, int sticky, int from);
+  void CountAll(SolveResult& result);
   void Record();
   void Arrange(uint64_t l1, uint64_t l2, uint64_t l3, size_t slot, int from);
   int ChooseCell(uint64_t l1) const;
@@ -115,6 +120,8 @@ class LevelSolver {
   int _columns = 0, _rows = 0;
   int _needed = 0, _total = 0;
   uint64_t _need1 = 0, _need2 = 0, _need3 = 0;  // cells needing at least 1, 2, 3 covers
+  uint64_t _blocked = 0, _demons = 0;           // Humans and Obstacles; demons
+  bool _placed = false;
   detail::SmallList<Type, 16> _types;
   detail::SmallList<PieceInfo, 16> _pieces;
   uint64_t _available = 0;  // types with copies still in the tray

@@ -245,9 +245,12 @@ TEST(LevelSolverTest, StopsAtTheCapAndAtTheNodeLimit) {
              std::vector<std::vector<int>>(4, std::vector<int>(4, 0)), std::vector<int>(12, -1));
   SolveResult two = LevelSolver(open).Solve(2);
   EXPECT_EQ(two.solutions, 2);
-  SolveResult limited = LevelSolver(open).Solve(0, false, 5);
-  EXPECT_TRUE(limited.aborted);
-  EXPECT_LE(limited.nodes, 6u);
+  EXPECT_EQ(LevelSolver(open).Solve(2, false).solutions, 2);
+  for (bool keep : {true, false}) {
+    SolveResult limited = LevelSolver(open).Solve(0, keep, 5);
+    EXPECT_TRUE(limited.aborted) << keep;
+    EXPECT_LE(limited.nodes, 6u) << keep;
+  }
 }
 
 TEST(LevelSolverTest, AgreesWithReferenceAndBoardRulesOnRandomLevels) {
@@ -262,6 +265,12 @@ TEST(LevelSolverTest, AgreesWithReferenceAndBoardRulesOnRandomLevels) {
     int reference = ReferenceCount(level);
     ASSERT_EQ(mc.solutions, reference) << LevelToText(level);
     ASSERT_EQ(low.solutions, reference) << LevelToText(level);
+    // The counting search walks the lowest-cell tree without keeping solutions.
+    SolveResult counted = LevelSolver(level).Solve(0, false);
+    ASSERT_EQ(counted.solutions, reference) << LevelToText(level);
+    EXPECT_EQ(counted.nodes, low.nodes) << LevelToText(level);
+    SolveResult capped = LevelSolver(level).Solve(2, false);
+    EXPECT_EQ(capped.solutions, std::min(reference, 2)) << LevelToText(level);
     for (const LevelSolution& s : mc.found) {
       // Any drop order the player picks completes the board; try forwards and backwards.
       std::vector<PiecePlacement> drops = s.placements;
@@ -411,6 +420,10 @@ TEST(LevelSolverTest, AgreesWithAPlainReferenceOnShippedLevels) {
     const std::set<Canon> reference = ShippedReference(level, 2).Solve();
     const SolveResult solved = LevelSolver(level).Solve(2);
     ASSERT_EQ(solved.solutions, static_cast<int>(reference.size())) << LevelToText(level);
+    const SolveResult counted = LevelSolver(level).Solve(2, false);
+    ASSERT_EQ(counted.solutions, solved.solutions) << LevelToText(level);
+    const SolveResult low = LevelSolver(level, LevelSolver::CellChoice::Lowest).Solve(2);
+    EXPECT_EQ(counted.nodes, low.nodes) << LevelToText(level);
     for (const LevelSolution& s : solved.found) {
       EXPECT_TRUE(reference.count(CanonOf(level, s))) << LevelToText(level);
     }
