@@ -103,6 +103,42 @@ TEST_F(SaveStoreTest, RoundTripThroughTheGzipFile) {
   EXPECT_FALSE(Zcat(file).contains("hints"));
 }
 
+// In the browser a written file lasts only once the browser's storage has it: the store stays
+// dirty until that is confirmed, and a refusal is a failed write, tried again after its wait.
+TEST_F(SaveStoreTest, AWriteThatNeedsConfirmingIsDoneOnlyWhenConfirmed) {
+  LogCapture log;
+  SaveStore store(file);
+  store.SetConfirmedWrites(true);
+  SaveStore plain(dir / "other.dat");  // not waiting for anything: untouched by confirmations
+  plain.Save("hints", 1);
+  ASSERT_TRUE(plain.Flush());
+
+  store.Save("hints", 4);
+  ASSERT_TRUE(store.Flush());
+  EXPECT_TRUE(store.IsAwaitingConfirmation());
+  EXPECT_TRUE(store.IsDirty()) << "written, not yet kept";
+  SaveStore::ConfirmWrites(true);
+  EXPECT_FALSE(store.IsDirty());
+  EXPECT_FALSE(store.IsFailing());
+
+  store.Save("hints", 5);
+  ASSERT_TRUE(store.Flush());
+  SaveStore::ConfirmWrites(false);
+  EXPECT_TRUE(store.IsFailing());
+  EXPECT_TRUE(store.IsDirty());
+  EXPECT_TRUE(log.Contains("the browser's storage did not keep it"));
+  EXPECT_FALSE(store.FlushIfDirty()) << "the retry waits";
+  store.Tick(SaveStore::kLastRetryWait);
+  EXPECT_TRUE(store.FlushIfDirty()) << "written again";
+  EXPECT_TRUE(store.IsAwaitingConfirmation());
+  SaveStore::ConfirmWrites(true);
+  EXPECT_FALSE(store.IsDirty());
+  EXPECT_FALSE(store.IsFailing());
+  EXPECT_EQ(Zcat(file)["hints"], 5);
+  EXPECT_FALSE(plain.IsDirty());
+  EXPECT_FALSE(plain.IsFailing());
+}
+
 TEST_F(SaveStoreTest, MissingMembersKeepTheirValuesAndWrongTypesAreReported) {
   WriteFile(file, StoreBytes({{"PlayerData", {{"hints", 7}}},
                               {"Broken", {{"hints", "lots"}, {"name", "Eva"}}}}));

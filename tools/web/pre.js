@@ -55,6 +55,8 @@ Module.zirkaPersist = function () {
       Module.zirkaSavesStored++;
       console.log('Web: saved to the browser storage');
     }
+    // The game's save counts as done only now (a refusal is a failed write, tried again).
+    if (Module._zirka_web_storage_kept) Module._zirka_web_storage_kept(err ? 0 : 1);
     if (Module.zirkaAfterSync) {
       var then = Module.zirkaAfterSync;
       Module.zirkaAfterSync = null;

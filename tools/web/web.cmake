@@ -51,7 +51,7 @@ function(zirka_web_page)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sINVOKE_RUN=1
     "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','IDBFS','callMain','addRunDependency','removeRunDependency']"
-    "-sEXPORTED_FUNCTIONS=['_main','_zirka_web_frame_stats','_zirka_web_import_save']"
+    "-sEXPORTED_FUNCTIONS=['_main','_zirka_web_frame_stats','_zirka_web_import_save','_zirka_web_storage_kept']"
     "--js-library=${CMAKE_SOURCE_DIR}/tools/web/library.js"
     -lidbfs.js ${pack}
     "--pre-js=${CMAKE_SOURCE_DIR}/tools/web/pre.js")

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/storage/files.h"
@@ -114,14 +115,39 @@ fs::path SaveStore::DefaultPath() {
   return path ? *path : fs::path();
 }
 
+namespace {
+// The stores alive, for ConfirmWrites.
+std::vector<SaveStore*>& LiveStores() {
+  static std::vector<SaveStore*> stores;
+  return stores;
+}
+}  // namespace
+
 SaveStore::SaveStore(fs::path file, Validator validator)
     : _file(std::move(file)), _validator(std::move(validator)) {
   if (!_file.empty()) RemoveTempFilesOf(_file);
+#ifdef __EMSCRIPTEN__
+  _confirmedWrites = true;  // the browser's storage keeps the file only once it says so
+#endif
+  LiveStores().push_back(this);
   Reload();
 }
 
 SaveStore::~SaveStore() {
   if (_dirty) Flush();
+  std::erase(LiveStores(), this);
+}
+
+void SaveStore::ConfirmWrites(bool kept) {
+  for (SaveStore* store : LiveStores()) {
+    if (!store->_awaiting) continue;
+    store->_awaiting = false;
+    if (kept) continue;
+    // Written again from the record, as after any failed write.
+    store->_goodOnMain = false;
+    store->_dirty = true;
+    store->WriteFailed("the browser's storage did not keep it");
+  }
 }
 
 fs::path SaveStore::Sibling(const char* suffix) const {
@@ -375,6 +401,7 @@ bool SaveStore::Flush() {
   _goodBytes = std::move(bytes);
   _goodOnMain = true;
   _dirty = false;
+  if (_confirmedWrites) _awaiting = true;
   if (_failing) LogFault("writing again after " + std::to_string(_failures) + " failed tries");
   _loggedFaults.clear();
   _failing = false;

@@ -96,7 +96,8 @@ class SaveStore {
   bool ImportBytes(std::string_view bytes, std::string* error = nullptr);
 
   // --- writing
-  bool IsDirty() const { return _dirty; }
+  // True also while a written file waits for its confirmation (see ConfirmWrites).
+  bool IsDirty() const { return _dirty || _awaiting; }
   // Writes now. False when the file cannot be written (each kind of failure is logged once
   // until a write succeeds again); the changes stay pending.
   bool Flush();
@@ -108,6 +109,14 @@ class SaveStore {
   bool IsFailing() const { return _failing; }
   // Seconds until FlushIfDirty tries again (0 when not waiting).
   float RetryWait() const { return _retryIn; }
+  // Where a written file lasts only once something else has it (the browser copies the data
+  // folder into its own storage after each write), a write is done when that is confirmed:
+  // until then the store stays dirty.
+  void SetConfirmedWrites(bool on) { _confirmedWrites = on; }
+  bool IsAwaitingConfirmation() const { return _awaiting; }
+  // Every store waiting for a confirmation gets it: kept, or refused, which counts as a failed
+  // write (logged, retried after the wait, reported failing). Main thread only.
+  static void ConfirmWrites(bool kept);
   // Tests: a smaller size limit for writing (and reading), in bytes.
   void SetSizeLimit(std::size_t bytes) { _maxBytes = bytes; }
   // Reads the file again, dropping unwritten changes.
@@ -134,8 +143,10 @@ class SaveStore {
   std::filesystem::path _file;
   Validator _validator;
   Json _data = Json::object();
-  std::string _goodBytes;     // content of the last whole file we read or wrote
-  bool _goodOnMain = false;   // the main file holds _goodBytes (else they came from the backup)
+  std::string _goodBytes;    // content of the last whole file we read or wrote
+  bool _goodOnMain = false;  // the main file holds _goodBytes (else they came from the backup)
+  bool _confirmedWrites = false;
+  bool _awaiting = false;     // written, the confirmation not yet in
   bool _mainIsBad = false;    // the main file on disk is bad: move it aside before writing
   bool _backupIsBad = false;  // the same for the backup, before it is replaced
   bool _dirty = false;

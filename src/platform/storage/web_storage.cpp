@@ -3,6 +3,8 @@
 
 #include <emscripten.h>
 
+#include "platform/storage/save_store.h"
+
 namespace zk {
 
 void PersistDataFolderToBrowser() {
@@ -12,3 +14,9 @@ void PersistDataFolderToBrowser() {
 }
 
 }  // namespace zk
+
+// The page's storage copy is done (1) or was refused (0): the save store's write is done, or
+// failed and will be tried again.
+extern "C" EMSCRIPTEN_KEEPALIVE void zirka_web_storage_kept(int kept) {
+  zk::SaveStore::ConfirmWrites(kept != 0);
+}
