@@ -57,21 +57,13 @@ void GameplayController::OnDestroy() {
 }
 
 void GameplayController::OnEnable() {
-  if (attackController) {
-    _drop = attackController->OnDropPiece.SubscribeScoped(
-        [this](const Positions& m, PieceBlock* p) { Handle_OnDropPiece(m, p); });
-    _drag = attackController->OnDragPiece.SubscribeScoped(
-        [this](const Positions& m, PieceBlock* p) { Handle_OnDragPiece(m, p); });
-    _tap = attackController->OnTapAttackBox.SubscribeScoped([this] { CheckTrickyLevelComplete(); });
-    _dropOut =
-        attackController->OnDropOutPiece.SubscribeScoped([this] { CheckTrickyLevelComplete(); });
-  }
-  if (completeIcon) {
-    _check = completeIcon->WillFinish.SubscribeScoped([this] {
-      ShakeCamera();
-      StartFinish(kCheckFinishDelay);
-    });
-  }
+  ListenToBoard({[this](const Positions& m, PieceBlock* p) { Handle_OnDropPiece(m, p); },
+                 [this](const Positions& m, PieceBlock* p) { Handle_OnDragPiece(m, p); },
+                 [this] { CheckTrickyLevelComplete(); }, [this] { CheckTrickyLevelComplete(); },
+                 [this] {
+                   ShakeCamera();
+                   StartFinish(kCheckFinishDelay);
+                 }});
   // The sword listener is added once and kept for the screen's life.
   if (swordFX && !_swordSubscribed) {
     _swordSubscribed = true;
@@ -80,11 +72,7 @@ void GameplayController::OnEnable() {
 }
 
 void GameplayController::OnDisable() {
-  _drop.Reset();
-  _drag.Reset();
-  _tap.Reset();
-  _dropOut.Reset();
-  _check.Reset();
+  StopListeningToBoard();
   hintsOffer.StopListening();
 }
 

@@ -43,7 +43,6 @@ enum class SceneType : int;
 
 class GameplayController : public LevelController {
  public:
-
   // The screen's name for the screen manager and the scene controller.
   static constexpr const char* SceneName = "GameplayScene";
   // The play screen now running (the last one started); nullptr when none.
@@ -153,8 +152,7 @@ class GameplayController : public LevelController {
   RoutineHandle _highlightRoutine = 0;
   RoutineHandle _setupRoutine = 0;
   bool _swordSubscribed = false;
-  Subscription _drop, _drag, _tap, _dropOut;
-  Subscription _check, _sword;
+  Subscription _sword;
   std::optional<HandedLevel> _handed;
 };
 

@@ -7,6 +7,7 @@
 #include "board/piece_block.h"
 #include "board/player_attack_controller.h"
 #include "characters/character.h"
+#include "characters/check_icon.h"
 #include "characters/sword_fx.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/shape.h"
@@ -15,6 +16,21 @@
 namespace zk {
 
 LevelController::LevelController(std::string name) : Node(std::move(name)) {}
+
+void LevelController::ListenToBoard(BoardListeners l) {
+  _boardListeners.clear();
+  if (attackController) {
+    _boardListeners.push_back(attackController->OnDropPiece.SubscribeScoped(std::move(l.drop)));
+    _boardListeners.push_back(attackController->OnDragPiece.SubscribeScoped(std::move(l.drag)));
+    _boardListeners.push_back(attackController->OnTapAttackBox.SubscribeScoped(std::move(l.tap)));
+    _boardListeners.push_back(
+        attackController->OnDropOutPiece.SubscribeScoped(std::move(l.dropOut)));
+  }
+  if (completeIcon) {
+    _boardListeners.push_back(
+        completeIcon->WillFinish.SubscribeScoped(std::move(l.checkWillFinish)));
+  }
+}
 
 void LevelController::Start() {
   if (cursor) cursor->isPlaying = [this] { return IsPlaying(); };

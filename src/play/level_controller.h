@@ -4,6 +4,7 @@
 // and the key cursor.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,9 +100,19 @@ class LevelController : public Node {
   // The key cursor: the world's colour, back to the tray.
   void SetupCursor();
 
+  // What the tray and the check tell a level screen while it is enabled.
+  struct BoardListeners {
+    std::function<void(const Positions&, PieceBlock*)> drop, drag;
+    std::function<void()> tap, dropOut, checkWillFinish;
+  };
+  // Subscribes them in place of any earlier ones; StopListeningToBoard drops them.
+  void ListenToBoard(BoardListeners listeners);
+  void StopListeningToBoard() { _boardListeners.clear(); }
+
   bool _solved = false;
   bool _finishing = false;
   TweenPtr _shake;
+  std::vector<Subscription> _boardListeners;
 };
 
 }  // namespace zk

@@ -57,19 +57,10 @@ void TutorialGameplayController::OnDestroy() {
 }
 
 void TutorialGameplayController::OnEnable() {
-  if (attackController) {
-    _dropSub = attackController->OnDropPiece.SubscribeScoped(
-        [this](const Positions& m, PieceBlock* p) { Handle_OnDropPiece(m, p); });
-    _dragSub = attackController->OnDragPiece.SubscribeScoped(
-        [this](const Positions& m, PieceBlock* p) { Handle_OnDragPiece(m, p); });
-    _tapSub = attackController->OnTapAttackBox.SubscribeScoped([this] { Handle_OnTapAttackBox(); });
-    _dropOutSub =
-        attackController->OnDropOutPiece.SubscribeScoped([this] { Handle_OnDropOutPiece(); });
-  }
-  if (completeIcon) {
-    _checkSub =
-        completeIcon->WillFinish.SubscribeScoped([this] { Handle_CompleteIconWillFinish(); });
-  }
+  ListenToBoard({[this](const Positions& m, PieceBlock* p) { Handle_OnDropPiece(m, p); },
+                 [this](const Positions& m, PieceBlock* p) { Handle_OnDragPiece(m, p); },
+                 [this] { Handle_OnTapAttackBox(); }, [this] { Handle_OnDropOutPiece(); },
+                 [this] { Handle_CompleteIconWillFinish(); }});
   // The sword and panel listeners stay for the screen's life.
   if (!_swordSubscribed) {
     _swordSubscribed = true;
@@ -83,11 +74,7 @@ void TutorialGameplayController::OnEnable() {
 }
 
 void TutorialGameplayController::OnDisable() {
-  _dropSub.Reset();
-  _dragSub.Reset();
-  _tapSub.Reset();
-  _dropOutSub.Reset();
-  _checkSub.Reset();
+  StopListeningToBoard();
 }
 
 void TutorialGameplayController::Start() {

@@ -35,7 +35,6 @@ enum class SceneType : int;
 
 class TutorialGameplayController : public LevelController {
  public:
-
   static constexpr const char* SceneName = "TutorialScene";
   // The tutorial screen now running (the last one started); nullptr when none.
   static inline TutorialGameplayController* Current = nullptr;
@@ -86,7 +85,6 @@ class TutorialGameplayController : public LevelController {
   // closing line starts as soon as that one has been shown whole.
   bool _closingLinePending = false;
   bool _swordSubscribed = false;
-  Subscription _dropSub, _dragSub, _tapSub, _dropOutSub, _checkSub;
   Subscription _swordSub, _startSub, _finishSub, _tapScreenSub;
 };
 
