@@ -295,21 +295,13 @@ void GameplayController::CheckTrickyLevelComplete() {
 }
 
 bool GameplayController::CheckForComplete() {
-  GameController* gc = GameController::Controller;
-  if (_solved) return false;
-  if (!TrayAllowsCompletion()) return false;
-  if (!battleGrid || !battleGrid->IsComplete()) return false;
-  _solved = true;
-  PlayCompletion();
-  if (isChallenge) SaveChallengeScore();
-  if (gc) OnLevelSolved.Raise(gc->worldIndex, gc->levelIndex);
-  return true;
+  return SolveIfComplete([this] {
+    if (isChallenge) SaveChallengeScore();
+  });
 }
 
 void GameplayController::DidStickSword() {
-  ShakeCamera();
-  if (crackLine && GameController::Controller)
-    crackLine->Show(GameController::Controller->darkSoftColor);
+  StrikeEffects();
   if (isChallenge) {
     if (titleLabel) titleLabel->text = StoredTimeText();
     ShowCompletePanel();

@@ -8,6 +8,7 @@
 #include "board/player_attack_controller.h"
 #include "characters/character.h"
 #include "characters/check_icon.h"
+#include "characters/crack_line.h"
 #include "characters/sword_fx.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/shape.h"
@@ -30,6 +31,23 @@ void LevelController::ListenToBoard(BoardListeners l) {
     _boardListeners.push_back(
         completeIcon->WillFinish.SubscribeScoped(std::move(l.checkWillFinish)));
   }
+}
+
+bool LevelController::SolveIfComplete(const std::function<void()>& beforeReport) {
+  if (_solved || !TrayAllowsCompletion()) return false;
+  if (!battleGrid || !battleGrid->IsComplete()) return false;
+  _solved = true;
+  PlayCompletion();
+  if (beforeReport) beforeReport();
+  if (GameController* gc = GameController::Controller)
+    OnLevelSolved.Raise(gc->worldIndex, gc->levelIndex);
+  return true;
+}
+
+void LevelController::StrikeEffects() {
+  ShakeCamera();
+  if (crackLine && GameController::Controller)
+    crackLine->Show(GameController::Controller->darkSoftColor);
 }
 
 void LevelController::Start() {

@@ -97,6 +97,11 @@ class LevelController : public Node {
   bool TrayAllowsCompletion() const;
   // Touches off, the pieces take the level's colour, the sword falls, angels and smoke.
   void PlayCompletion();
+  // Once, when the tray allows it and the board is full: solved, the completion plays,
+  // `beforeReport` runs (a score to keep), then OnLevelSolved. True when it was solved now.
+  bool SolveIfComplete(const std::function<void()>& beforeReport = {});
+  // A sword stuck in a demon: the camera shakes and the board cracks.
+  void StrikeEffects();
   // The key cursor: the world's colour, back to the tray.
   void SetupCursor();
 

@@ -238,20 +238,11 @@ void TutorialGameplayController::ManageTutorialDropPiece(bool complete) {
 }
 
 bool TutorialGameplayController::CheckForComplete() {
-  GameController* gc = GameController::Controller;
-  if (_solved) return false;
-  if (!TrayAllowsCompletion()) return false;
-  if (!battleGrid || !battleGrid->IsComplete()) return false;
-  _solved = true;
-  PlayCompletion();
-  if (gc) OnLevelSolved.Raise(gc->worldIndex, gc->levelIndex);
-  return true;
+  return SolveIfComplete();
 }
 
 void TutorialGameplayController::DidStickSword() {
-  Shake();
-  if (crackLine && GameController::Controller)
-    crackLine->Show(GameController::Controller->darkSoftColor);
+  StrikeEffects();
 }
 
 void TutorialGameplayController::Shake() {
