@@ -207,28 +207,22 @@ std::vector<size_t> PeerLevels() {
   return out;
 }
 
-// One round of our side: microseconds per "exactly one solution?" check of each peer level.
-void ServeRound() {
-  const std::vector<size_t> levels = PeerLevels();
-  for (size_t k = 0; k < levels.size(); ++k) {
-    const Level& l = WorldLevels()[levels[k]];
-    double seconds =
-        TimePerCall([&] { benchmark::DoNotOptimize(LevelSolver(l).Solve(2, false).solutions); });
-    std::printf("%s%.4f", k ? " " : "", seconds * 1e6);
-  }
-  std::printf("\n");
-  std::fflush(stdout);
-}
-
-// The side-by-side runner asks for rounds on stdin ("round"), alternating with its own.
+// Our side of the comparison: for each "batch K N" on stdin, the nanoseconds that N "exactly
+// one solution?" checks of the K-th timed level take.
 int ServePeer() {
+  const std::vector<size_t> levels = PeerLevels();
   char line[64];
-  while (std::fgets(line, sizeof line, stdin)) {
-    if (std::strncmp(line, "round", 5) == 0) {
-      ServeRound();
-    } else {
-      break;
-    }
+  size_t k = 0;
+  long reps = 0;
+  while (std::fgets(line, sizeof line, stdin) &&
+         std::sscanf(line, "batch %zu %ld", &k, &reps) == 2 && k < levels.size() && reps > 0) {
+    const Level& l = WorldLevels()[levels[k]];
+    const auto t0 = Clock::now();
+    for (long i = 0; i < reps; ++i)
+      benchmark::DoNotOptimize(LevelSolver(l).Solve(2, false).solutions);
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0);
+    std::printf("%lld\n", static_cast<long long>(ns.count()));
+    std::fflush(stdout);
   }
   return 0;
 }

@@ -1,7 +1,9 @@
-// Side-by-side runner: our solver (a child process serving timed rounds) and the npm package
-// dancing-links (find(2)) answer "exactly one solution?" on the same plain 8 x 8 world levels in
-// alternating rounds; prints the median ratio with its spread last. Also compares solution
-// counts on the generated levels.
+// Side-by-side runner: our solver (a child process timing batches of checks when asked) and
+// the npm package dancing-links (find(2)) answer "exactly one solution?" on the same plain 8 x 8
+// world levels. Batches of the two sides take turns, a few milliseconds apart, so the machine's
+// changes of speed fall on both; each level's ratio is the median over its pairs of batches.
+// Prints the median ratio with its spread last. Also compares solution counts on the generated
+// levels.
 import { DancingLinks } from 'dancing-links'
 import { spawn } from 'node:child_process'
 import { readFileSync } from 'node:fs'
@@ -11,6 +13,8 @@ const [file, ourBench, assets] = process.argv.slice(2)
 const data = JSON.parse(readFileSync(file, 'utf8'))
 const dlx = new DancingLinks()
 const rounds = 9
+const pairs = 5 // pairs of batches per level and round
+const batchNs = 4e5 // a batch lasts at least this long
 
 function solve(instance) {
   const solver = dlx.createSolver({ columns: instance.columns })
@@ -18,38 +22,35 @@ function solve(instance) {
   return solver.find(2).length
 }
 
-// Microseconds per call: the median of five batches of at least ~0.4 ms (as our side does).
-function timePerCall(fn) {
-  let reps = 1
-  for (;;) {
-    const t0 = process.hrtime.bigint()
-    for (let i = 0; i < reps; i++) fn()
-    if (Number(process.hrtime.bigint() - t0) > 4e5 || reps > 1 << 20) break
-    reps *= 2
-  }
-  const batches = []
-  for (let b = 0; b < 5; b++) {
-    const t0 = process.hrtime.bigint()
-    for (let i = 0; i < reps; i++) fn()
-    batches.push(Number(process.hrtime.bigint() - t0) / 1e3 / reps)
-  }
-  return median(batches)
-}
-
 function median(values) {
   const v = [...values].sort((a, b) => a - b)
   return v.length ? v[Math.floor(v.length / 2)] : 0
 }
 
-// Our side: one line of microseconds per level for each "round" asked.
+// Their side: nanoseconds for `reps` checks of level k.
+function theirBatch(k, reps) {
+  const instance = data.bench[k]
+  const t0 = process.hrtime.bigint()
+  for (let i = 0; i < reps; i++) solve(instance)
+  return Number(process.hrtime.bigint() - t0)
+}
+
+// Our side: "batch k reps" on its stdin answers the nanoseconds for `reps` checks of level k.
 const ours = spawn(ourBench, ['--assets', assets, '--serve-peer'], {
   stdio: ['pipe', 'pipe', 'inherit'],
 })
 const lines = createInterface({ input: ours.stdout })[Symbol.asyncIterator]()
-async function ourRound() {
-  ours.stdin.write('round\n')
+async function ourBatch(k, reps) {
+  ours.stdin.write(`batch ${k} ${reps}\n`)
   const { value } = await lines.next()
-  return value.trim().split(' ').map(Number)
+  return Number(value.trim())
+}
+
+// Checks per batch: doubled until a batch lasts batchNs.
+async function repsFor(batch) {
+  let reps = 1
+  while ((await batch(reps)) < batchNs && reps < 1 << 22) reps *= 2
+  return reps
 }
 
 let failures = 0
@@ -73,23 +74,40 @@ console.log(
     `(solutions 0: ${histogram[0]}, 1: ${histogram[1]}, 2+: ${histogram[2]})`
 )
 
-// Rounds alternate which side goes first; each round's ratio is the median over levels.
+// Per level: its pairs of batches, the side going first alternating; the level's ratio and
+// times are medians over its pairs, a round's the medians over levels.
+const ourReps = []
+const theirReps = []
+for (let k = 0; k < data.bench.length; k++) {
+  ourReps.push(await repsFor((reps) => ourBatch(k, reps)))
+  theirReps.push(await repsFor((reps) => theirBatch(k, reps)))
+}
 const roundRatios = []
 const oursAll = []
 const theirsAll = []
 for (let r = 0; r < rounds; r++) {
-  let mine, theirs
-  const peerRound = () => data.bench.map((instance) => timePerCall(() => solve(instance)))
-  if (r % 2 === 0) {
-    mine = await ourRound()
-    theirs = peerRound()
-  } else {
-    theirs = peerRound()
-    mine = await ourRound()
+  const mine = []
+  const theirs = []
+  const ratios = []
+  for (let k = 0; k < data.bench.length; k++) {
+    const m = []
+    const t = []
+    for (let p = 0; p < pairs; p++) {
+      if ((r + k + p) % 2 === 0) {
+        m.push((await ourBatch(k, ourReps[k])) / ourReps[k])
+        t.push(theirBatch(k, theirReps[k]) / theirReps[k])
+      } else {
+        t.push(theirBatch(k, theirReps[k]) / theirReps[k])
+        m.push((await ourBatch(k, ourReps[k])) / ourReps[k])
+      }
+    }
+    mine.push(median(m) / 1e3)
+    theirs.push(median(t) / 1e3)
+    ratios.push(median(t.map((x, i) => x / m[i])))
   }
   oursAll.push(median(mine))
   theirsAll.push(median(theirs))
-  roundRatios.push(median(theirs.map((t, i) => t / mine[i])))
+  roundRatios.push(median(ratios))
 }
 ours.stdin.end()
 
@@ -100,7 +118,7 @@ console.log(
 )
 console.log(
   `ratio dancing-links / ours on ${data.bench.length} plain 8x8 world levels, ${rounds} ` +
-    `alternating rounds: median ${median(roundRatios).toFixed(1)}x ` +
+    `rounds of paired batches: median ${median(roundRatios).toFixed(1)}x ` +
     `(spread ${sorted[0].toFixed(1)}x .. ${sorted[sorted.length - 1].toFixed(1)}x; goal >= 100x: ` +
     `${median(roundRatios) >= 100 ? 'ok' : 'missed'})`
 )

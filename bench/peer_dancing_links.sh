@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Side-by-side run of our solver and the npm package dancing-links on the same plain 8 x 8
-# world levels in alternating rounds, plus the solution-count comparison. $1 = the release
-# build folder.
+# world levels, their timed batches taking turns on one processor, plus the solution-count
+# comparison. $1 = the release build folder.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -26,4 +26,12 @@ fi
 
 "$bench" --assets "$here/../assets" --export-peer "$work/instances.json"
 cp "$here/peer_dancing_links.mjs" "$work/runner.mjs"
-(cd "$work" && node runner.mjs instances.json "$bench" "$here/../assets")
+# Both sides on one processor: on a shared machine the processors differ in speed from moment
+# to moment, and a ratio taken across two of them measures the machine.
+pin=()
+if command -v taskset >/dev/null; then
+  cpu="$(taskset -pc $$ | sed 's/.*: //; s/[,-].*//')"
+  pin=(taskset -c "$cpu")
+  echo "peer: both sides on processor $cpu"
+fi
+(cd "$work" && "${pin[@]}" node runner.mjs instances.json "$bench" "$here/../assets")

@@ -2,6 +2,7 @@
 #include "level/level_solver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 
 #if defined(__SSE2__)
@@ -10,6 +11,40 @@
 
 namespace zk {
 
+// Checks run by the thousand while a level is edited or generated. Where the processor finds and
+// counts set bits in one instruction (POPCNT, BMI1, BMI2), the reading of a level and the
+// counting search run in a copy built for those instructions; elsewhere the plain one.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ZK_BITS_TARGET __attribute__((target("popcnt,bmi,bmi2")))
+#define ZK_BITS_AVAILABLE 1
+#else
+#define ZK_BITS_TARGET
+#define ZK_BITS_AVAILABLE 0
+#endif
+#define ZK_INLINE_BODY [[gnu::always_inline]] inline
+
+namespace {
+
+bool ProcessorHasBitInstructions() {
+#if ZK_BITS_AVAILABLE
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
+         __builtin_cpu_supports("bmi2");
+#else
+  return false;
+#endif
+}
+
+std::atomic<bool> gUseBits{ProcessorHasBitInstructions()};
+
+}  // namespace
+
+bool UseSolverBitInstructions(bool wanted) {
+  const bool use = wanted && ProcessorHasBitInstructions();
+  gUseBits.store(use, std::memory_order_relaxed);
+  return use;
+}
+
 namespace {
 
 constexpr uint64_t Bit(int x, int y) {
@@ -17,6 +52,11 @@ constexpr uint64_t Bit(int x, int y) {
 }
 constexpr uint64_t kNotColumn0 = ~0x0101010101010101ull;
 constexpr uint64_t kNotColumn7 = ~0x8080808080808080ull;
+
+// Index of the lowest set bit of a non-zero value.
+[[gnu::always_inline]] inline unsigned Ctz(uint64_t x) {
+  return static_cast<unsigned>(__builtin_ctzll(x));
+}
 
 // Set bits, without a library call where the target lacks a population count instruction.
 constexpr int Popcount(uint64_t x) {
@@ -41,8 +81,8 @@ constexpr int Popcount(uint64_t x) {
   auto two = [&](const int* p) {
     return equal(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))) & 3;
   };
-  if (n >= 4) return four(v) | four(v + n - 4) << (n - 4);
-  if (n >= 2) return two(v) | two(v + n - 2) << (n - 2);
+  if (n >= 4) return n == 4 ? four(v) : four(v) | four(v + n - 4) << (n - 4);
+  if (n >= 2) return n == 2 ? two(v) : two(v) | two(v + 1) << 1;
   return n == 1 && v[0] == value ? 1 : 0;
 #else
   uint64_t bits = 0;
@@ -58,20 +98,12 @@ struct Shape {
   bool fits = false;  // some box, and within 8 x 8 once shifted
 };
 
-[[gnu::always_inline]] inline Shape ShapeOf(const PieceMatrix& m) {
-  Shape s;
+// Boxes of a matrix at bit r * 8 + c, and the count of those beyond row or column 7.
+[[gnu::noinline]] uint64_t RawBoxesFar(const PieceMatrix& m, int& far) {
   uint64_t raw = 0;
-  int far = 0;  // boxes beyond row or column 7
-  const size_t rows = m.size();
-  for (size_t r = 0; r < rows; ++r) {
-    const int* v = m[r].data();
-    const size_t cols = m[r].size();
-    if (r < 8 && cols <= 8) {
-      raw |= RowEquals(v, static_cast<int>(cols), 1) << (r * 8);
-      continue;
-    }
-    for (size_t c = 0; c < cols; ++c) {
-      if (v[c] != 1) continue;
+  for (size_t r = 0; r < m.size(); ++r) {
+    for (size_t c = 0; c < m[r].size(); ++c) {
+      if (m[r][c] != 1) continue;
       if (r < 8 && c < 8) {
         raw |= uint64_t{1} << (r * 8 + c);
       } else {
@@ -79,15 +111,32 @@ struct Shape {
       }
     }
   }
+  return raw;
+}
+
+[[gnu::always_inline]] inline Shape ShapeOf(const PieceMatrix& m) {
+  Shape s;
+  uint64_t raw = 0;
+  int far = 0;  // boxes beyond row or column 7
+  const std::vector<int>* row = m.data();
+  const std::vector<int>* const end = row + m.size();
+  if (end - row <= 8) {
+    for (unsigned shift = 0; row != end; ++row, shift += 8) {
+      const size_t cols = row->size();
+      if (cols > 8) break;
+      raw |= RowEquals(row->data(), static_cast<int>(cols), 1) << shift;
+    }
+  }
+  if (row != end) raw = RawBoxesFar(m, far);  // a row or a matrix beyond 8
   s.boxes = Popcount(raw) + far;
-  if (s.boxes == 0 || far) return s;  // no box, or too large for any board
+  if (raw == 0 || far) return s;  // no box, or too large for any board
   uint64_t columns = raw | raw >> 32;
   columns |= columns >> 16;
   columns = (columns | columns >> 8) & 0xFF;
-  s.minC = std::countr_zero(columns);
-  s.minR = std::countr_zero(raw) >> 3;
-  s.width = 8 - std::countl_zero(columns << 56) - s.minC;
-  s.height = 8 - (std::countl_zero(raw) >> 3) - s.minR;
+  s.minC = static_cast<int>(Ctz(columns));
+  s.minR = static_cast<int>(Ctz(raw) >> 3);
+  s.width = 64 - __builtin_clzll(columns) - s.minC;
+  s.height = 8 - (__builtin_clzll(raw) >> 3) - s.minR;
   s.fits = true;
   // Boxes lie at columns >= minC, so shifting by minC moves no box into another row.
   s.mask = raw >> (s.minR * 8 + s.minC);
@@ -115,7 +164,7 @@ LevelSolver::LevelSolver(const Level& level, CellChoice choice) : _choice(choice
   Build(level);
 }
 
-void LevelSolver::Build(const Level& level) {
+ZK_INLINE_BODY void LevelSolver::BuildBody(const Level& level) {
   _columns = std::min(level.GetColumns(), 8);
   _rows = std::min(level.GetRows(), 8);
   // One mask per character code; codes outside 0..6 and cells beyond a stored row read as
@@ -146,13 +195,13 @@ void LevelSolver::Build(const Level& level) {
 
   // Pieces of one shape are one type with several copies.
   const size_t n = level.pieces.size();
-  _pieces.resize(n);
   uint64_t seen = 0;  // hash bits of the fitting shapes so far
   for (size_t k = 0; k < n; ++k) {
-    Shape s = ShapeOf(level.pieces[k]);
+    const Shape s = ShapeOf(level.pieces[k]);
     _total += s.boxes;
-    _pieces[k].minC = s.minC;
-    _pieces[k].minR = s.minR;
+    PieceInfo& piece = _pieces.append();
+    piece.minC = s.minC;
+    piece.minR = s.minR;
     // A fitting shape's mask is never 0, an unfitting type's always: pieces without a box
     // are one type, pieces too large for any board each their own.
     const size_t types = _types.size();
@@ -171,19 +220,30 @@ void LevelSolver::Build(const Level& level) {
       t = types;
     }
     if (t == types) {
-      Type& type = _types.emplace_back();
+      Type& type = _types.append();
       type.shape = s.mask;
       type.boxes = s.boxes;
+      type.copies = 0;
       type.width = s.width;
       type.height = s.height;
       type.fits = s.fits;
-      type.inBounds = s.fits && s.width <= _columns && s.height <= _rows
-                          ? Rectangle(_columns - s.width + 1, _rows - s.height + 1)
-                          : 0;
+      type.onBoard = s.fits && s.width <= _columns && s.height <= _rows;
     }
     _types[t].copies += 1;
-    _pieces[k].type = static_cast<int>(t);
+    piece.type = static_cast<int>(t);
   }
+}
+
+void LevelSolver::Build(const Level& level) {
+  if (gUseBits.load(std::memory_order_relaxed)) {
+    BuildBits(level);
+  } else {
+    BuildBody(level);
+  }
+}
+
+ZK_BITS_TARGET void LevelSolver::BuildBits(const Level& level) {
+  BuildBody(level);
 }
 
 void LevelSolver::Place() {
@@ -192,6 +252,8 @@ void LevelSolver::Place() {
   for (size_t t = 0; t < _types.size(); ++t) {
     Type& type = _types[t];
     type.mirror = Reversed(type.shape);
+    type.inBounds =
+        type.onBoard ? Rectangle(_columns - type.width + 1, _rows - type.height + 1) : 0;
     // Anchors where the piece lies on the board, off every Human and Obstacle and over at
     // most one demon (a drop strikes one demon only). The anchors that put some box on cell
     // c are mirror >> (63 - c); the board's range masks anchors that wrap a row.
@@ -336,46 +398,57 @@ struct Counter {
 
 // True when the search is to stop. On a board where every cell needs one cover, with one
 // copy of every shape: `available` holds the shapes still in the tray.
-bool CountDistinct(Counter& c, uint64_t l1, uint64_t available) {
+template <bool kLimited>
+ZK_INLINE_BODY bool CountDistinct(Counter& c, uint64_t l1, uint64_t available) {
   if (l1 == 0) return ++c.solutions == c.maxSolutions;
-  // Depth first without calls: a frame per placed piece holds the state to come back to.
+  // Depth first without calls: a frame per placed piece holds the cells open before it and
+  // the candidates at its cell from the placed one on.
   struct Frame {
-    uint64_t l1, available, rest;
+    uint64_t l1, rest;
   };
   std::array<Frame, 64> stack;
   size_t depth = 0;
+  const uint64_t demons = c.demons, limit = c.limit;
+  uint64_t nodes = c.nodes;
+  bool stop = false;
   uint64_t rest = available;
   for (;;) {
-    const int cell = std::countr_zero(l1);
+    const unsigned cell = Ctz(l1);
     const uint64_t open = l1 >> cell;  // the cells below are covered
-    for (rest &= c.byColumn[static_cast<size_t>(cell & 7)]; rest; rest &= rest - 1) {
-      const auto t = static_cast<size_t>(std::countr_zero(rest));
-      if ((c.shape[t] & ~open) != 0) continue;
-      const uint64_t m = c.shape[t] << cell;
-      if (const uint64_t demons = m & c.demons; (demons & (demons - 1)) != 0) continue;
-      if (++c.nodes > c.limit) {
-        c.aborted = true;
-        return true;
+    for (rest &= c.byColumn[cell & 7]; rest; rest &= rest - 1) {
+      const uint64_t shape = c.shape[Ctz(rest)];
+      if ((shape & ~open) != 0) continue;
+      const uint64_t m = shape << cell;
+      if (const uint64_t d = m & demons; (d & (d - 1)) != 0) continue;
+      if (++nodes > limit && kLimited) {
+        c.aborted = stop = true;
+        break;
       }
       if (l1 == m) {
-        if (++c.solutions == c.maxSolutions) return true;
-        continue;
+        // Another shape cannot cover exactly the same cells.
+        stop = ++c.solutions == c.maxSolutions;
+        rest = 0;
+        break;
       }
-      stack[depth++] = {l1, available, rest & (rest - 1)};
-      l1 &= ~m;
-      available &= ~(uint64_t{1} << t);
+      stack[depth++] = {l1, rest};
+      l1 ^= m;
+      available ^= rest & (0 - rest);
       break;
     }
+    if (stop) break;
     if (rest != 0) {
       rest = available;  // one level down
       continue;
     }
-    if (depth == 0) return false;
+    if (depth == 0) break;
     const Frame& back = stack[--depth];
     l1 = back.l1;
-    available = back.available;
     rest = back.rest;
+    available |= rest & (0 - rest);
+    rest &= rest - 1;
   }
+  c.nodes = nodes;
+  return stop;
 }
 
 // The same with several copies of a shape.
@@ -433,20 +506,26 @@ bool CountMulti(Counter& c, uint64_t l1, uint64_t l2, uint64_t l3, int previousC
 
 }  // namespace
 
-void LevelSolver::CountAll(SolveResult& result) {
+ZK_INLINE_BODY void LevelSolver::CountBody(SolveResult& result) {
   Counter c;
   const size_t n = _types.size();
   // The lowest box lies in the shape's row 0: from a cell in column x the shape spans
   // columns x - low .. x - low + width - 1, which must lie within 0..7, so x runs from low
   // to low + 8 - width.
   std::array<uint64_t, 8> first{}, last{};
+  uint64_t onBoard = 0;
+  bool copies = false;  // some shape with several copies
   for (size_t t = 0; t < n; ++t) {
     const Type& type = _types[t];
-    const int low = type.shape != 0 ? std::countr_zero(type.shape) : 0;
+    const unsigned low = type.shape != 0 ? Ctz(type.shape) : 0;
     c.shape[t] = type.shape >> low;
-    if (type.inBounds == 0) continue;
-    first[static_cast<size_t>(low)] |= uint64_t{1} << t;
-    last[static_cast<size_t>(low + 8 - type.width)] |= uint64_t{1} << t;
+    c.count[t] = type.copies;
+    copies |= type.copies > 1;
+    if (!type.onBoard) continue;
+    const uint64_t bit = uint64_t{1} << t;
+    onBoard |= bit;
+    first[static_cast<size_t>(low)] |= bit;
+    last[static_cast<size_t>(low + 8 - type.width)] |= bit;
   }
   uint64_t begun = 0, ending = 0;
   for (size_t x = 0; x < 8; ++x) c.byColumn[x] = begun |= first[x];
@@ -458,15 +537,28 @@ void LevelSolver::CountAll(SolveResult& result) {
   c.maxSolutions = _maxSolutions;
   c.aborted = false;
   auto run = [&](int leftOutType) {
-    c.available = 0;
-    bool distinct = true;
-    for (size_t t = 0; t < n; ++t) {
-      c.count[t] = _types[t].copies - (static_cast<int>(t) == leftOutType ? 1 : 0);
-      if (c.count[t] > 0 && _types[t].inBounds != 0) c.available |= uint64_t{1} << t;
-      distinct &= c.count[t] <= 1;
+    c.available = onBoard;
+    bool distinct = !copies;
+    const auto left = static_cast<size_t>(leftOutType);
+    if (leftOutType >= 0) {
+      if (--c.count[left] == 0) c.available &= ~(uint64_t{1} << left);
+      distinct = true;
+      for (size_t t = 0; t < n; ++t) distinct &= c.count[t] <= 1;
     }
-    if (_need2 != 0) return CountMulti(c, _need1, _need2, _need3, -1, 0);
-    return distinct ? CountDistinct(c, _need1, c.available) : CountSingle(c, _need1);
+    bool stop;
+    if (_need2 != 0) {
+      stop = CountMulti(c, _need1, _need2, _need3, -1, 0);
+    } else {
+      if (!distinct) {
+        stop = CountSingle(c, _need1);
+      } else if (_nodeLimit != 0) {
+        stop = CountDistinct<true>(c, _need1, c.available);
+      } else {
+        stop = CountDistinct<false>(c, _need1, c.available);
+      }
+    }
+    if (leftOutType >= 0) ++c.count[left];  // the search gives back what it takes
+    return stop;
   };
   if (_total == _needed) {
     run(-1);
@@ -478,6 +570,18 @@ void LevelSolver::CountAll(SolveResult& result) {
   result.solutions = c.solutions;
   result.nodes = c.nodes;
   result.aborted = c.aborted;
+}
+
+void LevelSolver::CountAll(SolveResult& result) {
+  if (gUseBits.load(std::memory_order_relaxed)) {
+    CountBits(result);
+  } else {
+    CountBody(result);
+  }
+}
+
+ZK_BITS_TARGET void LevelSolver::CountBits(SolveResult& result) {
+  CountBody(result);
 }
 
 void LevelSolver::Record() {

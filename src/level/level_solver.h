@@ -37,22 +37,11 @@ class SmallList {
   size_t size() const { return _size; }
   T& operator[](size_t i) { return i < N ? _inline[i] : _heap[i - N]; }
   const T& operator[](size_t i) const { return i < N ? _inline[i] : _heap[i - N]; }
-  void push_back(const T& v) {
-    if (_size < N) {
-      _inline[_size] = v;
-    } else {
-      _heap.push_back(v);
-    }
-    ++_size;
-  }
-  // Appends a value-initialised element and returns it.
-  T& emplace_back() {
-    if (_size < N) return _inline[_size++] = T{};
+  // Appends an element whose fields the caller sets (inline ones are left as they were).
+  T& append() {
+    if (_size < N) return _inline[_size++];
     ++_size;
     return _heap.emplace_back();
-  }
-  void resize(size_t n) {
-    while (_size < n) emplace_back();
   }
 
  private:
@@ -89,14 +78,15 @@ class LevelSolver {
   // Plain records (no member initialisers) so the inline lists cost nothing to create.
   struct Type {
     uint64_t shape;     // boxes at bit r * 8 + c, lowest row and column at 0
-    uint64_t inBounds;  // anchors (bit y * 8 + x of the shape's corner) on the board
-    uint64_t valid;     // of those, the ones allowed (see Place)
+    uint64_t inBounds;  // anchors (bit y * 8 + x of the shape's corner) on the board (Place)
+    uint64_t valid;     // of those, the ones allowed (Place)
     uint64_t mirror;    // box b at bit 63 - b: anchors covering cell c are mirror >> (63 - c)
     int boxes;
     int copies;  // pieces with this shape
     int width, height;
     bool fits;
-    int count;  // copies still in the tray during a search
+    bool onBoard;  // fits within the board's size
+    int count;     // copies still in the tray during a search
   };
   struct PieceInfo {
     int type;
@@ -107,11 +97,17 @@ class LevelSolver {
     int32_t anchor;
   };
 
+  // Reading the level and counting, each with its body once and a copy for the processor's bit
+  // instructions (see UseSolverBitInstructions).
   void Build(const Level& level);
+  void BuildBits(const Level& level);
+  void BuildBody(const Level& level);
   // Fills every type's valid anchors and mirror (once; the counting search needs neither).
   void Place();
   void Search(uint64_t l1, uint64_t l2, uint64_t l3, int sticky, int from);
   void CountAll(SolveResult& result);
+  void CountBits(SolveResult& result);
+  void CountBody(SolveResult& result);
   void Record();
   void Arrange(uint64_t l1, uint64_t l2, uint64_t l3, size_t slot, int from);
   int ChooseCell(uint64_t l1) const;
@@ -143,6 +139,11 @@ class LevelSolver {
 // boxes the board needs, or more by a surplus no piece is smaller than (so no set of pieces
 // other than one surplus-sized piece can be left in the tray with the board complete).
 bool OnlyOnePieceCanBeLeftOut(const Level& level);
+
+// Whether solvers use the copy of the reading and the counting built for the processor's bit
+// instructions (on where the processor has them, from the start). Returns what is in use: off
+// where the processor lacks them. For tests of the plain copy.
+bool UseSolverBitInstructions(bool wanted);
 
 // Solution count capped at `cap` (0 = no cap) and the search effort.
 SolveResult CountSolutions(const Level& level, int cap);

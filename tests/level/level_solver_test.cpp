@@ -432,5 +432,49 @@ TEST(LevelSolverTest, AgreesWithAPlainReferenceOnShippedLevels) {
   EXPECT_GT(counts[1], 1500) << "shipped levels are unique";
 }
 
+// The reading and the counting exist as a plain copy and one built for the processor's bit
+// instructions; the tests above check the one in use, this one that the other answers the same
+// (counts, effort and node-limit stops) on every shipped level and on random ones.
+TEST(LevelSolverTest, PlainAndBitInstructionCopiesAgree) {
+  std::vector<Level> levels;
+  for (const char* file : {"world_0.json", "world_1.json", "world_2.json", "world_3.json",
+                           "world_4.json", "world_5.json", "world_test.json"}) {
+    LevelFileResult r = ReadLevelFile(std::string(ZIRKA_SOURCE_ASSETS) + "/" + file);
+    ASSERT_TRUE(r.ok) << r.error;
+    levels.insert(levels.end(), r.levels.begin(), r.levels.end());
+  }
+  SeededRandom rng(11);
+  for (int attempt = 0; attempt < 2000 && levels.size() < 1800; ++attempt) {
+    Level level;
+    if (RandomLevel(rng, level)) levels.push_back(level);
+  }
+  struct Answer {
+    int needed, total, solutions;
+    uint64_t nodes, limitedNodes;
+    bool aborted;
+    bool operator==(const Answer&) const = default;
+  };
+  auto answers = [&](bool bits) {
+    const bool inUse = UseSolverBitInstructions(bits);
+    EXPECT_TRUE(!inUse || bits);
+    std::vector<Answer> out;
+    for (const Level& level : levels) {
+      LevelSolver solver(level);
+      const SolveResult all = solver.Solve(0, false);
+      const SolveResult limited = LevelSolver(level).Solve(0, false, 5);
+      out.push_back({solver.NeededBoxes(), solver.TotalBoxes(), all.solutions, all.nodes,
+                     limited.nodes, limited.aborted});
+    }
+    return out;
+  };
+  const std::vector<Answer> plain = answers(false);
+  const std::vector<Answer> bits = answers(true);
+  UseSolverBitInstructions(true);
+  ASSERT_EQ(plain.size(), bits.size());
+  for (size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_TRUE(plain[i] == bits[i]) << LevelToText(levels[i]);
+  }
+}
+
 }  // namespace
 }  // namespace zk
