@@ -261,6 +261,8 @@ int main(int argc, char** argv) {
       exportFile = argv[++i];
     } else if (std::strcmp(argv[i], "--serve-peer") == 0) {
       serve = true;
+    } else if (std::strcmp(argv[i], "--plain-copy") == 0) {
+      UseSolverBitInstructions(false);  // the solver's copy for processors without them
     } else {
       rest.push_back(argv[i]);
     }

@@ -9,7 +9,9 @@ import { spawn } from 'node:child_process'
 import { readFileSync } from 'node:fs'
 import { createInterface } from 'node:readline'
 
-const [file, ourBench, assets] = process.argv.slice(2)
+const [file, ourBench, assets, ...ourFlags] = process.argv.slice(2)
+// With --plain-copy our side runs the solver's plain copy, not the one for the bit instructions.
+const copy = ourFlags.includes('--plain-copy') ? 'plain copy' : 'copy in use'
 const data = JSON.parse(readFileSync(file, 'utf8'))
 const dlx = new DancingLinks()
 const rounds = 9
@@ -36,7 +38,7 @@ function theirBatch(k, reps) {
 }
 
 // Our side: "batch k reps" on its stdin answers the nanoseconds for `reps` checks of level k.
-const ours = spawn(ourBench, ['--assets', assets, '--serve-peer'], {
+const ours = spawn(ourBench, ['--assets', assets, '--serve-peer', ...ourFlags], {
   stdio: ['pipe', 'pipe', 'inherit'],
 })
 const lines = createInterface({ input: ours.stdout })[Symbol.asyncIterator]()
@@ -113,11 +115,11 @@ ours.stdin.end()
 
 const sorted = [...roundRatios].sort((a, b) => a - b)
 console.log(
-  `per level, median over rounds: ours ${median(oursAll).toFixed(2)} us, ` +
+  `per level, median over rounds: ours (${copy}) ${median(oursAll).toFixed(2)} us, ` +
     `dancing-links ${median(theirsAll).toFixed(2)} us`
 )
 console.log(
-  `ratio dancing-links / ours on ${data.bench.length} plain 8x8 world levels, ${rounds} ` +
+  `ratio dancing-links / ours (${copy}) on ${data.bench.length} plain 8x8 world levels, ${rounds} ` +
     `rounds of paired batches: median ${median(roundRatios).toFixed(1)}x ` +
     `(spread ${sorted[0].toFixed(1)}x .. ${sorted[sorted.length - 1].toFixed(1)}x; goal >= 100x: ` +
     `${median(roundRatios) >= 100 ? 'ok' : 'missed'})`

@@ -34,4 +34,7 @@ if command -v taskset >/dev/null; then
   pin=(taskset -c "$cpu")
   echo "peer: both sides on processor $cpu"
 fi
+# The solver's plain copy first (what a processor without the bit instructions runs), then the
+# copy this machine uses, whose ratio is the verdict and comes last.
+(cd "$work" && "${pin[@]}" node runner.mjs instances.json "$bench" "$here/../assets" --plain-copy)
 (cd "$work" && "${pin[@]}" node runner.mjs instances.json "$bench" "$here/../assets")

@@ -81,9 +81,22 @@ constexpr int Popcount(uint64_t x) {
   auto two = [&](const int* p) {
     return equal(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))) & 3;
   };
-  if (n >= 4) return n == 4 ? four(v) : four(v) | four(v + n - 4) << (n - 4);
-  if (n >= 2) return n == 2 ? two(v) : two(v) | two(v + 1) << 1;
-  return n == 1 && v[0] == value ? 1 : 0;
+  switch (n) {
+    case 0:
+      return 0;
+    case 1:
+      return v[0] == value ? 1 : 0;
+    case 2:
+      return two(v);
+    case 3:
+      return equal(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v)),
+                                      _mm_cvtsi32_si128(v[2]))) &
+             7;
+    case 4:
+      return four(v);
+    default:
+      return four(v) | four(v + n - 4) << (n - 4);
+  }
 #else
   uint64_t bits = 0;
   for (int c = 0; c < n; ++c) bits |= uint64_t{v[c] == value} << c;
@@ -98,36 +111,73 @@ struct Shape {
   bool fits = false;  // some box, and within 8 x 8 once shifted
 };
 
-// Boxes of a matrix at bit r * 8 + c, and the count of those beyond row or column 7.
-[[gnu::noinline]] uint64_t RawBoxesFar(const PieceMatrix& m, int& far) {
+// Boxes of any matrix at bit r * 8 + c, and the count of those beyond row or column 7.
+struct RawBoxes {
   uint64_t raw = 0;
+  int far = 0;
+};
+
+[[gnu::noinline]] RawBoxes RawBoxesOf(const PieceMatrix& m) {
+  RawBoxes out;
   for (size_t r = 0; r < m.size(); ++r) {
     for (size_t c = 0; c < m[r].size(); ++c) {
       if (m[r][c] != 1) continue;
       if (r < 8 && c < 8) {
-        raw |= uint64_t{1} << (r * 8 + c);
+        out.raw |= uint64_t{1} << (r * 8 + c);
       } else {
-        ++far;
+        ++out.far;
       }
     }
   }
-  return raw;
+  return out;
+}
+
+// Boxes of a matrix whose rows all hold N entries, at bit r * 8 + c; false when a row holds
+// another number.
+template <int N>
+[[gnu::always_inline]] inline bool EvenRows(const std::vector<int>* row,
+                                            const std::vector<int>* end, uint64_t& raw) {
+  for (unsigned shift = 0; row != end; ++row, shift += 8) {
+    if (row->size() != N) return false;
+    raw |= RowEquals(row->data(), N, 1) << shift;
+  }
+  return true;
 }
 
 [[gnu::always_inline]] inline Shape ShapeOf(const PieceMatrix& m) {
   Shape s;
   uint64_t raw = 0;
   int far = 0;  // boxes beyond row or column 7
-  const std::vector<int>* row = m.data();
-  const std::vector<int>* const end = row + m.size();
-  if (end - row <= 8) {
-    for (unsigned shift = 0; row != end; ++row, shift += 8) {
-      const size_t cols = row->size();
-      if (cols > 8) break;
-      raw |= RowEquals(row->data(), static_cast<int>(cols), 1) << shift;
+  const std::vector<int>* const begin = m.data();
+  const std::vector<int>* const end = begin + m.size();
+  bool read = false;
+  if (end - begin <= 8 && begin != end) {
+    // Rows of one length, as a level's matrices have, read without a test of each length.
+    switch (begin->size()) {
+      case 1:
+        read = EvenRows<1>(begin, end, raw);
+        break;
+      case 2:
+        read = EvenRows<2>(begin, end, raw);
+        break;
+      case 3:
+        read = EvenRows<3>(begin, end, raw);
+        break;
+      case 4:
+        read = EvenRows<4>(begin, end, raw);
+        break;
+      case 5:
+        read = EvenRows<5>(begin, end, raw);
+        break;
+      default:
+        break;
     }
   }
-  if (row != end) raw = RawBoxesFar(m, far);  // a row or a matrix beyond 8
+  if (!read) {
+    const RawBoxes any = RawBoxesOf(m);
+    raw = any.raw;
+    far = any.far;
+  }
   s.boxes = Popcount(raw) + far;
   if (raw == 0 || far) return s;  // no box, or too large for any board
   uint64_t columns = raw | raw >> 32;
@@ -223,13 +273,14 @@ ZK_INLINE_BODY void LevelSolver::BuildBody(const Level& level) {
       Type& type = _types.append();
       type.shape = s.mask;
       type.boxes = s.boxes;
-      type.copies = 0;
+      type.copies = 1;
       type.width = s.width;
       type.height = s.height;
       type.fits = s.fits;
       type.onBoard = s.fits && s.width <= _columns && s.height <= _rows;
+    } else {
+      _types[t].copies += 1;
     }
-    _types[t].copies += 1;
     piece.type = static_cast<int>(t);
   }
 }
