@@ -106,10 +106,24 @@ constexpr int Popcount(uint64_t x) {
 
 // Boxes of a matrix as a mask at bit r * 8 + c, shifted so the lowest row and column are 0.
 struct Shape {
-  uint64_t mask = 0;
-  int boxes = 0, minC = 0, minR = 0, width = 0, height = 0;
-  bool fits = false;  // some box, and within 8 x 8 once shifted
+  uint64_t mask;
+  int boxes;
+  int corner;  // the shift: lowest box row * 8 + lowest box column
+  int width;
+  bool fits;  // some box, and within 8 x 8 once shifted
 };
+
+// Columns 0..7 holding some bit of a mask, as bits 0..7.
+[[gnu::always_inline]] inline uint64_t ColumnsOf(uint64_t mask) {
+  uint64_t columns = mask | mask >> 32;
+  columns |= columns >> 16;
+  return (columns | columns >> 8) & 0xFF;
+}
+
+// Height of a shape's mask (lowest row at 0).
+[[gnu::always_inline]] inline int HeightOf(uint64_t shape) {
+  return shape != 0 ? 8 - (__builtin_clzll(shape) >> 3) : 0;
+}
 
 // Boxes of any matrix at bit r * 8 + c, and the count of those beyond row or column 7.
 struct RawBoxes {
@@ -145,7 +159,6 @@ template <int N>
 }
 
 [[gnu::always_inline]] inline Shape ShapeOf(const PieceMatrix& m) {
-  Shape s;
   uint64_t raw = 0;
   int far = 0;  // boxes beyond row or column 7
   const std::vector<int>* const begin = m.data();
@@ -178,19 +191,14 @@ template <int N>
     raw = any.raw;
     far = any.far;
   }
-  s.boxes = Popcount(raw) + far;
-  if (raw == 0 || far) return s;  // no box, or too large for any board
-  uint64_t columns = raw | raw >> 32;
-  columns |= columns >> 16;
-  columns = (columns | columns >> 8) & 0xFF;
-  s.minC = static_cast<int>(Ctz(columns));
-  s.minR = static_cast<int>(Ctz(raw) >> 3);
-  s.width = 64 - __builtin_clzll(columns) - s.minC;
-  s.height = 8 - (__builtin_clzll(raw) >> 3) - s.minR;
-  s.fits = true;
-  // Boxes lie at columns >= minC, so shifting by minC moves no box into another row.
-  s.mask = raw >> (s.minR * 8 + s.minC);
-  return s;
+  const int boxes = Popcount(raw) + far;
+  if (raw == 0 || far) return {0, boxes, 0, 0, false};  // no box, or too large for any board
+  // Boxes lie at columns >= the lowest, so that shift moves no box into another row.
+  const uint64_t columns = ColumnsOf(raw);
+  const unsigned minC = Ctz(columns);
+  const auto corner = static_cast<int>((Ctz(raw) & ~7u) + minC);
+  return {raw >> corner, boxes, corner, 64 - __builtin_clzll(columns) - static_cast<int>(minC),
+          true};
 }
 
 // Bit b moved to bit 63 - b.
@@ -243,46 +251,49 @@ ZK_INLINE_BODY void LevelSolver::BuildBody(const Level& level) {
   _need3 = code(CharacterType::Knight);
   _needed = Popcount(_need1) + Popcount(_need2) + Popcount(_need3);
 
-  // Pieces of one shape are one type with several copies.
+  // Pieces of one shape are one type with several copies. Built in locals, so that writing
+  // a type is not taken to change the counts.
   const size_t n = level.pieces.size();
+  PieceInfo* const pieces = _pieces.Allot(n);
+  Type* const types = _types.Allot(n);
+  size_t count = 0;  // types so far
+  int total = 0;
   uint64_t seen = 0;  // hash bits of the fitting shapes so far
   for (size_t k = 0; k < n; ++k) {
     const Shape s = ShapeOf(level.pieces[k]);
-    _total += s.boxes;
-    PieceInfo& piece = _pieces.append();
-    piece.minC = s.minC;
-    piece.minR = s.minR;
+    total += s.boxes;
     // A fitting shape's mask is never 0, an unfitting type's always: pieces without a box
     // are one type, pieces too large for any board each their own.
-    const size_t types = _types.size();
     size_t t = 0;
     if (s.fits) {
       // A shape whose hash bit is not yet taken is new (most are).
       const uint64_t hash = uint64_t{1} << ((s.mask * 0x9E3779B97F4A7C15ull) >> 58);
       if ((seen & hash) == 0) {
         seen |= hash;
-        t = types;
+        t = count;
       }
-      while (t < types && _types[t].shape != s.mask) ++t;
+      while (t < count && types[t].shape != s.mask) ++t;
     } else if (s.boxes == 0) {
-      while (t < types && (_types[t].fits || _types[t].boxes != 0)) ++t;
+      while (t < count && (types[t].fits || types[t].boxes != 0)) ++t;
     } else {
-      t = types;
+      t = count;
     }
-    if (t == types) {
-      Type& type = _types.append();
+    if (t == count) {
+      Type& type = types[count++];
       type.shape = s.mask;
       type.boxes = s.boxes;
       type.copies = 1;
       type.width = s.width;
-      type.height = s.height;
       type.fits = s.fits;
-      type.onBoard = s.fits && s.width <= _columns && s.height <= _rows;
+      type.onBoard = s.fits && (s.mask & ~board) == 0;
     } else {
-      _types[t].copies += 1;
+      types[t].copies += 1;
     }
-    piece.type = static_cast<int>(t);
+    pieces[k] = {static_cast<int>(t), s.corner};
   }
+  _pieces.SetSize(n);
+  _types.SetSize(count);
+  _total = total;
 }
 
 void LevelSolver::Build(const Level& level) {
@@ -304,7 +315,7 @@ void LevelSolver::Place() {
     Type& type = _types[t];
     type.mirror = Reversed(type.shape);
     type.inBounds =
-        type.onBoard ? Rectangle(_columns - type.width + 1, _rows - type.height + 1) : 0;
+        type.onBoard ? Rectangle(_columns - type.width + 1, _rows - HeightOf(type.shape) + 1) : 0;
     // Anchors where the piece lies on the board, off every Human and Obstacle and over at
     // most one demon (a drop strikes one demon only). The anchors that put some box on cell
     // c are mirror >> (63 - c); the board's range masks anchors that wrap a row.
@@ -575,8 +586,8 @@ ZK_INLINE_BODY void LevelSolver::CountBody(SolveResult& result) {
     if (!type.onBoard) continue;
     const uint64_t bit = uint64_t{1} << t;
     onBoard |= bit;
-    first[static_cast<size_t>(low)] |= bit;
-    last[static_cast<size_t>(low + 8 - type.width)] |= bit;
+    first[low] |= bit;
+    last[low + 8 - static_cast<unsigned>(type.width)] |= bit;
   }
   uint64_t begun = 0, ending = 0;
   for (size_t x = 0; x < 8; ++x) c.byColumn[x] = begun |= first[x];
@@ -653,9 +664,9 @@ void LevelSolver::Record() {
         if (used[s] || _stack[s].type != _pieces[k].type) continue;
         used[s] = true;
         const PieceInfo& piece = _pieces[k];
-        solution.placements.push_back(
-            {static_cast<int>(k),
-             {(_stack[s].anchor & 7) - piece.minC, (_stack[s].anchor >> 3) - piece.minR}});
+        solution.placements.push_back({static_cast<int>(k),
+                                       {(_stack[s].anchor & 7) - (piece.corner & 7),
+                                        (_stack[s].anchor >> 3) - (piece.corner >> 3)}});
         break;
       }
     }

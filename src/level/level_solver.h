@@ -30,23 +30,33 @@ struct SolveResult {
 
 namespace detail {
 
-// A list that keeps its first N elements inline (no allocation for ordinary levels).
+// Room for a number of elements known before they are written: up to N inline (no allocation
+// for ordinary levels), more on the heap.
 template <typename T, size_t N>
 class SmallList {
  public:
-  size_t size() const { return _size; }
-  T& operator[](size_t i) { return i < N ? _inline[i] : _heap[i - N]; }
-  const T& operator[](size_t i) const { return i < N ? _inline[i] : _heap[i - N]; }
-  // Appends an element whose fields the caller sets (inline ones are left as they were).
-  T& append() {
-    if (_size < N) return _inline[_size++];
-    ++_size;
-    return _heap.emplace_back();
+  SmallList() = default;
+  SmallList(const SmallList&) = delete;  // _data may point into _inline
+  SmallList& operator=(const SmallList&) = delete;
+
+  // Room for n elements, whose fields the caller sets; returns the first.
+  T* Allot(size_t n) {
+    if (n > N) {
+      _heap.resize(n);
+      _data = _heap.data();
+    }
+    return _data;
   }
+  // The elements in use, at most as many as allotted.
+  void SetSize(size_t n) { _size = n; }
+  size_t size() const { return _size; }
+  T& operator[](size_t i) { return _data[i]; }
+  const T& operator[](size_t i) const { return _data[i]; }
 
  private:
   std::array<T, N> _inline;
   std::vector<T> _heap;
+  T* _data = _inline.data();
   size_t _size = 0;
 };
 
@@ -83,14 +93,14 @@ class LevelSolver {
     uint64_t mirror;    // box b at bit 63 - b: anchors covering cell c are mirror >> (63 - c)
     int boxes;
     int copies;  // pieces with this shape
-    int width, height;
+    int width;
     bool fits;
     bool onBoard;  // fits within the board's size
     int count;     // copies still in the tray during a search
   };
   struct PieceInfo {
     int type;
-    int minC, minR;  // lowest box column and row of the matrix
+    int corner;  // lowest box row * 8 + lowest box column of the matrix
   };
   struct Choice {
     int32_t type;
