@@ -112,7 +112,8 @@ class LevelSolver {
   void Build(const Level& level);
   void BuildBits(const Level& level);
   void BuildBody(const Level& level);
-  // Fills every type's valid anchors and mirror (once; the counting search needs neither).
+  // Fills every type's anchors on the board, valid anchors and mirror (once; the counting
+  // search needs none of them).
   void Place();
   void Search(uint64_t l1, uint64_t l2, uint64_t l3, int sticky, int from);
   void CountAll(SolveResult& result);
