@@ -112,8 +112,11 @@ std::shared_ptr<ValueTween<float>> TransitionScreen::SizeTween(float from, float
                                                                float seconds) {
   // Each step's start is known when the movement is planned: the opening now, or where the
   // step before ends.
-  auto t = std::make_shared<ValueTween<float>>([from] { return from; },
-                                               [this](float v) { ApplyOpening(v); }, to, seconds);
+  // An opening ends fully open, also when the window grew on the way (MaxSize with it).
+  const bool opens = to >= MaxSize;
+  auto t = std::make_shared<ValueTween<float>>(
+      [from] { return from; },
+      [this, opens, to](float v) { ApplyOpening(opens && v >= to ? MaxSize : v); }, to, seconds);
   t->SetLink(this);
   return t;
 }

@@ -2,6 +2,7 @@
 #include "services/overlay_style.h"
 
 #include "platform/host/host.h"
+#include "platform/host/viewport_layout.h"
 #include "platform/scene/tween.h"
 #include "services/sword_tuto.h"
 
@@ -106,6 +107,16 @@ Backdrop AddBackdrop(Node& parent, Color dim) {
   b.button->pressedScale = 1;
   b.button->focusable = false;  // keys move between the panel's own buttons
   b.dim = b.button->AddChild<Shape>("Dim", ShapeDesc::RoundedRect(size, 0), dim);
+  // Still the whole canvas after the window changes size while the panel is up.
+  Button* button = b.button;
+  Shape* shade = b.dim;
+  b.button->AddChild<ViewportLayout>(
+      [button, shade](const Viewport& vp) {
+        const Vec2 cover = Vec2{vp.CanvasWidth(), vp.CanvasHeight()} + Vec2{40, 40};
+        button->size = cover;
+        shade->SetSize(cover);
+      },
+      "FollowWindow");
   return b;
 }
 

@@ -62,7 +62,7 @@ FramedButton AddFramedButton(Node& parent, const std::string& name, Vec2 size, f
 
 Shape* AddSeparator(Node& parent, float width, Color color);
 
-// A full-screen dim that takes every touch behind a modal panel.
+// A full-screen dim that takes every touch behind a modal panel, at any window size.
 struct Backdrop {
   Button* button = nullptr;
   Shape* dim = nullptr;

@@ -360,6 +360,28 @@ TEST(GameControllerTransitionTest, CircleCallsCentreOnTheScreenPointAndReturnThe
   EXPECT_FLOAT_EQ(gc->TransitionCanvasFadeOut({270, 480}, 0, 300), 1.0f);
 }
 
+// The window grows while the circle opens: it still ends fully open (nothing drawn), not
+// at the smaller window's size with a ring left over the corners.
+TEST(GameControllerTransitionTest, AnOpeningDuringAResizeEndsFullyOpen) {
+  TempDir data;
+  GameBoot boot(data.path);
+  boot.Step(3);
+  GameController* gc = GameController::Controller;
+  TransitionScreen* ts = gc->transitionScreen;
+  ASSERT_NE(ts, nullptr);
+  gc->TransitionCanvasFadeIn(Color::Black(), {0, 0}, 0);
+  boot.Step(30);
+  const float small = ts->MaxSize;
+  gc->TransitionCanvasFadeOut({540, 960}, 0, 0);
+  boot.Step(20);                    // on the way
+  boot.backend->Resize(540, 1400);  // a taller canvas
+  boot.Step(2);
+  EXPECT_GT(ts->MaxSize, small);
+  boot.Step(60);
+  EXPECT_FLOAT_EQ(ts->OpeningSize(), ts->MaxSize);
+  EXPECT_FALSE(ts->center->ActiveSelf());
+}
+
 TEST(GameControllerTest, TutorialFlagAndCameraResetReachTheirTargets) {
   TempDir data;
   GameBoot boot(data.path);

@@ -139,6 +139,33 @@ TEST_F(AlertTest, TheBackdropKeepsTouchesFromTheButtonsBehindTheAlert) {
   EXPECT_EQ(clicks, 1);
 }
 
+// The window grows taller while the alert is up: the backdrop grows with the canvas, so a
+// button near the new bottom edge is still out of reach.
+TEST_F(AlertTest, TheBackdropCoversTheCanvasAfterTheWindowChangesSize) {
+  Node* behind = screen->AddChild<Node>("Screen");
+  behind->space = Space::Canvas;
+  Button* under = behind->AddChild<Button>("Under", Vec2{300, 120});
+  int clicks = 0;
+  under->OnClick.Subscribe([&] { ++clicks; });
+  AlertCanvas* a = MakeAlert();
+  a->Show(std::nullopt, "Message", "OK");
+  Frames(30);
+  static_cast<HeadlessBackend&>(host.GetBackend()).Resize(540, 1400);
+  Frames(2);
+  const Viewport vp = host.GetViewport();
+  under->localPosition = {0, 60 - vp.CanvasHeight() * 0.5f, 0};  // beyond the old backdrop
+  EXPECT_GE(a->bkgButton->size.y, vp.CanvasHeight());
+  EXPECT_GE(a->bkgButton->size.x, vp.CanvasWidth());
+  Frames(1);
+  Shot("alert_after_resize");
+  Tap(*under);
+  EXPECT_EQ(clicks, 0);
+  Tap(*a->dismissButton.button);
+  Frames(31);
+  Tap(*under);
+  EXPECT_EQ(clicks, 1) << "the button is reachable once the alert is gone";
+}
+
 TEST_F(AlertTest, RatePromptRunsOneActionThenCloses) {
   RateAlertCanvas* r = screen->AddChild<RateAlertCanvas>();
   std::vector<std::string> ran;
