@@ -10,23 +10,15 @@
 
 #include "app/game_boot.h"
 #include "platform/storage/save_store.h"
+#include "support/run_command.h"
 #include "support/webdav_server.h"
 
 namespace zk {
 namespace {
 
-using testing::TempDir;
+using testing::RunCommand;
 
-std::string RunCommand(const std::string& command, int& status) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-  status = pclose(pipe);
-  return out;
-}
+using testing::TempDir;
 
 std::string Game() {
   return std::string(ZIRKA_BINARY);

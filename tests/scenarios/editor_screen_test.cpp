@@ -18,9 +18,12 @@
 #include "platform/input/keys.h"
 #include "platform/storage/files.h"
 #include "play/gameplay_controller.h"
+#include "support/run_command.h"
 
 namespace zk {
 namespace {
+
+using testing::RunCommand;
 
 namespace fs = std::filesystem;
 using testing::EditorRun;
@@ -445,17 +448,6 @@ TEST(EditorScenario, TheLargestBoardWithEightPieces) {
 
 namespace zk {
 namespace {
-
-std::string RunCommand(const std::string& command, int& status) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  status = pclose(pipe);
-  return out;
-}
 
 TEST(EditorScenario, TheGameBinaryOpensTheEditorFromTheCommandLine) {
   testing::TempDir data;

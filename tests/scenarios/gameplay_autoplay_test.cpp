@@ -10,9 +10,12 @@
 #include "platform/host/command_line.h"
 #include "platform/storage/save_store.h"
 #include "play/autoplay.h"
+#include "support/run_command.h"
 
 namespace zk {
 namespace {
+
+using testing::RunCommand;
 
 using testing::GameplayRun;
 
@@ -98,17 +101,6 @@ TEST(GameplayAutoplay, FlagIsCheckedAndWithoutItNothingIsAdded) {
   InstallAutoplay(run.host(), Options{}, frames, seconds);
   EXPECT_EQ(frames, 60);
   EXPECT_EQ(run.host().Tree().Root().Find("Autoplay"), nullptr);
-}
-
-std::string RunCommand(const std::string& command, int& status) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-  status = pclose(pipe);
-  return out;
 }
 
 TEST(GameplayAutoplay, GameBinaryPlaysAWorldStretchHeadless) {

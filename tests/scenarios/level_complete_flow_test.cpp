@@ -14,11 +14,14 @@
 #include "scenery/qvx_utils.h"
 #include "screens/level_complete_controller.h"
 #include "services/localization_manager.h"
+#include "support/run_command.h"
 #include "tutorial/zirka_speech_panel.h"
 #include "tutorial_fixture.h"
 
 namespace zk {
 namespace {
+
+using testing::RunCommand;
 
 using testing::GameplayRun;
 using testing::TutorialRun;
@@ -105,17 +108,6 @@ TEST(LevelCompleteFlow, TapsBeforeTheHintDoNothingAndTheLastLevelKillsTheDemon) 
   run.Seconds(1.5f);
   EXPECT_EQ(log.Count("Load screen: WorldScene"), 1);
   EXPECT_FALSE(log.Contains("Load screen: GameplayScene"));
-}
-
-std::string RunCommand(const std::string& command, int& status) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-  status = pclose(pipe);
-  return out;
 }
 
 Json StoredInfo(const std::filesystem::path& data) {

@@ -24,9 +24,12 @@
 #include "platform/storage/folder_lock.h"
 #include "platform/storage/save_store.h"
 #include "progress/player_data.h"
+#include "support/run_command.h"
 
 namespace zk {
 namespace {
+
+using testing::RunCommand;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -64,17 +67,6 @@ int WaitGame(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::string RunCommand(const std::string& command, int& status) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-  status = WEXITSTATUS(pclose(pipe));
-  return out;
 }
 
 std::string ReadText(const fs::path& p) {

@@ -8,9 +8,12 @@
 #include "app/game_boot.h"
 #include "platform/core/log.h"
 #include "platform/storage/save_store.h"
+#include "support/run_command.h"
 
 namespace zk {
 namespace {
+
+using testing::RunCommand;
 
 using zk::testing::TempDir;
 
@@ -18,18 +21,6 @@ InputEvent Event(InputEventType type) {
   InputEvent e;
   e.type = type;
   return e;
-}
-
-// Runs a command and returns its standard output (and exit status).
-std::string RunCommand(const std::string& command, int& status) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-  status = pclose(pipe);
-  return out;
 }
 
 TEST(StartupScenario, FreshInstallLoadsEverythingAsksForTheTutorialAndSaves) {
@@ -82,7 +73,7 @@ TEST(StartupScenario, OpenFlagChecksTheScreenName) {
   std::string out = RunCommand(std::string(ZIRKA_BINARY) + " --headless --frames 1 --data-dir '" +
                                    data.path.string() + "' --open Nowhere 2>&1",
                                status);
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(status, 2);
   EXPECT_NE(out.find("usage:"), std::string::npos) << out;
   out = RunCommand(std::string(ZIRKA_BINARY) + " --headless --frames 20 --data-dir '" +
                        data.path.string() + "' --open Gameplay:2:5 --log - 2>&1",
