@@ -24,11 +24,6 @@ namespace {
 
 using testing::GameplayRun;
 
-void Press(GameplayRun& run, int32_t key) {
-  run.host().InjectKey(key);
-  run.Step(1);
-}
-
 LevelCursor& Cursor(GameplayRun& run) {
   return *run.C()->cursor;
 }
@@ -39,7 +34,7 @@ bool LayByKeys(GameplayRun& run, int k, BoardPos origin, int* keys = nullptr) {
     std::optional<int32_t> key = Autoplay::NextKey(Cursor(run), run.Input(), k, origin);
     if (!key) return false;
     const bool lays = *key == Key::Return && run.Input().IsKeyHold();
-    Press(run, *key);
+    run.Press(*key);
     if (keys) ++*keys;
     if (lays) {
       run.Step(15);
@@ -69,7 +64,7 @@ TEST(GameplayCursor, AWholeLevelByKeysOnANormalAndABossLevel) {
     // The first key shows the cursor on the tray's first slot, and moves nothing.
     FocusFrame::SetKeysInUse(false);  // as after a tap
     EXPECT_FALSE(Cursor(run).IsShown());
-    Press(run, Key::Right);
+    run.Press(Key::Right);
     EXPECT_TRUE(Cursor(run).IsShown());
     EXPECT_EQ(Cursor(run).GetArea(), LevelCursor::Area::Tray);
     EXPECT_EQ(Cursor(run).Slot(), 0);
@@ -100,18 +95,18 @@ TEST(GameplayCursor, EscapePutsAKeyHeldPieceBackThenIsTheBackKey) {
   GameplayRun run(0, 5);
   ASSERT_TRUE(run.WaitPlaying());
   FocusFrame::SetKeysInUse(false);
-  Press(run, Key::Right);
-  Press(run, Key::Return);  // picks piece 0 up; it stands on the board, held
+  run.Press(Key::Right);
+  run.Press(Key::Return);  // picks piece 0 up; it stands on the board, held
   ASSERT_TRUE(run.Input().IsKeyHold());
   EXPECT_FALSE(run.Input().IsAttackBoxFull(0));
   EXPECT_TRUE(run.Input().currentPieceBlock->IsInsideGrid());
   EXPECT_TRUE(Cursor(run).worldFrame->ActiveInHierarchy());
-  Press(run, Key::Right);  // it follows the cursor cell by cell
-  Press(run, Key::Up);
+  run.Press(Key::Right);  // it follows the cursor cell by cell
+  run.Press(Key::Up);
 
   int dropOuts = 0;
   Subscription sub = run.Input().OnDropOutPiece.SubscribeScoped([&] { ++dropOuts; });
-  Press(run, Key::Back);
+  run.Press(Key::Back);
   EXPECT_EQ(dropOuts, 1);
   EXPECT_FALSE(run.host().QuitRequested());
   EXPECT_EQ(run.Input().currentPieceBlock, nullptr);
@@ -119,7 +114,7 @@ TEST(GameplayCursor, EscapePutsAKeyHeldPieceBackThenIsTheBackKey) {
   EXPECT_TRUE(run.Input().PieceBlocks().empty());
 
   // Nothing held: Escape is the back key again.
-  Press(run, Key::Back);
+  run.Press(Key::Back);
   EXPECT_TRUE(run.host().QuitRequested());
 }
 
@@ -172,15 +167,15 @@ TEST(GameplayCursor, AFailedKeyDropIsAFailedFingerDrop) {
       Vec2 hold = run.FingerFor(0, *place);
       if (byKeys) {
         FocusFrame::SetKeysInUse(false);
-        Press(run, Key::Right);
-        Press(run, Key::Return);
+        run.Press(Key::Right);
+        run.Press(Key::Return);
         for (int i = 0; i < 20 && run.Input().currentPieceBlock->GetOriginGridPosition() != *place;
              ++i) {
           BoardPos at = run.Input().currentPieceBlock->GetOriginGridPosition();
-          Press(run, at.x < place->x   ? Key::Right
-                     : at.x > place->x ? Key::Left
-                     : at.y < place->y ? Key::Up
-                                       : Key::Down);
+          run.Press(at.x < place->x   ? Key::Right
+                    : at.x > place->x ? Key::Left
+                    : at.y < place->y ? Key::Up
+                                      : Key::Down);
         }
       } else {
         run.DragHold(run.SlotScreen(0), hold);
@@ -193,7 +188,7 @@ TEST(GameplayCursor, AFailedKeyDropIsAFailedFingerDrop) {
       o.hasMultiDemon = held->hasMultiDemon;
       o.inside = held->IsInsideGrid();
       if (byKeys) {
-        Press(run, Key::Return);
+        run.Press(Key::Return);
       } else {
         run.Up(hold);
       }
@@ -244,7 +239,7 @@ TEST(GameplayCursor, ALaidPieceIsPickedUpAgainFromTheBoard) {
   Subscription sub = run.Input().OnDragPiece.SubscribeScoped(
       [&](const std::vector<BoardPos>&, PieceBlock* p) { lifts += p == laid; });
   ASSERT_EQ(Cursor(run).Cell(), origin);
-  Press(run, Key::Return);
+  run.Press(Key::Return);
   EXPECT_EQ(lifts, 1);
   ASSERT_TRUE(run.Input().IsKeyHold());
   EXPECT_EQ(run.Input().currentPieceBlock, laid);
@@ -253,7 +248,7 @@ TEST(GameplayCursor, ALaidPieceIsPickedUpAgainFromTheBoard) {
     EXPECT_FALSE(struck->IsDead());
   }
   // Laid again where it was: it strikes again.
-  Press(run, Key::Return);
+  run.Press(Key::Return);
   run.Step(15);
   EXPECT_EQ(run.Input().GetPieceBlock(0), laid);
   EXPECT_EQ(run.Grid().GetCell(origin)->GetPieceCount(), covered);
@@ -262,10 +257,10 @@ TEST(GameplayCursor, ALaidPieceIsPickedUpAgainFromTheBoard) {
 
   // Enter on its empty slot takes it back, as a tap there does.
   for (int i = 0; i < 10 && Cursor(run).GetArea() != LevelCursor::Area::Tray; ++i)
-    Press(run, Key::Down);
-  for (int i = 0; i < 6; ++i) Press(run, Key::Left);
+    run.Press(Key::Down);
+  for (int i = 0; i < 6; ++i) run.Press(Key::Left);
   ASSERT_EQ(Cursor(run).Slot(), 0);
-  Press(run, Key::Return);
+  run.Press(Key::Return);
   EXPECT_TRUE(run.Input().IsAttackBoxFull(0));
   EXPECT_TRUE(run.Input().PieceBlocks().empty());
 }
@@ -276,38 +271,38 @@ TEST(GameplayCursor, HAsksForAHintAndTheTopBarTakesEnter) {
   GameplayController& c = *run.C();
   const int hints = run.Player().GetHints();
   ASSERT_GT(hints, 0);
-  Press(run, Key::Char('h'));
+  run.Press(Key::Char('h'));
   EXPECT_EQ(run.Player().GetHints(), hints - 1);
   EXPECT_EQ(run.Input().PieceBlocks().size(), 1u);
 
   // With none left the hints alert opens; under it the cursor takes no keys.
   while (run.Player().GetHints() > 0) run.Player().RemoveHint();
   run.Seconds(0.5f);  // the hint button's cool-down
-  Press(run, Key::Char('h'));
+  run.Press(Key::Char('h'));
   run.Seconds(0.5f);
   ASSERT_NE(c.hintsAlert, nullptr);
   EXPECT_FALSE(Cursor(run).IsActive());
   FocusFrame::SetKeysInUse(false);
-  Press(run, Key::Right);
+  run.Press(Key::Right);
   EXPECT_FALSE(Cursor(run).worldFrame->ActiveInHierarchy());
   EXPECT_FALSE(Cursor(run).canvasFrame->ActiveInHierarchy());
-  Press(run, Key::Back);  // closes the alert
+  run.Press(Key::Back);  // closes the alert
   run.Seconds(0.6f);
   EXPECT_EQ(c.hintsAlert, nullptr);
   EXPECT_TRUE(Cursor(run).IsActive());
 
   // Up from the board's top row: the top bar, back button first on the left.
   FocusFrame::SetKeysInUse(false);
-  Press(run, Key::Right);
-  Press(run, Key::Up);  // to the board
+  run.Press(Key::Right);
+  run.Press(Key::Up);  // to the board
   for (int i = 0; i < 10 && Cursor(run).GetArea() != LevelCursor::Area::TopBar; ++i)
-    Press(run, Key::Up);
+    run.Press(Key::Up);
   ASSERT_EQ(Cursor(run).GetArea(), LevelCursor::Area::TopBar);
-  for (int i = 0; i < 3; ++i) Press(run, Key::Left);
+  for (int i = 0; i < 3; ++i) run.Press(Key::Left);
   EXPECT_EQ(Cursor(run).TopIndex(), 0);
   EXPECT_TRUE(Cursor(run).canvasFrame->ActiveInHierarchy());
   LogCapture log;
-  Press(run, Key::Return);  // the back button, as a tap on it
+  run.Press(Key::Return);  // the back button, as a tap on it
   EXPECT_FALSE(c.IsPlaying()) << "the level is being left";
   run.Seconds(1.5f);
   EXPECT_TRUE(log.Contains("screen WorldScene is not available"));
@@ -316,7 +311,7 @@ TEST(GameplayCursor, HAsksForAHintAndTheTopBarTakesEnter) {
 TEST(GameplayCursor, TheCursorHidesWhenThePointerIsUsed) {
   GameplayRun run(0, 5);
   ASSERT_TRUE(run.WaitPlaying());
-  Press(run, Key::Right);
+  run.Press(Key::Right);
   ASSERT_TRUE(Cursor(run).IsShown());
   run.Tap(run.View().CanvasToScreen({0, 0}));
   EXPECT_FALSE(Cursor(run).IsShown());

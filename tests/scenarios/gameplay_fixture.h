@@ -2,6 +2,7 @@
 // pointer drags, lifts and taps made through injected events.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -45,6 +46,11 @@ class GameplayRun {
   BattleGrid& Grid() const { return *C()->battleGrid; }
   PlayerInfoController& Player() const { return *PlayerInfoController::Controller; }
   void Step(int frames) { boot->Step(frames); }
+  // A key pressed as the player does, and the frame that handles it.
+  void Press(int32_t key) {
+    host().InjectKey(key);
+    Step(1);
+  }
   uint64_t Frame() { return host().Tree().FrameCount(); }
   void Seconds(float s) { Step(static_cast<int>(s * 60 + 0.5f)); }
 

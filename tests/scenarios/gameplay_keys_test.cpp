@@ -15,11 +15,6 @@ namespace {
 
 using testing::GameplayRun;
 
-void Press(GameplayRun& run, int32_t key) {
-  run.host().InjectKey(key);
-  run.Step(1);
-}
-
 TEST(GameplayKeys, EscapeFirstPutsBackAHeldPieceThenQuits) {
   GameplayRun run(0, 1);
   ASSERT_TRUE(run.WaitPlaying());
@@ -30,7 +25,7 @@ TEST(GameplayKeys, EscapeFirstPutsBackAHeldPieceThenQuits) {
   run.DragHold(run.SlotScreen(0), hold);
   ASSERT_NE(run.Input().currentPieceBlock, nullptr);
 
-  Press(run, Key::Back);
+  run.Press(Key::Back);
   EXPECT_FALSE(run.host().QuitRequested());
   EXPECT_EQ(run.Input().currentPieceBlock, nullptr);
   EXPECT_TRUE(run.Input().IsAttackBoxFull(0)) << "the held piece is back in its slot";
@@ -41,7 +36,7 @@ TEST(GameplayKeys, EscapeFirstPutsBackAHeldPieceThenQuits) {
 
   // Nothing held or open: the back key saves and quits, staying on this screen.
   LogCapture log;
-  Press(run, Key::Back);
+  run.Press(Key::Back);
   EXPECT_TRUE(run.host().QuitRequested());
   EXPECT_FALSE(log.Contains("Load screen"));
 }
@@ -63,15 +58,15 @@ TEST(GameplayKeys, EscapeClosesTheOpenPanelBeforeQuitting) {
     if (auto* a = dynamic_cast<AlertCanvas*>(child.get()); a && !a->IsDestroyed()) alert = a;
   ASSERT_NE(alert, nullptr);
 
-  Press(run, Key::Back);  // the newest panel first
+  run.Press(Key::Back);  // the newest panel first
   EXPECT_TRUE(alert->IsHiding());
   EXPECT_FALSE(hints->IsHiding());
-  Press(run, Key::Back);
+  run.Press(Key::Back);
   EXPECT_TRUE(hints->IsHiding());
   EXPECT_FALSE(run.host().QuitRequested());
   run.Seconds(0.6f);
   EXPECT_EQ(c.hintsAlert, nullptr);
-  Press(run, Key::Back);
+  run.Press(Key::Back);
   EXPECT_TRUE(run.host().QuitRequested());
 }
 
@@ -82,7 +77,7 @@ TEST(GameplayKeys, AnAlertWhoseButtonsBothActWaitsForATap) {
   GameController::Controller->ShowAlert(
       "title", "message", "left", "right", [&left] { ++left; }, [&right] { ++right; });
   run.Seconds(0.5f);
-  Press(run, Key::Back);
+  run.Press(Key::Back);
   EXPECT_EQ(left + right, 0) << "no answer is given for the player";
   EXPECT_FALSE(run.host().QuitRequested());
 }
@@ -94,12 +89,12 @@ TEST(GameplayKeys, BackspacePressesTheScreensBackButton) {
   // Covered by an alert, the back button is out of reach, as it is for a tap.
   GameController::Controller->ShowAlert("message", "ok");
   run.Seconds(0.5f);
-  Press(run, Key::Backspace);
+  run.Press(Key::Backspace);
   EXPECT_TRUE(run.Input().IsTouchEnabled());
-  Press(run, Key::Back);
+  run.Press(Key::Back);
   run.Seconds(0.6f);
 
-  Press(run, Key::Backspace);
+  run.Press(Key::Backspace);
   EXPECT_FALSE(run.Input().IsTouchEnabled()) << "the level is being left";
   run.Seconds(0.6f);
   EXPECT_TRUE(log.Contains("Load screen: WorldScene"));
