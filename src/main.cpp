@@ -25,12 +25,12 @@
 #include "platform/storage/files.h"
 #include "platform/storage/folder_lock.h"
 #include "play/register_gameplay.h"
-#include "services/music_manager.h"
-#include "tutorial/register_tutorial.h"
-#include "tutorial/tutorial_autoplay.h"
 #include "screens/register_screens.h"
 #include "screens/screen_autoplay.h"
 #include "screens/settings_controller.h"
+#include "services/music_manager.h"
+#include "tutorial/register_tutorial.h"
+#include "tutorial/tutorial_autoplay.h"
 
 namespace {
 

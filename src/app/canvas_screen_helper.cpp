@@ -22,7 +22,8 @@ CanvasScreenHelper::CanvasScreenHelper(std::string name) : Node(std::move(name))
 
 void CanvasScreenHelper::Start() {
   if (Host* host = Host::Current()) _canvasHeight = host->GetViewport().CanvasHeight();
-  for (Shape* s : fillObjects) _fillPads.push_back(s ? s->desc.size.y - std::max(1920.f, _canvasHeight) : 0);
+  for (Shape* s : fillObjects)
+    _fillPads.push_back(s ? s->desc.size.y - std::max(1920.f, _canvasHeight) : 0);
   if (isLargeScreen) ApplyMargins();
   _started = true;
 }
@@ -51,7 +52,8 @@ void CanvasScreenHelper::Relayout(const Viewport& vp) {
   const float dTop = m.x - _appliedTop, dBottom = m.y - _appliedBottom;
   _canvasHeight = vp.CanvasHeight();
   for (size_t i = 0; i < fillObjects.size() && i < _fillPads.size(); ++i) {
-    if (fillObjects[i]) fillObjects[i]->desc.size.y = std::max(1920.f, _canvasHeight) + _fillPads[i];
+    if (fillObjects[i])
+      fillObjects[i]->desc.size.y = std::max(1920.f, _canvasHeight) + _fillPads[i];
   }
   if (dTop == 0 && dBottom == 0) return;
   Move(dTop, dBottom);

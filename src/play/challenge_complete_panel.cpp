@@ -99,7 +99,8 @@ void ChallengeCompletePanel::Awake() {
 void ChallengeCompletePanel::OnEnable() {
   FitScreen();
   if (Host* host = Host::Current())
-    _viewportChanged = host->OnViewportChanged.SubscribeScoped([this](const Viewport&) { FitScreen(); });
+    _viewportChanged =
+        host->OnViewportChanged.SubscribeScoped([this](const Viewport&) { FitScreen(); });
 }
 
 void ChallengeCompletePanel::OnDisable() {

@@ -67,8 +67,8 @@ std::unique_ptr<Node> SettingsController::Build() {
   float canvasHeight = 1920;
   if (Host* host = Host::Current())
     canvasHeight = std::max(1920.f, host->GetViewport().CanvasHeight());
-  auto* background =
-      canvas->AddChild<Shape>("Background", ShapeDesc::RoundedRect({1200, canvasHeight + 40}, 0), dark);
+  auto* background = canvas->AddChild<Shape>(
+      "Background", ShapeDesc::RoundedRect({1200, canvasHeight + 40}, 0), dark);
 
   auto* c = root->AddChild<SettingsController>();
   c->animatedContent = canvas->AddChild<CanvasGroup>("AnimatedContent");

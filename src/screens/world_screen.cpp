@@ -43,8 +43,8 @@ std::unique_ptr<Node> WorldScreen::Build() {
   c->contentPanel = list->content;
   c->content = list->content;
 
-  auto back = screens::MakeRoundButton(*canvas, "BackButton", {-430, kHeaderY},
-                                       screen_art::BackArrow());
+  auto back =
+      screens::MakeRoundButton(*canvas, "BackButton", {-430, kHeaderY}, screen_art::BackArrow());
   c->backButton = back.button;
   back.button->isScreenBack = true;  // Backspace presses it
   c->titleLabel = canvas->AddChild<Label>("TitleLabel", "", 92);

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/button.h"
 #include "platform/draw/canvas.h"
+#include "platform/draw/shape.h"
 #include "platform/host/headless_backend.h"
 #include "platform/host/host.h"
-#include "platform/draw/shape.h"
+#include "platform/ui/button.h"
 #include "platform/ui/paged_view.h"
 #include "platform/ui/scroll_motion.h"
 

@@ -29,10 +29,11 @@ TEST(WindowState, TheFileKeepsSizePositionAndFullscreenAndRejectsDamage) {
   EXPECT_FALSE(noPosition->hasPosition);
   EXPECT_FALSE(noPosition->fullscreen);
 
-  for (const char* bad : {"", "[]", "not json", R"({"width": 500})", R"({"width": "500", "height": 900})",
-                          R"({"width": 20, "height": 30})", R"({"width": 500, "height": 99999999})",
-                          R"({"width": 500, "height": 900, "x": 10})",
-                          R"({"width": 500, "height": 900, "fullscreen": 1})"}) {
+  for (const char* bad :
+       {"", "[]", "not json", R"({"width": 500})", R"({"width": "500", "height": 900})",
+        R"({"width": 20, "height": 30})", R"({"width": 500, "height": 99999999})",
+        R"({"width": 500, "height": 900, "x": 10})",
+        R"({"width": 500, "height": 900, "fullscreen": 1})"}) {
     std::string why;
     EXPECT_FALSE(ParseWindowPlacement(bad, &why)) << bad;
     EXPECT_FALSE(why.empty()) << bad;
@@ -41,7 +42,8 @@ TEST(WindowState, TheFileKeepsSizePositionAndFullscreenAndRejectsDamage) {
 
 TEST(WindowState, SavedAtomicallyAndLoadedBackAMissingFileIsNoPlace) {
   std::random_device rd;
-  const auto dir = std::filesystem::temp_directory_path() / ("zirka_window_" + std::to_string(rd()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("zirka_window_" + std::to_string(rd()));
   std::filesystem::create_directories(dir);
   const auto file = dir / kWindowPlacementFile;
   EXPECT_FALSE(LoadWindowPlacement(file));
@@ -91,8 +93,8 @@ TEST(WindowState, APositionOffEveryDisplayIsNotUsed) {
   struct Case {
     int x, y;
     bool on;
-  } cases[] = {{100, 40, true},   {2000, 10, true},  {-2000, 40, false},
-               {3300, 40, false}, {100, 1100, false}, {-520, 40, false}, {-500, 40, true}};
+  } cases[] = {{100, 40, true},    {2000, 10, true},  {-2000, 40, false}, {3300, 40, false},
+               {100, 1100, false}, {-520, 40, false}, {-500, 40, true}};
   for (const Case& c : cases) {
     p.x = c.x;
     p.y = c.y;

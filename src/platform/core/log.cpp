@@ -48,14 +48,20 @@ bool SetLogSink(const std::string& target) {
   return true;
 }
 
-void SetLogVerbose(bool verbose) { g_verbose = verbose; }
+void SetLogVerbose(bool verbose) {
+  g_verbose = verbose;
+}
 
-LogCapture::LogCapture() { Captures().push_back(this); }
+LogCapture::LogCapture() {
+  Captures().push_back(this);
+}
 LogCapture::~LogCapture() {
   auto& c = Captures();
   c.erase(std::remove(c.begin(), c.end(), this), c.end());
 }
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+  return Count(text) > 0;
+}
 int LogCapture::Count(std::string_view text) const {
   return static_cast<int>(std::count_if(_lines.begin(), _lines.end(), [&](const std::string& l) {
     return l.find(text) != std::string::npos;

@@ -16,8 +16,16 @@ struct Vec2 {
   constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
   constexpr Vec2 operator-() const { return {-x, -y}; }
-  Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-  Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+  Vec2& operator+=(Vec2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  Vec2& operator-=(Vec2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
   constexpr bool operator==(const Vec2&) const = default;
   float Length() const { return std::sqrt(x * x + y * y); }
   constexpr float SqrLength() const { return x * x + y * y; }
@@ -32,7 +40,12 @@ struct Vec3 {
   constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
   constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
   constexpr Vec3 operator-() const { return {-x, -y, -z}; }
-  Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+  Vec3& operator+=(Vec3 o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
   constexpr bool operator==(const Vec3&) const = default;
   constexpr Vec2 xy() const { return {x, y}; }
   constexpr float SqrLength() const { return x * x + y * y + z * z; }
@@ -66,7 +79,9 @@ struct Color {
 
 struct Rect {
   float x = 0, y = 0, w = 0, h = 0;  // lower-left corner and size
-  constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+  constexpr bool Contains(Vec2 p) const {
+    return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h;
+  }
   constexpr Vec2 Min() const { return {x, y}; }
   constexpr Vec2 Max() const { return {x + w, y + h}; }
   constexpr Vec2 Center() const { return {x + w * 0.5f, y + h * 0.5f}; }
@@ -86,14 +101,18 @@ struct Affine2 {
   // TRS in the usual order: scale, then rotate, then translate.
   static Affine2 TRS(Vec2 t, float degrees, Vec2 s) {
     Affine2 m = Rotate(degrees);
-    m.a *= s.x; m.b *= s.x; m.c *= s.y; m.d *= s.y;
-    m.tx = t.x; m.ty = t.y;
+    m.a *= s.x;
+    m.b *= s.x;
+    m.c *= s.y;
+    m.d *= s.y;
+    m.tx = t.x;
+    m.ty = t.y;
     return m;
   }
   // (this * o)(p) = this(o(p))
   Affine2 operator*(const Affine2& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
@@ -110,11 +129,17 @@ struct Affine2 {
   float MeanScale() const { return std::sqrt(std::fabs(a * d - b * c)); }
 };
 
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+inline float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+  return a + (b - a) * t;
+}
 inline Color Lerp(Color a, Color b, float t) {
   return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
-inline float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+inline float Clamp01(float v) {
+  return std::clamp(v, 0.f, 1.f);
+}
 
 }  // namespace zk

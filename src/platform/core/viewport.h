@@ -46,7 +46,8 @@ struct Viewport {
     return {s, 0, 0, -s, ScreenX() + kReferenceWidth * 0.5f * s, CanvasHeight() * 0.5f * s};
   }
   bool InsideScreen(Vec2 p) const {
-    return p.x >= ScreenX() && p.x <= ScreenX() + ScreenWidth() && p.y >= 0 && p.y <= ScreenHeight();
+    return p.x >= ScreenX() && p.x <= ScreenX() + ScreenWidth() && p.y >= 0 &&
+           p.y <= ScreenHeight();
   }
 };
 

@@ -218,8 +218,8 @@ bool SaveIconPng(const Image& image, int x, int y, int side, float cornerFractio
       // Distance outside the rounded square, for a one-pixel soft edge.
       const float qx = std::fabs(i + 0.5f - half) - (half - r);
       const float qy = std::fabs(j + 0.5f - half) - (half - r);
-      const float outside = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) +
-                            std::min(std::max(qx, qy), 0.f) - r;
+      const float outside =
+          std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r;
       const float alpha = std::clamp(0.5f - outside, 0.f, 1.f);
       const uint32_t c = image.Pixel(x + i, y + j);
       uint8_t* p = px + j * out->pitch + i * 4;

@@ -64,7 +64,8 @@ const std::vector<CommandLineFlag>& CommandLine::Flags() {
          o.screenshot = std::string(v);
          return "";
        }},
-      {"--size", "WxH", "window size in pixels (default: the last run's, else 540x960 fitted to the display)",
+      {"--size", "WxH",
+       "window size in pixels (default: the last run's, else 540x960 fitted to the display)",
        [](Options& o, std::string_view v) -> std::string {
          size_t x = v.find('x');
          if (x == std::string_view::npos) return "must look like 540x960";

@@ -9,8 +9,8 @@
 
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
-#include "platform/input/keys.h"
 #include "platform/input/key_takers.h"
+#include "platform/input/keys.h"
 #include "platform/services/device.h"
 #include "platform/services/haptics.h"
 
@@ -145,7 +145,7 @@ void Host::ReadInput() {
   if (_viewport.windowWidth != before.windowWidth ||
       _viewport.windowHeight != before.windowHeight) {
     LogDebug("Window: " + std::to_string(_viewport.windowWidth) + " x " +
-        std::to_string(_viewport.windowHeight) + " pixels");
+             std::to_string(_viewport.windowHeight) + " pixels");
     OnViewportChanged.Raise(_viewport);
   }
 }

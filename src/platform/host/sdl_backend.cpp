@@ -105,8 +105,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
   }
   b->_window = SDL_CreateWindow(options.title.c_str(), x, y, place.width, place.height, flags);
   if (!b->_window) return fail(std::string("cannot open a window (") + SDL_GetError() + ")");
-  // With the real frame known (the window manager tells it once the window is up), a
-  // fitted first window is fitted again so that it and its title bar fit the display.
+    // With the real frame known (the window manager tells it once the window is up), a
+    // fitted first window is fitted again so that it and its title bar fit the display.
 #ifndef __EMSCRIPTEN__  // a browser tab has no frame (and its waits would hold up the page)
   if (!kept && !options.sizeGiven && !place.fullscreen && usable.height > 0) {
     int top = 0, left = 0, bottom = 0, right = 0;
@@ -125,7 +125,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
         place.height = h;
       }
       LogDebug("Window: first window " + std::to_string(w) + " x " + std::to_string(h) +
-               ", frame " + std::to_string(top) + " above and " + std::to_string(bottom) + " below");
+               ", frame " + std::to_string(top) + " above and " + std::to_string(bottom) +
+               " below");
     }
   }
 #endif

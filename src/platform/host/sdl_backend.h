@@ -12,8 +12,8 @@
 
 #include "platform/draw/draw_list.h"
 #include "platform/host/backend.h"
-#include "platform/host/window_state.h"
 #include "platform/host/sdl_backend_gamepads.h"
+#include "platform/host/window_state.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -46,8 +46,7 @@ void OneFrame(void*) {
   ++loop.frames;
   if (g_stats.count == 0) {
     g_stats.firstFrameAt = emscripten_get_now();
-    Log("Web: first frame after " + std::to_string(static_cast<int>(g_stats.firstFrameAt)) +
-        " ms");
+    Log("Web: first frame after " + std::to_string(static_cast<int>(g_stats.firstFrameAt)) + " ms");
   }
   g_stats.count += 1;
   g_stats.totalMs += ms;
@@ -58,7 +57,7 @@ void OneFrame(void*) {
 }  // namespace
 
 bool RelayPointerToPage(const InputEvent& event) {
-  const char* type = event.type == InputEventType::PointerDown ? "down"
+  const char* type = event.type == InputEventType::PointerDown   ? "down"
                      : event.type == InputEventType::PointerMove ? "move"
                      : event.type == InputEventType::PointerUp   ? "up"
                                                                  : nullptr;
@@ -89,7 +88,8 @@ int Host::RunInBrowser(int maxFrames, double maxSeconds) {
 extern "C" {
 
 // Frame timings for the page (tests, the measuring page): 0 frames run, 1 their mean
-// milliseconds, 2 the worst, 3 the last, 4 when the first frame ended (page milliseconds), 5 their sum.
+// milliseconds, 2 the worst, 3 the last, 4 when the first frame ended (page milliseconds), 5 their
+// sum.
 EMSCRIPTEN_KEEPALIVE double zirka_web_frame_stats(int which) {
   const auto& s = zk::g_stats;
   switch (which) {

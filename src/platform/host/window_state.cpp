@@ -74,11 +74,14 @@ std::optional<WindowPlacement> LoadWindowPlacement(const std::filesystem::path& 
   std::string why;
   auto text = ReadWholeFile(file, &why, 64 * 1024);
   if (!text) {
-    Log("Window: cannot read " + file.string() + " (" + why + "); the window opens at its default size");
+    Log("Window: cannot read " + file.string() + " (" + why +
+        "); the window opens at its default size");
     return std::nullopt;
   }
   auto p = ParseWindowPlacement(*text, &why);
-  if (!p) Log("Window: " + file.string() + " is damaged (" + why + "); the window opens at its default size");
+  if (!p)
+    Log("Window: " + file.string() + " is damaged (" + why +
+        "); the window opens at its default size");
   return p;
 }
 

@@ -45,7 +45,7 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
   child.promise().parent = parent;
   if (task) task->frames.push_back(child);
   child.promise().startedByParent = true;
-  child.resume();  // runs the child now
+  child.resume();                  // runs the child now
   if (child.done()) return false;  // it ended at once: the parent goes on
   child.promise().startedByParent = false;
   return true;  // it waits: it resumes the parent when it ends

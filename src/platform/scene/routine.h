@@ -60,11 +60,19 @@ class Routine {
     bool startedByParent = false;  // running inside the parent's await (it goes on by itself)
 #endif
 
-    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() const noexcept { return {}; }  // started explicitly
-    FinalAwaiter final_suspend() const noexcept { return {}; }
+    Routine get_return_object() {
+      return Routine(Handle::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() const noexcept {
+      return {};
+    }  // started explicitly
+    FinalAwaiter final_suspend() const noexcept {
+      return {};
+    }
     void return_void() const noexcept {}
-    void unhandled_exception() { error = std::current_exception(); }
+    void unhandled_exception() {
+      error = std::current_exception();
+    }
   };
 
   // Awaiting a Routine inside another runs it now and resumes the caller when it ends; an
@@ -89,12 +97,20 @@ class Routine {
     }
     return *this;
   }
-  ~Routine() { Reset(); }
+  ~Routine() {
+    Reset();
+  }
 
-  bool Valid() const { return static_cast<bool>(_h); }
-  ChildAwaiter operator co_await() && noexcept { return ChildAwaiter{std::exchange(_h, {})}; }
+  bool Valid() const {
+    return static_cast<bool>(_h);
+  }
+  ChildAwaiter operator co_await() && noexcept {
+    return ChildAwaiter{std::exchange(_h, {})};
+  }
   // Hands the coroutine frame over (used by the scheduler).
-  Handle Release() { return std::exchange(_h, {}); }
+  Handle Release() {
+    return std::exchange(_h, {});
+  }
 
  private:
   explicit Routine(Handle h) : _h(h) {}

@@ -263,7 +263,8 @@ AssetFolder::Candidates AssetFolder::DefaultCandidates() {
   // prefix it was installed to.
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec && !exe.empty()) c.installed = (exe.parent_path() / ZIRKA_ASSETS_FROM_BINARY).lexically_normal().string();
+  if (!ec && !exe.empty())
+    c.installed = (exe.parent_path() / ZIRKA_ASSETS_FROM_BINARY).lexically_normal().string();
 #endif
 #ifdef ZIRKA_SOURCE_ASSETS
   c.sourceTree = ZIRKA_SOURCE_ASSETS;
@@ -285,8 +286,10 @@ std::optional<fs::path> AssetFolder::Dir() {
     if (s.assetsResolved) return s.assets;
   }
   auto dir = Resolve(DefaultCandidates());
-  if (!dir) Log("Assets: no assets folder found (--assets DIR or ZIRKA_ASSETS_DIR)");
-  else LogDebug("Assets: " + dir->string());
+  if (!dir)
+    Log("Assets: no assets folder found (--assets DIR or ZIRKA_ASSETS_DIR)");
+  else
+    LogDebug("Assets: " + dir->string());
   std::lock_guard lock(s.mutex);
   s.assets = dir;
   s.assetsResolved = true;
