@@ -19,6 +19,9 @@
 #include "platform/draw/camera.h"
 #include "platform/host/headless_backend.h"
 #include "platform/host/host.h"
+#include "services/overlays.h"
+#include "services/screen_services.h"
+#include "services/transition_screen.h"
 
 namespace fs = std::filesystem;
 using namespace zk;
@@ -93,13 +96,21 @@ EditorSnapshot SnapshotOf(const EditorPuzzle& p) {
 
 // The editor screen on a headless host, without the rest of the game.
 struct EditorBench {
+  Session session;
+  ScreenServices services;
   Host host{std::make_unique<HeadlessBackend>(540, 960)};
   EditorController* editor = nullptr;
   EditorBench() {
     auto* camera = host.Tree().Root().AddChild<Camera>();
     camera->orthographicSize = 4.9f;
     camera->localPosition = {0, 0, -10};
-    host.Tree().Root().Attach(EditorScreen::Build());
+    auto* overlays = host.Tree().Root().AddChild<Overlays>();
+    overlays->transitionScreen = host.Tree().Root().AddChild<TransitionScreen>();
+    services.session = &session;
+    services.mainCamera = camera;
+    services.overlays = overlays;
+    services.replaceScene = [](SceneType, const std::string&, float) { return false; };
+    host.Tree().Root().Attach(EditorScreen::Build(services));
     host.StepFrames(2);
     editor = EditorController::Current;
   }

@@ -8,11 +8,11 @@
 #include <random>
 #include <string>
 
-#include "app/game_controller.h"
 #include "app/startup_scene.h"
 #include "board/attack_box_ui.h"
 #include "board/player_attack_controller.h"
 #include "flow/scene_info.h"
+#include "flow/session.h"
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
@@ -25,6 +25,7 @@
 #include "platform/storage/files.h"
 #include "play/gameplay_controller.h"
 #include "play/register_gameplay.h"
+#include "services/screen_services.h"
 
 namespace {
 
@@ -41,11 +42,14 @@ void WithDrag(benchmark::State& state, Run run) {
   zk::RemoteConfig::Shared().Clear();
   zk::SetLogSink(std::filesystem::path(data / "log.txt").string());
   // World 5, level 150: the boss level, a full 8 x 8 board with the boss on the scene.
-  zk::GameController::openRequest = {static_cast<int>(zk::SceneType::Gameplay), 5, 150};
+  zk::Session session;
+  session.openRequest = {static_cast<int>(zk::SceneType::Gameplay), 5, 150};
+  zk::ScreenServices services;
+  services.session = &session;
   {
     zk::Host host(std::make_unique<zk::HeadlessBackend>(1080, 1920));
-    zk::StartupScene::Register(host.Screens());
-    zk::RegisterGameplayScreen(host.Screens());
+    zk::StartupScene::Register(host.Screens(), services);
+    zk::RegisterGameplayScreen(host.Screens(), services);
     host.Screens().LoadAdditive(zk::StartupScene::Name);
     for (int i = 0; i < 1200 && !(zk::GameplayController::Current &&
                                   zk::GameplayController::Current->IsPlaying());
@@ -71,7 +75,6 @@ void WithDrag(benchmark::State& state, Run run) {
     run(host, *c, a, b);
     state.counters["dragging"] = c->attackController->currentPieceBlock ? 1 : 0;
   }
-  zk::GameController::openRequest = {};
   zk::DataFolder::SetCommandLineDir("");
   zk::AssetFolder::SetCommandLineDir("");
   zk::SetLogSink("");

@@ -16,12 +16,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/game_controller.h"
 #include "app/scene_controller.h"
 #include "app/startup_scene.h"
 #include "board/attack_box_ui.h"
 #include "board/player_attack_controller.h"
 #include "flow/scene_info.h"
+#include "flow/session.h"
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
@@ -33,6 +33,7 @@
 #include "play/gameplay_controller.h"
 #include "play/register_gameplay.h"
 #include "screens/register_screens.h"
+#include "services/screen_services.h"
 #include "tutorial/register_tutorial.h"
 
 namespace {
@@ -91,12 +92,15 @@ int main() {
   zk::SetLogSink(std::filesystem::path(data / "log.txt").string());
   Timed timed;
   bool played = false;
+  zk::Session session;
+  zk::ScreenServices services;
+  services.session = &session;
   {
     zk::Host host(std::make_unique<zk::HeadlessBackend>(1080, 1920));
-    zk::StartupScene::Register(host.Screens());
-    zk::RegisterGameplayScreen(host.Screens());
-    zk::RegisterTutorialScreens(host.Screens());  // also the level-complete screen
-    zk::RegisterMenuScreens(host.Screens());
+    zk::StartupScene::Register(host.Screens(), services);
+    zk::RegisterGameplayScreen(host.Screens(), services);
+    zk::RegisterTutorialScreens(host.Screens(), services);  // also the level-complete screen
+    zk::RegisterMenuScreens(host.Screens(), services);
     host.Screens().LoadAdditive(zk::StartupScene::Name);
     timed.Frames(host, 180, "start-up and the first screen");
     Change(zk::SceneType::Menu);
@@ -104,10 +108,7 @@ int main() {
     Change(zk::SceneType::World);
     timed.Frames(host, 120, "world screen");
     // The boss level, entered for the first time in this run.
-    if (zk::GameController* gc = zk::GameController::Controller) {
-      gc->worldIndex = 5;
-      gc->levelIndex = 150;
-    }
+    session.SetWorldIndex(5, 150);
     Change(zk::SceneType::Gameplay);
     for (int i = 0; i < 600 && !(zk::GameplayController::Current &&
                                  zk::GameplayController::Current->IsPlaying());

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/startup_scene.h"
+#include "flow/session.h"
 #include "level/level_file.h"
 #include "platform/core/log.h"
 #include "platform/host/headless_backend.h"
@@ -22,6 +23,7 @@
 #include "platform/services/remote_config.h"
 #include "platform/storage/files.h"
 #include "play/register_gameplay.h"
+#include "services/screen_services.h"
 #include "tutorial/register_tutorial.h"
 
 namespace {
@@ -99,10 +101,13 @@ Launch LaunchToFirstFrame() {
   {
     const double c0 = CpuMs();
     const auto w0 = std::chrono::steady_clock::now();
+    zk::Session session;
+    zk::ScreenServices services;
+    services.session = &session;
     zk::Host host(std::make_unique<zk::HeadlessBackend>(1080, 1920));
-    zk::StartupScene::Register(host.Screens());
-    zk::RegisterGameplayScreen(host.Screens());
-    zk::RegisterTutorialScreens(host.Screens());
+    zk::StartupScene::Register(host.Screens(), services);
+    zk::RegisterGameplayScreen(host.Screens(), services);
+    zk::RegisterTutorialScreens(host.Screens(), services);
     host.Screens().LoadAdditive(zk::StartupScene::Name);
     host.RunFrame();
     out.cpu = CpuMs() - c0;

@@ -8,9 +8,9 @@
 #include <random>
 #include <string>
 
-#include "app/game_controller.h"
 #include "app/startup_scene.h"
 #include "flow/scene_info.h"
+#include "flow/session.h"
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/render_pass.h"
@@ -24,6 +24,7 @@
 #include "progress/player_info_controller.h"
 #include "screens/register_screens.h"
 #include "screens/world_controller.h"
+#include "services/screen_services.h"
 
 namespace {
 
@@ -39,12 +40,15 @@ void OnWorldScreen(benchmark::State& state, Run run) {
   zk::AssetFolder::SetCommandLineDir(ZIRKA_SOURCE_ASSETS);
   zk::RemoteConfig::Shared().Clear();
   zk::SetLogSink(std::filesystem::path(data / "log.txt").string());
-  zk::GameController::openRequest = {static_cast<int>(zk::SceneType::World), 0, -1};
+  zk::Session session;
+  session.openRequest = {static_cast<int>(zk::SceneType::World), 0, -1};
+  zk::ScreenServices services;
+  services.session = &session;
   {
     zk::Host host(std::make_unique<zk::HeadlessBackend>(1080, 1920));
-    zk::StartupScene::Register(host.Screens());
-    zk::RegisterGameplayScreen(host.Screens());
-    zk::RegisterMenuScreens(host.Screens());
+    zk::StartupScene::Register(host.Screens(), services);
+    zk::RegisterGameplayScreen(host.Screens(), services);
+    zk::RegisterMenuScreens(host.Screens(), services);
     host.Screens().LoadAdditive(zk::StartupScene::Name);
     auto controller = [&host]() -> zk::WorldController* {
       zk::Node* root = host.Screens().ScreenRoot(zk::WorldController::SceneName);
@@ -63,7 +67,6 @@ void OnWorldScreen(benchmark::State& state, Run run) {
       run(host, *c);
     }
   }
-  zk::GameController::openRequest = {};
   zk::DataFolder::SetCommandLineDir("");
   zk::AssetFolder::SetCommandLineDir("");
   zk::SetLogSink("");
@@ -97,10 +100,10 @@ BENCHMARK(BM_WorldScrollUpdateAndTessellate)->Unit(benchmark::kMicrosecond)->Min
 // The screen built from its factory and started (25 rows of eight cells from the progress,
 // the snap), then dropped again outside the timing.
 void BM_WorldScreenBuild(benchmark::State& state) {
-  OnWorldScreen(state, [&state](zk::Host& host, zk::WorldController&) {
+  OnWorldScreen(state, [&state](zk::Host& host, zk::WorldController& shown) {
     size_t rows = 0;
     for (auto _ : state) {
-      zk::Node* root = host.Tree().Root().Attach(zk::WorldScreen::Build());
+      zk::Node* root = host.Tree().Root().Attach(zk::WorldScreen::Build(shown.Services()));
       host.Tree().Step(1.f / 60.f);
       state.PauseTiming();
       rows = zk::WorldScreen::ControllerOf(*root)->_levelsRows.size();

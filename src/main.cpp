@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/game_controller.h"
+#include "app/game_screens.h"
 #include "app/startup_scene.h"
-#include "editor/editor_screen.h"
 #include "flow/scene_info.h"
+#include "flow/session.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/host/command_line.h"
@@ -25,11 +25,9 @@
 #include "platform/storage/files.h"
 #include "platform/storage/folder_lock.h"
 #include "play/register_gameplay.h"
-#include "screens/register_screens.h"
 #include "screens/screen_autoplay.h"
-#include "screens/settings_controller.h"
 #include "services/music_manager.h"
-#include "tutorial/register_tutorial.h"
+#include "services/screen_services.h"
 #include "tutorial/tutorial_autoplay.h"
 
 namespace {
@@ -72,15 +70,18 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!Configure(options)) return 2;
+  // The run's session, handed to every screen.
+  zk::Session session;
   if (!options.openScreen.empty()) {
     zk::SceneType type;
     if (!zk::SceneInfo::TryParse(options.openScreen, type)) {
       return UsageError("--open '" + zk::CommandLine::Printable(options.openScreen) +
                         "': no such screen (use a name like Gameplay or GameplayScene)");
     }
-    zk::GameController::openRequest = {static_cast<int>(type), options.openWorld,
-                                       options.openLevel};
+    session.openRequest = {static_cast<int>(type), options.openWorld, options.openLevel};
   }
+  zk::ScreenServices services;
+  services.session = &session;
 
   // One game per data folder: a second one would overwrite the first one's progress.
   zk::FolderLock lock;
@@ -136,19 +137,14 @@ int main(int argc, char** argv) {
     zk::Host host(std::move(backend));
     zk::RemoteConfig::Shared().LoadDefaultSources();
     // The start-up screen holds the run's persistent objects and is never unloaded.
-    zk::StartupScene::Register(host.Screens());
-    zk::RegisterGameplayScreen(host.Screens());
-    zk::RegisterMenuScreens(host.Screens());
-    zk::RegisterEditorScreen(host.Screens());
-    zk::RegisterTutorialScreens(host.Screens());
-    zk::RegisterSettingsScreen(host.Screens());
+    zk::RegisterGameScreens(host.Screens(), services);
     host.Screens().LoadAdditive(zk::StartupScene::Name);
 
     int frames = options.frames;
     double seconds = options.seconds;
     if (options.headless && frames == 0 && seconds == 0)
       frames = zk::CommandLine::kDefaultHeadlessFrames;
-    zk::InstallAutoplay(host, options, frames, seconds);
+    zk::InstallAutoplay(host, options, frames, seconds, services);
     zk::InstallTutorialAutoplay(host);
     zk::AddScreenGuides(host);
     const int ran = host.Run(frames, seconds);

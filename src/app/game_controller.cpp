@@ -1,4 +1,4 @@
-// The game controller: start-up sequence, position in the game, transitions, back key.
+// The game controller: start-up sequence, sign-in, back key.
 #include "app/game_controller.h"
 
 #include <algorithm>
@@ -6,7 +6,6 @@
 #include "app/scene_controller.h"
 #include "app/startup_config.h"
 #include "app/startup_error_view.h"
-#include "app/transition_screen.h"
 #include "catalogue/level_manager.h"
 #include "daily/daily_manager.h"
 #include "flow/scene_info.h"
@@ -23,20 +22,14 @@
 #include "progress/player_info_controller.h"
 #include "services/localization_manager.h"
 #include "services/music_manager.h"
-#include "services/overlay_style.h"
+#include "services/overlays.h"
+#include "services/screen_services.h"
+#include "services/transition_screen.h"
 #include "services/vibration_manager.h"
 
 namespace zk {
 
-GameController* GameController::Controller = nullptr;
-std::string GameController::GameURL;
-GameController::OpenRequest GameController::openRequest;
-
 namespace {
-
-Color ToColor(const RgbaColor& c) {
-  return {c.r, c.g, c.b, c.a};
-}
 
 // True when the manager is ready; false (after failing the start-up) when it is missing or
 // failed to load.
@@ -55,106 +48,40 @@ bool CheckManager(GameController& gc, const Manager* manager, const char* what) 
 
 }  // namespace
 
-GameController::GameController(std::string name) : Node(std::move(name)) {
-  if (!Controller) {
-    Controller = this;
-    overlay::UsePalette(GetPalette());
-  }
+GameController::GameController(ScreenServices& services, std::string name)
+    : Node(std::move(name)), _services(services) {
+  if (!Controller) Controller = this;
 }
 
 GameController::~GameController() {
-  if (Controller == this) {
-    Controller = nullptr;
-    overlay::ForgetPalette();
-  }
+  if (Controller == this) Controller = nullptr;
 }
 
-static_assert(Palette::NumWorlds == GameController::NumWorlds &&
-              StartupConfig::NumWorlds == GameController::NumWorlds);
-
-Palette GameController::GetPalette() const {
-  Palette p;
-  auto rgba = [](const Color& c) { return RgbaColor{c.r, c.g, c.b, c.a}; };
-  for (size_t i = 0; i < static_cast<size_t>(NumWorlds); ++i) {
-    p.worldColors[i] = rgba(demonColors[i]);
-    p.secondColors[i] = rgba(demonSecColors[i]);
-    p.middleColors[i] = rgba(demonMidColors[i]);
-    if (i < demonBlockColors.size()) {
-      for (const Color& c : demonBlockColors[i].colors) p.pieceColors[i].push_back(rgba(c));
-    }
-    p.worldNames[i] = demonNames[i];
-  }
-  p.dark = rgba(darkColor);
-  p.darkSoft = rgba(darkSoftColor);
-  return p;
-}
+static_assert(StartupConfig::NumWorlds == Palette::NumWorlds);
 
 void GameController::ApplyConfig(const StartupConfig& config) {
-  for (int i = 0; i < NumWorlds; ++i) {
-    demonColors[i] = ToColor(config.demonColors[i]);
-    demonSecColors[i] = ToColor(config.demonSecColors[i]);
-    demonMidColors[i] = ToColor(config.demonMidColors[i]);
+  Palette& p = _services.palette;
+  for (size_t i = 0; i < static_cast<size_t>(Palette::NumWorlds); ++i) {
+    p.worldColors[i] = config.demonColors[i];
+    p.secondColors[i] = config.demonSecColors[i];
+    p.middleColors[i] = config.demonMidColors[i];
+    p.pieceColors[i] = config.demonBlockColors[i].colors;
   }
-  demonBlockColors.clear();
-  for (const auto& block : config.demonBlockColors) {
-    DemonBlockColors entry;
-    for (const auto& c : block.colors) entry.colors.push_back(ToColor(c));
-    demonBlockColors.push_back(std::move(entry));
+  p.dark = config.darkColor;
+  p.darkSoft = config.darkSoftColor;
+  GameValues& v = _services.values;
+  v.privacyPolicyURL = config.privacyPolicyURL;
+  v.storeURL = config.storeURL;
+  v.GameURL = config.GameURL;
+  v.supportEmail = config.supportEmail;
+  v.socialPageURL = config.socialPageURL;
+  v.otherGame1URL = config.otherGame1URL;
+  v.otherGame2URL = config.otherGame2URL;
+  if (Overlays* overlays = _services.overlays) {
+    overlays->SetPalette(p);
+    overlays->privacyPolicyURL = v.privacyPolicyURL;
+    overlays->storeURL = v.storeURL;
   }
-  darkColor = ToColor(config.darkColor);
-  darkSoftColor = ToColor(config.darkSoftColor);
-  privacyPolicyURL = config.privacyPolicyURL;
-  storeURL = config.storeURL;
-  GameURL = config.GameURL;
-  supportEmail = config.supportEmail;
-  socialPageURL = config.socialPageURL;
-  otherGame1URL = config.otherGame1URL;
-  otherGame2URL = config.otherGame2URL;
-  if (Controller == this) overlay::UsePalette(GetPalette());
-}
-
-void GameController::SetWorldIndex(int world, int level) {
-  worldIndex = world;
-  levelIndex = level;
-}
-
-bool GameController::IsLargeScreen(float width, float height) {
-  return height > 0 && width / height < Default_16_9_Ratio;
-}
-
-Vec2 GameController::ScreenSize() {
-  const Viewport vp = Host::CurrentViewport();
-  return {vp.ScreenWidth(), vp.ScreenHeight()};
-}
-
-float GameController::CameraSizeFor(float width, float height) {
-  if (!IsLargeScreen(width, height)) return CamSize_Small;
-  const float aspect = width / height;
-  return std::max(CamSize_Large, CamSize_Large * 0.5f / aspect);
-}
-
-bool GameController::IsLargeScreen() const {
-  Vec2 size = ScreenSize();
-  return IsLargeScreen(size.x, size.y);
-}
-
-float GameController::TransitionCanvasFadeIn(Color color, Vec2 pos, float size) {
-  if (!transitionScreen) return 0;
-  const Viewport vp = Host::CurrentViewport();
-  transitionScreen->SetCenter(vp.ScreenToCanvas(pos));
-  transitionScreen->SetupColor(color);
-  return transitionScreen->FadeIn(size);
-}
-
-float GameController::TransitionCanvasFadeOut(Vec2 pos, float delay, float size) {
-  if (!transitionScreen) return 0;
-  const Viewport vp = Host::CurrentViewport();
-  transitionScreen->SetCenter(vp.ScreenToCanvas(pos));
-  return transitionScreen->FadeOut(delay, size);
-}
-
-void GameController::TransitionCloseFocusIn() {
-  if (transitionScreen) transitionScreen->CloseFadeInFocus();
 }
 
 void GameController::UserFinishTutorial() {
@@ -166,19 +93,21 @@ void GameController::ResetFinishTutorial() {
 }
 
 void GameController::ResetCameraSize() {
-  if (!mainCamera) return;
-  mainCamera->localPosition = {0, 0, -10};
-  mainCamera->orthographicSize = orgCameraSize;
+  Camera& camera = _services.MainCamera();
+  camera.localPosition = {0, 0, -10};
+  camera.orthographicSize = orgCameraSize;
 }
 
 int GameController::ChooseFirstScreen(bool firstTime) {
-  if (openRequest.scene >= 0) {
-    if (openRequest.world >= 0) worldIndex = openRequest.world;
-    if (openRequest.level >= 0) levelIndex = openRequest.level;
-    return openRequest.scene;
+  Session& session = _services.GetSession();
+  const Session::OpenRequest& open = session.openRequest;
+  if (open.scene >= 0) {
+    if (open.world >= 0) session.worldIndex = open.world;
+    if (open.level >= 0) session.levelIndex = open.level;
+    return open.scene;
   }
   if (firstTime) {
-    SetWorldIndex(0, 0);
+    session.SetWorldIndex(0, 0);
     return static_cast<int>(SceneType::Tutorial);
   }
   return static_cast<int>(SceneType::Menu);
@@ -245,35 +174,24 @@ void GameController::HandleSignInFailed() {
   Log("User login failed");
 }
 
-void GameController::HandleSaveFailing(bool failing) {
-  if (!failing) {
-    _saveNoticeShown = false;
-    return;
-  }
-  if (_saveNoticeShown) return;
-  _saveNoticeShown = true;
-  Log("Progress cannot be saved right now; telling the player");
-  ShowAlert(Localize("save_failed_message"), Localize("default_ok"));
-}
-
 void GameController::Start() {
   // A later controller is only a second copy: the first one runs the game.
   if (Controller != this) return;
   Device::Shared().SetScreenSleep(false);
-  videoHints = RemoteConfig::Shared().GetInt("defaultHints", 3);
-  hintTime = RemoteConfig::Shared().GetFloat("hintTime", 60);
-  const Vec2 screen = ScreenSize();
-  float camSize = CameraSizeFor(screen.x, screen.y);
-  if (mainCamera) mainCamera->orthographicSize = camSize;
+  _services.values.videoHints = RemoteConfig::Shared().GetInt("defaultHints", 3);
+  _services.values.hintTime = RemoteConfig::Shared().GetFloat("hintTime", 60);
+  const Vec2 screen = ScreenShape::ScreenSize();
+  const float camSize = ScreenShape::CameraSizeFor(screen.x, screen.y);
+  _services.MainCamera().orthographicSize = camSize;
   orgCameraSize = camSize;
   _host = Host::Current();
   if (_host) {
     // A resized window keeps the camera's choice what it would be at its new shape.
     _viewportChanged = _host->OnViewportChanged.SubscribeScoped([this](const Viewport&) {
-      const Vec2 screen = ScreenSize();
-      const float size = CameraSizeFor(screen.x, screen.y);
-      if (mainCamera && mainCamera->orthographicSize == orgCameraSize)
-        mainCamera->orthographicSize = size;
+      const Vec2 screen = ScreenShape::ScreenSize();
+      const float size = ScreenShape::CameraSizeFor(screen.x, screen.y);
+      Camera& camera = _services.MainCamera();
+      if (camera.orthographicSize == orgCameraSize) camera.orthographicSize = size;
       orgCameraSize = size;
     });
     _backKey = _host->OnKeyDown.SubscribeScoped([this](int32_t key) {
@@ -292,23 +210,21 @@ void GameController::Start() {
     _sceneRefused = sc->OnSceneRefused.SubscribeScoped(
         [this](const std::string& name) { OpenAfterRefusal(name); });
   }
-  _saveFailing = PlayerInfoController::OnSaveFailing.SubscribeScoped(
-      [this](bool failing) { HandleSaveFailing(failing); });
   if (!HasStartupFailed()) StartRoutine(FirstScreenRoutine());
 }
 
 void GameController::OpenAfterRefusal(const std::string& name) {
   // A screen closes the circle before it asks for the next one; when that one is refused the
   // circle opens again (and with it the input), so the player can go on where they were.
-  if (!transitionScreen || transitionScreen->OpeningSize() >= transitionScreen->MaxSize) return;
+  TransitionScreen* transition = _services.GetOverlays().transitionScreen;
+  if (!transition || transition->OpeningSize() >= transition->MaxSize) return;
   Log("The circle opens again: " + name + " is not available");
-  transitionScreen->FadeOut(0, 0);
+  transition->FadeOut(0, 0);
 }
 
 void GameController::OnDestroy() {
   _backKey.Reset();
   _sceneRefused.Reset();
-  _saveFailing.Reset();
   _signIn.Reset();
   _signInFailed.Reset();
   _host = nullptr;
@@ -347,7 +263,7 @@ Routine GameController::FirstScreenRoutine() {
   });
   if (!CheckManager(*this, DailyManager::Manager, "daily calendar")) co_return;
 
-  if (mainCamera) mainCamera->vignetteColor = darkSoftColor;
+  _services.MainCamera().vignetteColor = _services.palette.darkSoft.As<Color>();
   if (MusicManager* music = MusicManager::Manager) {
     if (LoopAudioSource* loop = music->loopAudioSource) loop->Manage();
   }

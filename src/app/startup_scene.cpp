@@ -5,7 +5,6 @@
 #include "app/scene_controller.h"
 #include "app/sound_warmup.h"
 #include "app/startup_config.h"
-#include "app/transition_screen.h"
 #include "catalogue/level_manager.h"
 #include "daily/daily_manager.h"
 #include "platform/core/log.h"
@@ -20,25 +19,30 @@
 #include "services/game_sounds.h"
 #include "services/localization_manager.h"
 #include "services/music_manager.h"
+#include "services/overlays.h"
+#include "services/screen_services.h"
 #include "services/sound_effects_gate.h"
+#include "services/transition_screen.h"
 #include "services/vibration_manager.h"
 #include "tutorial/tutorial_manager.h"
 
 namespace zk {
 
-void StartupScene::Register(ScreenManager& screens) {
-  screens.Register(Name, &StartupScene::Build);
+void StartupScene::Register(ScreenManager& screens, ScreenServices& services) {
+  screens.Register(Name, [&services] { return Build(services); });
 }
 
-std::unique_ptr<Node> StartupScene::Build() {
+std::unique_ptr<Node> StartupScene::Build(ScreenServices& services) {
   auto root = std::make_unique<Node>(Name);
   // First, so the effects are built while the rest of the start-up loads.
   root->AddChild<SoundWarmup>();
   auto* camera = root->AddChild<Camera>("Main Camera");
   camera->localPosition = {0, 0, -10};
+  services.mainCamera = camera;
 
-  auto* gc = root->AddChild<GameController>();
-  gc->mainCamera = camera;
+  auto* gc = root->AddChild<GameController>(services);
+  auto* overlays = root->AddChild<Overlays>();
+  services.overlays = overlays;
   std::string configError;
   std::optional<StartupConfig> config;
   if (auto text = AssetFolder::ReadText(StartupConfig::FileName)) {
@@ -48,7 +52,7 @@ std::unique_ptr<Node> StartupScene::Build() {
   }
   if (config) {
     gc->ApplyConfig(*config);
-    camera->backgroundColor = gc->darkColor;
+    camera->backgroundColor = services.palette.dark.As<Color>();
   }
 
   root->AddChild<AppLifecycle>();
@@ -65,10 +69,14 @@ std::unique_ptr<Node> StartupScene::Build() {
   auto* scenes = root->AddChild<SceneController>();
   scenes->eventSystem = EventSystem::Current();
   scenes->musicManager = scenes->AddChild<MusicManager>();
+  // The start-up screen is never unloaded: the scene controller outlives every screen.
+  services.replaceScene = [scenes](SceneType to, const std::string& from, float delay) {
+    return scenes->ReplaceScene(to, from, delay);
+  };
 
   auto* transition = root->AddChild<TransitionScreen>();
   transition->openingClip = GameSounds::TransitionOpen();
-  gc->transitionScreen = transition;
+  overlays->transitionScreen = transition;
 
   if (!config) gc->FailStartup(configError);
   return root;

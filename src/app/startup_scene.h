@@ -12,17 +12,21 @@ namespace zk {
 
 class Host;
 class ScreenManager;
+struct ScreenServices;
 
 struct StartupScene {
   static constexpr const char* Name = "StartupScene";
 
-  // Registers the start-up screen's factory with `screens`.
-  static void Register(ScreenManager& screens);
+  // Registers the start-up screen's factory with `screens`; it fills in `services`, which
+  // must outlive the screens.
+  static void Register(ScreenManager& screens, ScreenServices& services);
   // Builds the screen's tree: main camera, game controller (with the start-up configuration),
-  // localization table, player record, world catalogue, daily calendar, music and haptics
-  // managers, scene controller, circle transition and the app-life bridge. A configuration
-  // that does not load stops the start-up with its message on screen.
-  static std::unique_ptr<Node> Build();
+  // overlays, localization table, player record, world catalogue, daily calendar, music and
+  // haptics managers, scene controller, circle transition and the app-life bridge, and hands
+  // the camera, the overlays, the palette, the values and the scene navigation to
+  // `services`. A configuration that does not load stops the start-up with its message on
+  // screen.
+  static std::unique_ptr<Node> Build(ScreenServices& services);
 };
 
 // Forwards the host's pause, resume and quit to the player record (play time, save).

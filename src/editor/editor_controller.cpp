@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "app/game_controller.h"
-#include "app/scene_controller.h"
 #include "catalogue/level_manager.h"
 #include "editor/attack_box_editor_ui.h"
 #include "editor/editor_check_panel.h"
@@ -23,7 +21,8 @@
 #include "platform/input/keys.h"
 #include "platform/scene/physics.h"
 #include "platform/scene/screens.h"
-#include "play/gameplay_controller.h"
+#include "services/overlays.h"
+#include "services/screen_services.h"
 #include "services/text_format.h"
 
 namespace zk {
@@ -53,9 +52,7 @@ void EditorController::OnDestroy() {
 
 Camera* EditorController::MainCamera() const {
   if (camera) return camera;
-  if (GameController::Controller && GameController::Controller->mainCamera)
-    return GameController::Controller->mainCamera;
-  return Camera::Main();
+  return &Services().MainCamera();
 }
 
 const EffortRange& EditorController::ShippedEffort() {
@@ -75,7 +72,7 @@ const EffortRange& EditorController::ShippedEffort() {
 }
 
 void EditorController::Start() {
-  GameController* gc = GameController::Controller;
+  Session& session = Services().GetSession();
   // Set-up: slots, board, title; the circle opens on the screen's centre.
   for (size_t i = 0; i < attackBoxes.size(); ++i) {
     Color c = i < slotColors.size() ? slotColors[i] : Color::White();
@@ -83,21 +80,20 @@ void EditorController::Start() {
   }
   if (editorGrid && rowPicker && columnPicker) {
     editorGrid->Setup(rowPicker->GetValue(), columnPicker->GetValue());
-    editorGrid->SetBorderColor(gc ? gc->darkSoftColor : EditorStyle::Current().soft);
+    editorGrid->SetBorderColor(Services().palette.darkSoft.As<Color>());
   }
-  if (resume) {
-    EditorSnapshot snapshot = std::move(*resume);
-    resume.reset();
+  if (session.editorResume) {
+    EditorSnapshot snapshot = std::move(*session.editorResume);
+    session.editorResume.reset();
     Restore(snapshot);
   } else {
     ManageVisibleBoxes();
   }
   UpdateTitle();
   _isTouchesEnabled = true;
-  if (gc) {
-    Viewport vp = Host::CurrentViewport();
-    gc->TransitionCanvasFadeOut({vp.windowWidth * 0.5f, vp.windowHeight * 0.5f}, kOpenDelay, 0);
-  }
+  const Viewport vp = Host::CurrentViewport();
+  Services().GetOverlays().TransitionCanvasFadeOut({vp.windowWidth * 0.5f, vp.windowHeight * 0.5f},
+                                                   kOpenDelay, 0);
   RefreshCheck();
 }
 
@@ -203,9 +199,7 @@ void EditorController::DisguisedCurrentAttackBox() {
   if (_currentAttackBox) _currentAttackBox->Disguised();
   _currentAttackBox = nullptr;
   if (editorGrid) {
-    editorGrid->SetBorderColor(GameController::Controller
-                                   ? GameController::Controller->darkSoftColor
-                                   : EditorStyle::Current().soft);
+    editorGrid->SetBorderColor(Services().palette.darkSoft.As<Color>());
     editorGrid->Highlight(-1);
   }
 }
@@ -274,7 +268,7 @@ void EditorController::SelectTool(CharacterType type) {
 }
 
 void EditorController::ClearCharacterButtons() {
-  const EditorStyle style = EditorStyle::Current();
+  const EditorStyle style = EditorStyle::From(Services().palette);
   for (EditorButton* b :
        {demonButtons[0], demonButtons[1], demonButtons[2], humanButton, treeButton}) {
     if (!b) continue;
@@ -373,7 +367,7 @@ void EditorController::RefreshCheck() {
   if (checkPanel) checkPanel->SetStatus("", Color::White());
   // The extra-piece tool reads as on while the chosen slot is the extra piece.
   if (trickyButton) {
-    const EditorStyle style = EditorStyle::Current();
+    const EditorStyle style = EditorStyle::From(Services().palette);
     const bool on = _currentAttackBox && _currentAttackBox->isTricky;
     trickyButton->SetFaceColor(on ? selectBtnColor : style.dark);
     trickyButton->rim->color = on ? Color::White() : style.soft;
@@ -443,12 +437,13 @@ bool EditorController::TryLevel() {
     if (checkPanel) checkPanel->SetStatus("Cannot try it: " + AuthorWords(fault), kRefusedColor);
     return false;
   }
-  resume = Snapshot();
-  GameplayController::handedLevel = GameplayController::HandedLevel{
-      level, SceneType::Editor, Format("{0}-{1}", _fileCount + 1, _levelCount + 1), 0};
+  Session& session = Services().GetSession();
+  session.editorResume = Snapshot();
+  session.handedLevel =
+      HandedLevel{level, SceneType::Editor, Format("{0}-{1}", _fileCount + 1, _levelCount + 1), 0};
   if (!Leave(SceneType::Gameplay, tryButton)) {
-    resume.reset();
-    GameplayController::handedLevel.reset();
+    session.editorResume.reset();
+    session.handedLevel.reset();
     return false;
   }
   Log("Editor: trying level " + Format("{0}-{1}", _fileCount + 1, _levelCount + 1));
@@ -457,7 +452,7 @@ bool EditorController::TryLevel() {
 
 void EditorController::SelectBack() {
   if (_leaving) return;
-  Leave(returnScene, backButton);
+  Leave(Services().GetSession().editorReturn, backButton);
 }
 
 bool EditorController::Leave(SceneType type, Node* from) {
@@ -473,20 +468,17 @@ bool EditorController::Leave(SceneType type, Node* from) {
   }
   _leaving = true;
   _isTouchesEnabled = false;
-  GameController* gc = GameController::Controller;
   const Viewport vp = Host::CurrentViewport();
   Vec2 pos = from ? CanvasLocalToScreen(*from, vp).Apply({0, 0})
                   : Vec2(vp.windowWidth * 0.5f, vp.windowHeight * 0.5f);
-  float delay = gc ? gc->TransitionCanvasFadeIn(Color::Black(), pos, 0) : 0;
+  float delay = Services().GetOverlays().TransitionCanvasFadeIn(Color::Black(), pos, 0);
   StartRoutine(LeaveLater(type, delay));
   return true;
 }
 
 Routine EditorController::LeaveLater(SceneType type, float delay) {
   co_await WaitForSeconds(delay);
-  if (SceneController::Controller) {
-    SceneController::Controller->ReplaceScene(type, SceneName, 0);
-  }
+  Services().ReplaceScene(type, SceneName, 0);
 }
 
 // --- keys

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "editor/editor_puzzle.h"
+#include "flow/session.h"
 #include "level/character_type.h"
 #include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/scene/node.h"
 #include "platform/scene/routine.h"
+#include "services/screen_services.h"
 
 namespace zk {
 
@@ -26,25 +28,10 @@ class EditorGrid;
 class GestureRecognizer;
 class Label;
 class NumberPicker;
-enum class SceneType : int;
 
-// Everything the author has made, kept while the try-it play screen runs.
-struct EditorSnapshot {
-  int rows = 3, columns = 3;
-  std::vector<std::vector<int>> characters;  // the whole 8 x 8 matrix, row 0 first
-  struct Slot {
-    bool open = false;
-    bool tricky = false;
-    std::vector<std::pair<int, int>> cells;  // (row, column)
-  };
-  std::vector<Slot> slots;
-  int numBoxes = 0;
-  int selectedSlot = -1;
-  CharacterType tool = CharacterType::Empty;
-  int fileCount = 0, levelCount = 0;
-};
-
-class EditorController : public Node {
+// Its services give the session (the try-it level, the board kept for the return, where back
+// leads), the overlays and the palette.
+class EditorController : public Node, public ScreenPart {
  public:
   static constexpr const char* SceneName = "EditorScene";
   static constexpr int kSlotCount = 8;
@@ -53,10 +40,6 @@ class EditorController : public Node {
 
   // The editor now running; nullptr when none.
   static inline EditorController* Current = nullptr;
-  // Set when leaving for the try-it play screen: the next editor starts from it.
-  static inline std::optional<EditorSnapshot> resume;
-  // Where the back button leads (the screen the editor was opened from).
-  static inline SceneType returnScene = static_cast<SceneType>(0);  // the menu
 
   explicit EditorController(std::string name = "EditorController");
   ~EditorController() override;
@@ -78,7 +61,7 @@ class EditorController : public Node {
   Label* titleLabel = nullptr;
   EditorCheckPanel* checkPanel = nullptr;
   Node* otherSolutionView = nullptr;  // under the board's cells
-  Camera* camera = nullptr;           // nullptr = the game controller's main camera
+  Camera* camera = nullptr;           // nullptr = the main camera
   Color selectBtnColor = Color::FromHex(0x3A4A66);
   std::vector<Color> slotColors;  // slot i's colour
 

@@ -1,9 +1,6 @@
 // The editor's entry button: its drawing and the way into the editor.
 #include "editor/editor_entry.h"
 
-#include "app/game_controller.h"
-#include "app/scene_controller.h"
-#include "editor/editor_controller.h"
 #include "editor/editor_grid_cell.h"
 #include "editor/editor_widgets.h"
 #include "platform/draw/canvas.h"
@@ -11,6 +8,8 @@
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
 #include "platform/host/host.h"
+#include "services/overlays.h"
+#include "services/screen_services.h"
 
 namespace zk {
 
@@ -33,9 +32,10 @@ std::shared_ptr<const Picture> EditorIcon(Color paint) {
 
 }  // namespace
 
-EditorEntryButton::EditorEntryButton(std::string from, SceneType back)
-    : Button("EditorEntryButton"), fromScene(std::move(from)), backTo(back) {
-  const EditorStyle style = EditorStyle::Current();
+EditorEntryButton::EditorEntryButton(std::string from, SceneType back,
+                                     const ScreenServices& services)
+    : Button("EditorEntryButton"), fromScene(std::move(from)), backTo(back), services(services) {
+  const EditorStyle style = EditorStyle::From(services.palette);
   SetCircle(kSize * 0.5f + 10);
   cooldownSeconds = 1;
   AddChild<zk::Shape>("Border", ShapeDesc::Circle(kSize + 16), style.soft);
@@ -50,27 +50,22 @@ EditorEntryButton::EditorEntryButton(std::string from, SceneType back)
 void EditorEntryButton::OpenEditor() {
   if (_opening) return;
   _opening = true;
-  EditorController::returnScene = backTo;
-  float delay = 0;
-  if (GameController* gc = GameController::Controller) {
-    const Viewport vp = Host::CurrentViewport();
-    delay =
-        gc->TransitionCanvasFadeIn(Color::Black(), CanvasLocalToScreen(*this, vp).Apply({0, 0}), 0);
-  }
+  services.GetSession().editorReturn = backTo;
+  const Viewport vp = Host::CurrentViewport();
+  const float delay = services.GetOverlays().TransitionCanvasFadeIn(
+      Color::Black(), CanvasLocalToScreen(*this, vp).Apply({0, 0}), 0);
   StartRoutine(OpenLater(delay));
 }
 
 Routine EditorEntryButton::OpenLater(float delay) {
   co_await WaitForSeconds(delay);
-  if (SceneController::Controller) {
-    SceneController::Controller->ReplaceScene(SceneType::Editor, fromScene, 0);
-  }
+  services.ReplaceScene(SceneType::Editor, fromScene, 0);
   _opening = false;
 }
 
 EditorEntryButton* AddEditorEntry(Node* canvas, Vec2 position, const std::string& fromScene,
-                                  SceneType backTo) {
-  auto* b = canvas->AddChild<EditorEntryButton>(fromScene, backTo);
+                                  SceneType backTo, const ScreenServices& services) {
+  auto* b = canvas->AddChild<EditorEntryButton>(fromScene, backTo, services);
   b->localPosition = {position.x, position.y, 0};
   return b;
 }

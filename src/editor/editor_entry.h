@@ -12,17 +12,20 @@
 namespace zk {
 
 class Label;
+struct ScreenServices;
 
 class EditorEntryButton : public Button {
  public:
   static constexpr float kSize = 110;  // face diameter, reference pixels
 
-  // On the screen named `fromScene`; the editor's back button returns to `backTo`.
-  EditorEntryButton(std::string fromScene, SceneType backTo);
+  // On the screen named `fromScene`, built with `services`; the editor's back button returns
+  // to `backTo`.
+  EditorEntryButton(std::string fromScene, SceneType backTo, const ScreenServices& services);
 
   Label* caption = nullptr;
   std::string fromScene;
   SceneType backTo;
+  const ScreenServices& services;
 
   // Closes the circle on the button and shows the editor in place of `fromScene`.
   void OpenEditor();
@@ -34,6 +37,6 @@ class EditorEntryButton : public Button {
 
 // Adds the button to a screen's canvas at `position` (reference pixels).
 EditorEntryButton* AddEditorEntry(Node* canvas, Vec2 position, const std::string& fromScene,
-                                  SceneType backTo);
+                                  SceneType backTo, const ScreenServices& services);
 
 }  // namespace zk

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "app/canvas_screen_helper.h"
-#include "app/game_controller.h"
 #include "editor/attack_box_editor_ui.h"
 #include "editor/editor_check_panel.h"
 #include "editor/editor_controller.h"
@@ -21,7 +19,9 @@
 #include "platform/ui/focus_group.h"
 #include "scenery/art/character_art.h"
 #include "scenery/board_layers.h"
+#include "scenery/canvas_screen_helper.h"
 #include "scenery/infinite_bkg.h"
+#include "services/screen_services.h"
 
 namespace zk {
 
@@ -84,11 +84,11 @@ EditorButton* AddTool(Node* parent, const std::string& name, int slot, const std
 
 }  // namespace
 
-std::unique_ptr<Node> EditorScreen::Build() {
+std::unique_ptr<Node> EditorScreen::Build(const ScreenServices& services) {
   RegisterBoardLayers();
   auto root = std::make_unique<Node>(EditorController::SceneName);
-  GameController* gc = GameController::Controller;
-  const EditorStyle style = EditorStyle::Current();
+  const Palette& palette = services.palette;
+  const EditorStyle style = EditorStyle::From(palette);
 
   // --- world: background and board
   auto* bkg = root->AddChild<InfiniteBkg>();
@@ -96,7 +96,7 @@ std::unique_ptr<Node> EditorScreen::Build() {
   bkg->Setup(6);
   float boardY = 0.25f;
   Host* host = Host::Current();
-  Camera* cam = gc && gc->mainCamera ? gc->mainCamera : Camera::Main();
+  Camera* cam = &services.MainCamera();
   if (host && cam) {
     Viewport vp = host->GetViewport();
     boardY = cam->ScreenToWorld(vp.CanvasToScreen({0, kBoardCanvasY}), vp).y - cam->Center().y;
@@ -179,15 +179,10 @@ std::unique_ptr<Node> EditorScreen::Build() {
     slots.push_back(slot);
     // Slots take the world colours; past them, the first world's piece colours.
     Color c = Color::White();
-    if (gc && i < GameController::NumWorlds) {
-      c = gc->demonColors[static_cast<size_t>(i)];
-    } else if (gc && !gc->demonBlockColors.empty() &&
-               static_cast<size_t>(i) < gc->demonBlockColors[0].colors.size()) {
-      c = gc->demonBlockColors[0].colors[static_cast<size_t>(i)];
-    } else if (!gc) {
-      static constexpr uint32_t kFallback[] = {0xFF2E88, 0xFF7A12, 0xFFD42A, 0x3DDC5A,
-                                               0x1FB8E0, 0xF23A3A, 0xA45CFF, 0x2EE6AE};
-      c = Color::FromHex(kFallback[i % 8]);
+    if (i < Palette::NumWorlds) {
+      c = palette.worldColors[static_cast<size_t>(i)].As<Color>();
+    } else if (static_cast<size_t>(i) < palette.pieceColors[0].size()) {
+      c = palette.pieceColors[0][static_cast<size_t>(i)].As<Color>();
     }
     slotColors.push_back(c);
   }
@@ -239,7 +234,8 @@ std::unique_ptr<Node> EditorScreen::Build() {
   c->checkPanel = panel;
   c->otherSolutionView = other;
   c->selectBtnColor = style.soft;
-  if (gc) c->camera = gc->mainCamera;
+  c->camera = services.mainCamera;
+  c->services = &services;
 
   pawn->OnClick.Subscribe([c] { c->OnClickDemonPawn(); });
   bishop->OnClick.Subscribe([c] { c->OnClickDemonBishop(); });
@@ -261,8 +257,9 @@ EditorController* EditorScreen::ControllerOf(Node& screenRoot) {
   return dynamic_cast<EditorController*>(screenRoot.Find("EditorController"));
 }
 
-void RegisterEditorScreen(ScreenManager& screens) {
-  screens.Register(EditorController::SceneName, &EditorScreen::Build);
+void RegisterEditorScreen(ScreenManager& screens, const ScreenServices& services) {
+  screens.Register(EditorController::SceneName,
+                   [&services] { return EditorScreen::Build(services); });
 }
 
 }  // namespace zk

@@ -11,6 +11,7 @@ namespace zk {
 
 class EditorController;
 class ScreenManager;
+struct ScreenServices;
 
 struct EditorScreen {
   // Interface layout, reference pixels of the 1080 x 1920 canvas (origin at its centre).
@@ -29,11 +30,11 @@ struct EditorScreen {
   static constexpr float kPanelY = -675;
   static constexpr float kButtonsY = -893;
 
-  static std::unique_ptr<Node> Build();
+  static std::unique_ptr<Node> Build(const ScreenServices& services);
   static EditorController* ControllerOf(Node& screenRoot);
 };
 
-// Registers "EditorScene" with the screen manager.
-void RegisterEditorScreen(ScreenManager& screens);
+// Registers "EditorScene" with the screen manager; each editor is handed `services`.
+void RegisterEditorScreen(ScreenManager& screens, const ScreenServices& services);
 
 }  // namespace zk

@@ -1,7 +1,6 @@
 // The editor's buttons and badges.
 #include "editor/editor_widgets.h"
 
-#include "app/game_controller.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
@@ -14,13 +13,11 @@ constexpr float kBadgeSize = 40;
 constexpr float kBadgeFont = 26;
 }  // namespace
 
-EditorStyle EditorStyle::Current() {
+EditorStyle EditorStyle::From(const Palette& palette) {
   EditorStyle s;
-  if (GameController* gc = GameController::Controller) {
-    s.dark = gc->darkColor;
-    s.soft = gc->darkSoftColor;
-    s.accent = gc->demonColors[2];
-  }
+  s.dark = palette.dark.As<Color>();
+  s.soft = palette.darkSoft.As<Color>();
+  s.accent = palette.worldColors[2].As<Color>();
   return s;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "level/palette.h"
 #include "platform/core/math.h"
 #include "platform/ui/button.h"
 
@@ -15,13 +16,14 @@ class Picture;
 class Shape;
 class Sprite;
 
-// Colours of the editor's interface (from the game controller's dark colours when there is one).
+// Colours of the editor's interface: the palette's dark colours, its third world's colour as
+// the accent.
 struct EditorStyle {
   Color dark{0.f, 0.07f, 0.17f, 1.f};
   Color soft{0.2f, 0.25f, 0.33f, 1.f};
   Color text = Color::White();
   Color accent = Color::FromHex(0xFFD42A);
-  static EditorStyle Current();
+  static EditorStyle From(const Palette& palette);
 };
 
 // A rounded button: a rim, a face, an icon picture or a caption, and a key badge in its

@@ -1,7 +1,6 @@
 // The autoplay bot.
 #include "play/autoplay.h"
 
-#include "app/game_controller.h"
 #include "board/attack_box_ui.h"
 #include "board/battle_grid.h"
 #include "board/level_cursor.h"
@@ -15,6 +14,8 @@
 #include "platform/input/keys.h"
 #include "play/gameplay_controller.h"
 #include "progress/player_info_controller.h"
+#include "services/overlays.h"
+#include "services/screen_services.h"
 
 namespace zk {
 
@@ -180,7 +181,8 @@ Routine Autoplay::Play() {
   while (true) {
     co_await NextFrame();
     const float dt = SceneTree::Current() ? SceneTree::Current()->DeltaTime() : 1 / 60.f;
-    if (GameController::Controller) GameController::Controller->shouldShowRate = false;
+    // The rate prompt would stand over the board: the bot never asks for it.
+    Services().GetOverlays().shouldShowRate = false;
     if (_solved >= levelsToPlay) break;
     GameplayController* c = GameplayController::Current;
     if (!c || !c->IsPlaying()) {
@@ -207,8 +209,8 @@ Routine Autoplay::Play() {
     }
     idle = 0;
     Watch(c);
-    GameController* gc = GameController::Controller;
-    const int world = gc ? gc->worldIndex : -1, level = gc ? gc->levelIndex : -1;
+    const Session& session = Services().GetSession();
+    const int world = session.worldIndex, level = session.levelIndex;
     if (world != playedWorld || level != playedLevel || _solved != playedSolves) {
       playedWorld = world;
       playedLevel = level;
@@ -246,8 +248,7 @@ Routine Autoplay::Play() {
   float waited = 0;
   while (waited < kRecordTimeout) {
     PlayerInfoController* player = PlayerInfoController::Controller;
-    GameController* gc = GameController::Controller;
-    if (!player || !gc || _lastWorld == GameController::DailyWorldIndex) break;
+    if (!player || _lastWorld == Session::DailyWorldIndex) break;
     if (player->GetLevel(_lastWorld) > _lastLevel) break;
     co_await NextFrame();
     waited += SceneTree::Current() ? SceneTree::Current()->DeltaTime() : 1 / 60.f;

@@ -18,6 +18,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/node_handle.h"
 #include "platform/scene/routine.h"
+#include "services/screen_services.h"
 
 namespace zk {
 
@@ -40,7 +41,8 @@ class AutoplayScreen {
   virtual Routine Act(Autoplay& bot) = 0;
 };
 
-class Autoplay : public Node {
+// Its services give the session it follows and the overlays (set before it starts).
+class Autoplay : public Node, public ScreenPart {
  public:
   static constexpr float kStepWait = 0.25f;         // after each drop (the strike's shake)
   static constexpr int kDragSteps = 6;              // pointer moves from the slot to the cell

@@ -1,7 +1,6 @@
 // The solved challenge bar.
 #include "play/challenge_complete_panel.h"
 
-#include "app/game_controller.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
@@ -11,6 +10,7 @@
 #include "platform/scene/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_group.h"
+#include "scenery/screen_shape.h"
 #include "services/localization_manager.h"
 
 namespace zk {
@@ -34,16 +34,14 @@ std::shared_ptr<const Picture> ShareIcon() {
 }
 }  // namespace
 
-ChallengeCompletePanel::ChallengeCompletePanel(std::string name) : Node(std::move(name)) {}
+ChallengeCompletePanel::ChallengeCompletePanel(const Palette& palette, std::string name)
+    : Node(std::move(name)), _dark(palette.dark.As<Color>()), _soft(palette.darkSoft.As<Color>()) {}
 
 void ChallengeCompletePanel::Awake() {
   if (content) return;
   group = AddChild<CanvasGroup>("Group");
   content = group->AddChild<Node>("Content");
-  Color dark = GameController::Controller ? GameController::Controller->darkColor
-                                          : Color(0, 0.07f, 0.17f, 1);
-  Color soft = GameController::Controller ? GameController::Controller->darkSoftColor
-                                          : Color(0.2f, 0.25f, 0.33f, 1);
+  const Color dark = _dark, soft = _soft;
   content
       ->AddChild<Shape>("Shadow", ShapeDesc::RoundedRect(kSize + Vec2(12, 12), 56),
                         Color(0, 0, 0, 0.35f))
@@ -108,7 +106,7 @@ void ChallengeCompletePanel::OnDisable() {
 }
 
 void ChallengeCompletePanel::FitScreen() {
-  const bool large = GameController::Controller && GameController::Controller->IsLargeScreen();
+  const bool large = ScreenShape::IsLargeScreen();
   if (large == _largeApplied) return;
   _largeApplied = large;
   const float scale = large ? kLargeScale : 1.f;

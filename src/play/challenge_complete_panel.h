@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "level/palette.h"
 #include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/scene/node.h"
@@ -30,7 +31,9 @@ class ChallengeCompletePanel : public Node {
   static constexpr float kLargeScale = 1.1f;
   static constexpr float kLargeDrop = 35;
 
-  explicit ChallengeCompletePanel(std::string name = "ChallengeCompletePanel");
+  // Drawn in the palette's dark colours.
+  explicit ChallengeCompletePanel(const Palette& palette,
+                                  std::string name = "ChallengeCompletePanel");
 
   Node* content = nullptr;
   CanvasGroup* group = nullptr;
@@ -63,6 +66,7 @@ class ChallengeCompletePanel : public Node {
   // Large screens show the panel a little bigger and lower; a resize changes it back and forth.
   void FitScreen();
   Subscription _viewportChanged;
+  Color _dark, _soft;
 };
 
 }  // namespace zk

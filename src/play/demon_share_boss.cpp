@@ -1,7 +1,6 @@
 // The boss heads of the share picture.
 #include "play/demon_share_boss.h"
 
-#include "app/game_controller.h"
 #include "characters/demon_boss.h"
 
 namespace zk {
@@ -16,8 +15,13 @@ void DemonShareBoss::Awake() {
   }
 }
 
-void DemonShareBoss::Setup(int demonIndex, int worldIndex) {
-  _demonIndex = demonIndex;
+void DemonShareBoss::Setup(int demonIndex, int worldIndex, const Palette& palette) {
+  _main = {1, 1, 1, 1};
+  _second = {0.3f, 0.3f, 0.3f, 1};
+  if (Palette::IsWorld(demonIndex)) {
+    _main = palette.worldColors[static_cast<size_t>(demonIndex)].As<Color>();
+    _second = palette.secondColors[static_cast<size_t>(demonIndex)].As<Color>();
+  }
   _worldIndex = worldIndex;
   _pending = true;
   _wait = kHeadDelay;
@@ -31,19 +35,13 @@ void DemonShareBoss::Tick(float dt) {
 
 void DemonShareBoss::ApplyNow() {
   _pending = false;
-  Color main{1, 1, 1, 1}, second{0.3f, 0.3f, 0.3f, 1};
-  if (GameController* gc = GameController::Controller;
-      gc && _demonIndex >= 0 && _demonIndex < GameController::NumWorlds) {
-    main = gc->demonColors[static_cast<size_t>(_demonIndex)];
-    second = gc->demonSecColors[static_cast<size_t>(_demonIndex)];
-  }
   _shown = -1;
   for (int i = 0; i < kHeadCount; ++i) {
     DemonBossHead* head = heads[static_cast<size_t>(i)];
     bool show = i == _worldIndex;
     head->SetActive(show);
     if (show) {
-      head->Setup(main, second);
+      head->Setup(_main, _second);
       _shown = i;
     }
   }

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "level/palette.h"
+#include "platform/core/math.h"
 #include "platform/scene/node.h"
 
 namespace zk {
@@ -20,9 +22,9 @@ class DemonShareBoss : public Node {
 
   std::array<DemonBossHead*, kHeadCount> heads{};
 
-  // Colours of demon `demonIndex`; the head of `worldIndex` alone shows 0.1 s later (Tick
-  // counts the time; ApplyNow skips the wait).
-  void Setup(int demonIndex, int worldIndex);
+  // Colours of demon `demonIndex` in `palette`; the head of `worldIndex` alone shows 0.1 s
+  // later (Tick counts the time; ApplyNow skips the wait).
+  void Setup(int demonIndex, int worldIndex, const Palette& palette);
   void Tick(float dt);
   void ApplyNow();
   // The head shown (-1 before the first change).
@@ -32,7 +34,8 @@ class DemonShareBoss : public Node {
   void Awake() override;
 
  private:
-  int _demonIndex = 0, _worldIndex = 0, _shown = -1;
+  int _worldIndex = 0, _shown = -1;
+  Color _main{1, 1, 1, 1}, _second{0.3f, 0.3f, 0.3f, 1};
   bool _pending = false;
   float _wait = 0;
 };

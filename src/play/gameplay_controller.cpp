@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/game_controller.h"
-#include "app/scene_controller.h"
 #include "board/battle_grid.h"
 #include "board/piece_block.h"
 #include "board/player_attack_controller.h"
@@ -36,6 +34,8 @@
 #include "scenery/infinite_bkg.h"
 #include "scenery/weather.h"
 #include "services/localization_manager.h"
+#include "services/overlays.h"
+#include "services/screen_services.h"
 #include "services/text_format.h"
 
 namespace zk {
@@ -78,44 +78,42 @@ void GameplayController::OnDisable() {
 
 void GameplayController::Start() {
   LevelController::Start();
-  GameController* gc = GameController::Controller;
-  if (handedLevel) {
-    _handed = std::move(handedLevel);
-    handedLevel.reset();
+  Session& session = GetSession();
+  if (session.handedLevel) {
+    _handed = std::move(session.handedLevel);
+    session.handedLevel.reset();
   }
-  isChallenge = !_handed && gc && gc->worldIndex == GameController::DailyWorldIndex;
+  isChallenge = !_handed && session.worldIndex == Session::DailyWorldIndex;
   // A challenge opened without the daily screen (from the command line) plays today's week.
-  if (isChallenge && gc->currentDate == DateTime{}) gc->currentDate = Device::Shared().Now();
+  if (isChallenge && session.currentDate == CivilDateTime{})
+    session.currentDate = DailyManager::Now();
   StartLevel();
 }
 
 int GameplayController::ColorIndex() const {
-  GameController* gc = GameController::Controller;
-  if (_handed) return std::clamp(_handed->colorIndex, 0, GameController::NumWorlds - 1);
-  if (!gc) return 0;
-  int index = isChallenge ? gc->levelIndex : gc->worldIndex;
-  return std::clamp(index, 0, GameController::NumWorlds - 1);
+  if (_handed) return std::clamp(_handed->colorIndex, 0, Palette::NumWorlds - 1);
+  const Session& session = GetSession();
+  int index = isChallenge ? session.levelIndex : session.worldIndex;
+  return std::clamp(index, 0, Palette::NumWorlds - 1);
 }
 
 std::string GameplayController::ScoreKey() const {
-  GameController* gc = GameController::Controller;
-  return DailyManager::GetWeekKey(DailyManager::ToCivil(gc ? gc->currentDate : DateTime{}));
+  return DailyManager::GetWeekKey(GetSession().currentDate);
 }
 
 void GameplayController::StartLevel() {
-  GameController* gc = GameController::Controller;
+  Session& session = GetSession();
   PlayerInfoController* player = PlayerInfoController::Controller;
-  if (!gc) return;
   _finishing = false;
   _solved = false;
 
   // 1. Colours.
   const int colorIndex = ColorIndex();
-  demonColor = gc->demonColors[static_cast<size_t>(colorIndex)];
-  const Color second = gc->demonSecColors[static_cast<size_t>(colorIndex)];
+  const Palette& palette = Services().palette;
+  demonColor = palette.worldColors[static_cast<size_t>(colorIndex)].As<Color>();
+  const Color second = palette.secondColors[static_cast<size_t>(colorIndex)].As<Color>();
   // 2. Backdrop, board frame and scrolling background.
   SetupBoardColors();
-  const Palette palette = gc->GetPalette();
   if (infiniteBkg) infiniteBkg->Setup(colorIndex, &palette);
   // 3. Hint count and the idle highlight.
   if (hintButton && player) hintButton->SetHints(player->GetHints());
@@ -129,27 +127,27 @@ void GameplayController::StartLevel() {
   if (_handed) {
     level = _handed->level;
   } else if (isChallenge) {
-    int day = std::clamp(gc->levelIndex, 0, 6);
-    if (day != gc->levelIndex) {
-      Log("Challenge day " + std::to_string(gc->levelIndex) + " does not exist; playing day " +
+    int day = std::clamp(session.levelIndex, 0, 6);
+    if (day != session.levelIndex) {
+      Log("Challenge day " + std::to_string(session.levelIndex) + " does not exist; playing day " +
           std::to_string(day));
-      gc->levelIndex = day;
+      session.levelIndex = day;
     }
     if (DailyManager::Manager) {
-      int week = DailyManager::GetWeekIndex(DailyManager::ToCivil(gc->currentDate));
+      int week = DailyManager::GetWeekIndex(session.currentDate);
       level = DailyManager::Manager->GetLevel(week, day);
     }
   } else if (LevelManager* levels = LevelManager::Manager) {
     int worlds = levels->LoadedWorlds();
-    int world = std::clamp(gc->worldIndex, 0, std::max(0, worlds - 1));
+    int world = std::clamp(session.worldIndex, 0, std::max(0, worlds - 1));
     int count = worlds > 0 ? levels->GetLevelsPerWorld(world) : 0;
-    int index = std::clamp(gc->levelIndex, 0, std::max(0, count - 1));
-    if (world != gc->worldIndex || index != gc->levelIndex) {
-      Log("Level " + std::to_string(gc->levelIndex) + " of world " +
-          std::to_string(gc->worldIndex) + " is not in the catalogue; playing level " +
+    int index = std::clamp(session.levelIndex, 0, std::max(0, count - 1));
+    if (world != session.worldIndex || index != session.levelIndex) {
+      Log("Level " + std::to_string(session.levelIndex) + " of world " +
+          std::to_string(session.worldIndex) + " is not in the catalogue; playing level " +
           std::to_string(index) + " of world " + std::to_string(world));
-      gc->worldIndex = world;
-      gc->levelIndex = index;
+      session.worldIndex = world;
+      session.levelIndex = index;
     }
     if (count > 0) level = levels->GetLevel(world, index);
   }
@@ -165,7 +163,8 @@ void GameplayController::StartLevel() {
       if (code > 2 && IsCharacterCode(code)) demonTypes.push_back(static_cast<CharacterType>(code));
     }
   }
-  if (demonBoss) demonBoss->Setup(_handed ? colorIndex : gc->worldIndex, demonColor, demonTypes);
+  if (demonBoss)
+    demonBoss->Setup(_handed ? colorIndex : session.worldIndex, demonColor, demonTypes);
   // 8. Board; its frame follows its size.
   SetupBoard(level, second);
   // The board, its effects and the boss stand where this board's height leaves them room.
@@ -188,23 +187,24 @@ void GameplayController::StartLevel() {
   isTrickyLevel = level.HasExtraBlock();
   SetupCursor();
   // 11. The circle opens around the boss.
-  float delay = gc->TransitionCanvasFadeOut(BossScreenPosition(), kOpenDelay, 0);
+  float delay =
+      Services().GetOverlays().TransitionCanvasFadeOut(BossScreenPosition(), kOpenDelay, 0);
   if (delay <= 0) delay = 0.85f;
   // 12.
   bool solvedChallenge = false;
   if (isChallenge && PlayerInfoController::Controller) {
     solvedChallenge =
-        PlayerInfoController::Controller->GetDailyScore(ScoreKey(), gc->levelIndex).isFinish;
+        PlayerInfoController::Controller->GetDailyScore(ScoreKey(), session.levelIndex).isFinish;
   }
   if (_setupRoutine) StopRoutine(_setupRoutine);
   _setupRoutine = StartRoutine(solvedChallenge ? StartSetupComplete(delay) : StartSetup(delay));
   // 13.
   if (shareController)
-    shareController->Setup(level, colorIndex, _handed ? colorIndex : gc->worldIndex);
+    shareController->Setup(level, colorIndex, _handed ? colorIndex : session.worldIndex);
 }
 
 void GameplayController::SetupLevelType() {
-  GameController* gc = GameController::Controller;
+  const Session& session = GetSession();
   if (titleLabel) titleLabel->color = demonColor;
   if (_handed) {
     if (hintButton) hintButton->SetActive(false);
@@ -214,7 +214,7 @@ void GameplayController::SetupLevelType() {
     gameTime = 0;
     bool finished = false;
     if (PlayerInfoController* player = PlayerInfoController::Controller) {
-      ScoreData stored = player->GetDailyScore(ScoreKey(), gc->levelIndex);
+      ScoreData stored = player->GetDailyScore(ScoreKey(), session.levelIndex);
       gameTime = stored.score;
       finished = stored.isFinish;
     }
@@ -223,7 +223,7 @@ void GameplayController::SetupLevelType() {
     if (!finished) _timerRoutine = StartRoutine(StartGameTime());
   } else {
     if (hintButton) hintButton->SetActive(true);
-    if (titleLabel) titleLabel->text = Format("{0}", gc->levelIndex + 1);
+    if (titleLabel) titleLabel->text = Format("{0}", session.levelIndex + 1);
   }
 }
 
@@ -254,8 +254,7 @@ Routine GameplayController::StartSetupComplete(float delay) {
   if (titleLabel) titleLabel->text = StoredTimeText();
   ShowCompletePanel();
   if (swordFX) swordFX->ForceShow();
-  if (crackLine && GameController::Controller)
-    crackLine->ForceShow(GameController::Controller->darkSoftColor);
+  if (crackLine) crackLine->ForceShow(Services().palette.darkSoft.As<Color>());
   if (attackController) attackController->ShowPiecesEmpty();
   co_await WaitForSeconds(delay * 0.2f);
   if (demonBoss) demonBoss->ShowEmpty();
@@ -317,11 +316,10 @@ void GameplayController::StartFinish(float delay) {
 }
 
 Routine GameplayController::StartGameTime() {
-  GameController* gc = GameController::Controller;
   while (true) {
     if (titleLabel) titleLabel->text = TimeText(gameTime);
-    if (PlayerInfoController* player = PlayerInfoController::Controller; player && gc) {
-      player->SaveDailyScore(ScoreKey(), gc->levelIndex, ScoreData(gameTime, false));
+    if (PlayerInfoController* player = PlayerInfoController::Controller) {
+      player->SaveDailyScore(ScoreKey(), GetSession().levelIndex, ScoreData(gameTime, false));
     }
     gameTime += 1;
     co_await WaitForSeconds(1);
@@ -334,36 +332,33 @@ bool GameplayController::IsTimerRunning() const {
 }
 
 void GameplayController::SaveChallengeScore() {
-  GameController* gc = GameController::Controller;
   if (_timerRoutine) StopRoutine(_timerRoutine);
   _timerRoutine = 0;
-  if (PlayerInfoController* player = PlayerInfoController::Controller; player && gc) {
-    player->SaveDailyScore(ScoreKey(), gc->levelIndex, ScoreData(gameTime, true));
+  if (PlayerInfoController* player = PlayerInfoController::Controller) {
+    player->SaveDailyScore(ScoreKey(), GetSession().levelIndex, ScoreData(gameTime, true));
   }
 }
 
 std::string GameplayController::ChallengeTitle() const {
-  GameController* gc = GameController::Controller;
-  if (!gc || !DailyManager::Manager) return {};
-  int day = std::clamp(gc->levelIndex, 0, 6);
-  std::string demonName = Localize(gc->demonNames[static_cast<size_t>(day)] + "_name");
+  if (!DailyManager::Manager) return {};
+  int day = std::clamp(GetSession().levelIndex, 0, 6);
+  std::string demonName =
+      Localize(Services().palette.worldNames[static_cast<size_t>(day)] + "_name");
   return DailyManager::Manager->GetDailyChallengeTitle(day, demonName);
 }
 
 std::string GameplayController::StoredTimeText() const {
-  GameController* gc = GameController::Controller;
   PlayerInfoController* player = PlayerInfoController::Controller;
-  if (!gc || !player) return TimeText(0);
-  return TimeText(player->GetDailyScore(ScoreKey(), gc->levelIndex).score);
+  if (!player) return TimeText(0);
+  return TimeText(player->GetDailyScore(ScoreKey(), GetSession().levelIndex).score);
 }
 
 void GameplayController::ShowCompletePanel() {
-  GameController* gc = GameController::Controller;
-  if (!completePanel || !gc) return;
-  int day = std::clamp(gc->levelIndex, 0, 6);
+  if (!completePanel) return;
+  int day = std::clamp(GetSession().levelIndex, 0, 6);
   completePanel->SetActive(true);
-  completePanel->ForceShow(gc->demonColors[static_cast<size_t>(day)], ChallengeTitle(),
-                           StoredTimeText());
+  completePanel->ForceShow(Services().palette.worldColors[static_cast<size_t>(day)].As<Color>(),
+                           ChallengeTitle(), StoredTimeText());
   isCompletePanelVisible = true;
 }
 
@@ -374,22 +369,20 @@ void GameplayController::HideCompletePanel() {
 }
 
 void GameplayController::SelectShare() {
-  GameController* gc = GameController::Controller;
-  if (!shareController || !gc || !isChallenge) return;
-  int day = std::clamp(gc->levelIndex, 0, 6);
-  std::string dateStr = DailyManager::Manager ? DailyManager::Manager->GetDayCount(
-                                                    DailyManager::ToCivil(gc->currentDate), day)
-                                              : std::string();
+  if (!shareController || !isChallenge) return;
+  const Session& session = GetSession();
+  int day = std::clamp(session.levelIndex, 0, 6);
+  std::string dateStr = DailyManager::Manager
+                            ? DailyManager::Manager->GetDayCount(session.currentDate, day)
+                            : std::string();
   shareController->Share(ChallengeTitle(), dateStr, StoredTimeText());
 }
 
 void GameplayController::SelectBack() {
-  GameController* gc = GameController::Controller;
-  if (!gc) return;
   Vec2 pos = backButton ? CanvasLocalToScreen(*backButton, Host::CurrentViewport()).Apply({0, 0})
                         : Vec2{0, 0};
   if (attackController) attackController->EnableTouch(false);
-  float delay = gc->TransitionCanvasFadeIn(Color::Black(), pos, 0);
+  float delay = Services().GetOverlays().TransitionCanvasFadeIn(Color::Black(), pos, 0);
   StartRoutine(BackLater(delay));
 }
 
@@ -399,23 +392,21 @@ Routine GameplayController::BackLater(float delay) {
 }
 
 Routine GameplayController::ChangeScreen(SceneType type, float delay) {
-  if (GameController::Controller) GameController::Controller->HideNotification();
+  Services().GetOverlays().HideNotification();
   co_await WaitForSeconds(delay);
-  SceneController* sc = SceneController::Controller;
-  if (!sc || sc->ReplaceScene(type, SceneName, 0)) co_return;
+  if (Services().ReplaceScene(type, SceneName, 0)) co_return;
   StayAfterRefusal();
 }
 
 void GameplayController::StayAfterRefusal() {
-  GameController* gc = GameController::Controller;
-  if (!gc) return;
+  Session& session = GetSession();
   if (_solved && !isChallenge) {
     // The solved level was counted: the next one is played here, or the last one again when
     // the world is finished.
     const int perWorld =
-        LevelManager::Manager ? LevelManager::Manager->GetLevelsPerWorld(gc->worldIndex) : 0;
-    if (PlayFlow::IsWorldFinished(gc->levelIndex, perWorld)) gc->levelIndex = perWorld - 1;
-    Log("Gameplay: level " + std::to_string(gc->levelIndex + 1) + " is played here instead");
+        LevelManager::Manager ? LevelManager::Manager->GetLevelsPerWorld(session.worldIndex) : 0;
+    if (PlayFlow::IsWorldFinished(session.levelIndex, perWorld)) session.levelIndex = perWorld - 1;
+    Log("Gameplay: level " + std::to_string(session.levelIndex + 1) + " is played here instead");
     Reset();
     StartLevel();
     return;
@@ -425,16 +416,15 @@ void GameplayController::StayAfterRefusal() {
 }
 
 bool GameplayController::IsLastLevel() const {
-  GameController* gc = GameController::Controller;
-  if (!gc || !LevelManager::Manager || isChallenge || _handed) return false;
-  return PlayFlow::IsLastLevel(gc->levelIndex,
-                               LevelManager::Manager->GetLevelsPerWorld(gc->worldIndex));
+  if (!LevelManager::Manager || isChallenge || _handed) return false;
+  const Session& session = GetSession();
+  return PlayFlow::IsLastLevel(session.levelIndex,
+                               LevelManager::Manager->GetLevelsPerWorld(session.worldIndex));
 }
 
 bool GameplayController::ShouldShowZirkaNotification() const {
-  GameController* gc = GameController::Controller;
-  if (!gc || isChallenge || _handed) return false;
-  return PlayFlow::HasRemarkAfter(gc->levelIndex);
+  if (isChallenge || _handed) return false;
+  return PlayFlow::HasRemarkAfter(GetSession().levelIndex);
 }
 
 bool GameplayController::ShouldShowZirkaComplete(int index) {
@@ -442,49 +432,47 @@ bool GameplayController::ShouldShowZirkaComplete(int index) {
 }
 
 std::string GameplayController::ZirkaMessageKey() const {
-  GameController* gc = GameController::Controller;
-  if (!gc) return {};
-  return Format("zirka_message_{0}_{1}", gc->worldIndex, gc->levelIndex + 1);
+  const Session& session = GetSession();
+  return Format("zirka_message_{0}_{1}", session.worldIndex, session.levelIndex + 1);
 }
 
 void GameplayController::ManageZirkaNotification() {
-  GameController* gc = GameController::Controller;
-  if (!gc) return;
-  gc->ShowNotificationLevel(Localize(ZirkaMessageKey()), gc->worldIndex);
+  Services().GetOverlays().ShowNotificationLevel(Localize(ZirkaMessageKey()),
+                                                 GetSession().worldIndex);
 }
 
 void GameplayController::ManageLevelState(bool& worldDone) {
-  GameController* gc = GameController::Controller;
+  Session& session = GetSession();
   PlayerInfoController* player = PlayerInfoController::Controller;
-  if (player && gc->levelIndex >= player->GetLevel(gc->worldIndex)) {
-    player->SaveLevel(gc->worldIndex, gc->levelIndex);
+  if (player && session.levelIndex >= player->GetLevel(session.worldIndex)) {
+    player->SaveLevel(session.worldIndex, session.levelIndex);
   }
-  gc->levelIndex += 1;
+  session.levelIndex += 1;
   int perWorld =
-      LevelManager::Manager ? LevelManager::Manager->GetLevelsPerWorld(gc->worldIndex) : 0;
-  worldDone = PlayFlow::IsWorldFinished(gc->levelIndex, perWorld);
+      LevelManager::Manager ? LevelManager::Manager->GetLevelsPerWorld(session.worldIndex) : 0;
+  worldDone = PlayFlow::IsWorldFinished(session.levelIndex, perWorld);
 }
 
 Routine GameplayController::FinishLevel(float delay) {
-  GameController* gc = GameController::Controller;
   if (ShouldShowZirkaNotification()) ManageZirkaNotification();
   co_await WaitForSeconds(delay);
-  if (isChallenge || !gc) co_return;
+  if (isChallenge) co_return;
+  Overlays& overlays = Services().GetOverlays();
   if (_handed) {
     // A handed-in level records nothing: the circle closes and its screen comes back.
-    float second = gc->TransitionCanvasFadeIn(Color::Black(), BossScreenPosition(), 0);
+    float second = overlays.TransitionCanvasFadeIn(Color::Black(), BossScreenPosition(), 0);
     co_await ChangeScreen(_handed->returnTo, second);
     co_return;
   }
-  const int solved = gc->levelIndex;
+  const int solved = GetSession().levelIndex;
   bool worldDone = false;
   ManageLevelState(worldDone);
   Viewport vp = Host::CurrentViewport();
   Vec2 center =
       worldDone ? Vec2(vp.windowWidth * 0.5f, vp.windowHeight * 0.5f) : BossScreenPosition();
-  float second = gc->TransitionCanvasFadeIn(Color::Black(), center, 0);
+  float second = overlays.TransitionCanvasFadeIn(Color::Black(), center, 0);
   const int perWorld =
-      LevelManager::Manager ? LevelManager::Manager->GetLevelsPerWorld(gc->worldIndex) : 0;
+      LevelManager::Manager ? LevelManager::Manager->GetLevelsPerWorld(GetSession().worldIndex) : 0;
   const PlayFlow::Next next = PlayFlow::AfterSolving(solved, perWorld);
   if (next == PlayFlow::Next::LevelComplete) {
     co_await ChangeScreen(SceneType::LevelComplete, second);
@@ -502,7 +490,7 @@ Routine GameplayController::StartLoadLevel(float delay) {
   PlayerInfoController* player = PlayerInfoController::Controller;
   if (player && !player->IsRateDone() && !isChallenge) {
     player->IncreaseRateCount();
-    if (GameController::Controller) GameController::Controller->ShowRateMe();
+    Services().GetOverlays().ShowRateMe();
   }
 }
 

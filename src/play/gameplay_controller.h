@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/session.h"
 #include "level/level.h"
 #include "platform/core/event.h"
 #include "platform/core/math.h"
@@ -67,16 +68,7 @@ class GameplayController : public LevelController {
   bool isCompletePanelVisible = false;
   bool isChallenge = false;
 
-  // A level handed in from outside the catalogue (the editor's try-it): the next play screen
-  // plays it once in the colours of `colorIndex`, records no progress and shows no hints; its
-  // back button and its completion lead to `returnTo`.
-  struct HandedLevel {
-    Level level;
-    SceneType returnTo;
-    std::string title;
-    int colorIndex = 0;
-  };
-  static inline std::optional<HandedLevel> handedLevel;
+  // Plays the session's handed level (taken at the start), if there is one.
   bool IsHandedLevel() const { return _handed.has_value(); }
 
   // --- buttons

@@ -12,7 +12,6 @@
 //   piece back to its slot, so the loop finds every piece either in its slot or on the board.
 #include <algorithm>
 
-#include "app/game_controller.h"
 #include "board/battle_grid.h"
 #include "board/grid_cell.h"
 #include "board/piece_block.h"
@@ -26,13 +25,13 @@
 #include "play/hint_button.h"
 #include "play/hints_alert.h"
 #include "progress/player_info_controller.h"
+#include "services/screen_services.h"
 
 namespace zk {
 
 void GameplayController::SetHintButtonDefault() {
   if (_highlightRoutine) StopRoutine(_highlightRoutine);
-  float wait = GameController::Controller ? GameController::Controller->hintTime : 60.f;
-  _highlightRoutine = StartRoutine(HighlightLater(wait));
+  _highlightRoutine = StartRoutine(HighlightLater(Services().values.hintTime));
   if (hintAnimator) hintAnimator->Play(HintButton::OrgState);
 }
 

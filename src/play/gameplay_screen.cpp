@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "app/canvas_screen_helper.h"
-#include "app/game_controller.h"
 #include "board/battle_grid.h"
 #include "board/level_cursor.h"
 #include "board/player_attack_controller.h"
@@ -25,18 +23,19 @@
 #include "play/level_screen.h"
 #include "play/share_controller.h"
 #include "scenery/board_layers.h"
+#include "scenery/canvas_screen_helper.h"
 #include "scenery/grass.h"
 #include "scenery/infinite_bkg.h"
 #include "scenery/weather.h"
+#include "services/screen_services.h"
 
 namespace zk {
 
-std::unique_ptr<Node> GameplayScreen::Build() {
+std::unique_ptr<Node> GameplayScreen::Build(const ScreenServices& services) {
   RegisterBoardLayers();
   SortingLayer("Effects");
   auto root = std::make_unique<Node>(GameplayController::SceneName);
-  GameController* gc = GameController::Controller;
-  LevelScreen parts;
+  LevelScreen parts(services);
 
   // --- world: scenery, the board with its frame, the boss and the completion effects
   parts.AddScenery(*root, kGrassY);
@@ -51,23 +50,24 @@ std::unique_ptr<Node> GameplayScreen::Build() {
   // --- interface
   auto* canvas = root->AddChild<Canvas>("GameplayCanvas", 10);
   parts.AddTopBar(*canvas);
-  Color soft = gc ? gc->darkSoftColor : Color(0.2f, 0.25f, 0.33f, 1);
-  Color dark = gc ? gc->darkColor : Color(0, 0.07f, 0.17f, 1);
+  const Color soft = services.palette.darkSoft.As<Color>();
+  const Color dark = services.palette.dark.As<Color>();
   auto* hint = canvas->AddChild<HintButton>();
   hint->localPosition = {kHintPosition.x, kHintPosition.y, 0};
   hint->Setup(dark, soft, Color::White());
   hint->button->cooldownSeconds = 0.3f;
 
-  auto* panel = canvas->AddChild<ChallengeCompletePanel>();
+  auto* panel = canvas->AddChild<ChallengeCompletePanel>(services.palette);
   panel->localPosition = {kTrayCenter.x, kTrayCenter.y, 0};
 
   auto* share = root->AddChild<ShareController>();
+  share->services = &services;
 
   // --- tall screens: the top bar and the tray move out to the screen's edges
   CanvasScreenHelper* margins = parts.AddMargins(*canvas);
   // The way to the level editor, under the hint button; the editor's back button returns here.
   auto* editorEntry = AddEditorEntry(canvas, kEditorEntryPosition, GameplayController::SceneName,
-                                     SceneType::Gameplay);
+                                     SceneType::Gameplay, services);
   margins->topObjects = {parts.back, parts.title, hint, editorEntry};
   margins->bottomObjects = {panel};
 
@@ -78,6 +78,7 @@ std::unique_ptr<Node> GameplayScreen::Build() {
   // --- the controller
   auto* c = root->AddChild<GameplayController>();
   parts.Wire(*c);
+  c->hintsOffer.services = &services;
   c->demonBoss = boss;
   c->hintButton = hint;
   c->hintAnimator = hint->animator;

@@ -11,6 +11,7 @@
 namespace zk {
 
 class GameplayController;
+struct ScreenServices;
 
 struct GameplayScreen {
   // World layout (units; the camera shows about 9.8 units of height).
@@ -36,8 +37,8 @@ struct GameplayScreen {
   };
   static Placement PlacementFor(int rows);
 
-  // The screen's tree; its controller is the child "GameplayController".
-  static std::unique_ptr<Node> Build();
+  // The screen's tree, handed `services`; its controller is the child "GameplayController".
+  static std::unique_ptr<Node> Build(const ScreenServices& services);
   static GameplayController* ControllerOf(Node& screenRoot);
 };
 

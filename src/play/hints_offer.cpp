@@ -3,11 +3,12 @@
 
 #include <utility>
 
-#include "app/game_controller.h"
 #include "play/hints_alert.h"
 #include "progress/player_info_controller.h"
 #include "services/ads_manager.h"
 #include "services/localization_manager.h"
+#include "services/overlays.h"
+#include "services/screen_services.h"
 
 namespace zk {
 
@@ -20,12 +21,11 @@ HintsOffer::~HintsOffer() {
 }
 
 void HintsOffer::Open() {
-  GameController* gc = GameController::Controller;
-  if (!gc) return;
   if (alert && !alert->IsDestroyed() && !alert->IsHiding()) return;
   Detach();
-  Node& parent = gc->Parent() ? *gc->Parent() : *gc;
-  alert = HintsAlert::Open(parent, gc->videoHints, [this] { ShowVideo(); });
+  const ScreenServices& s = Services();
+  alert =
+      HintsAlert::Open(s.GetOverlays().PanelParent(), s.values.videoHints, [this] { ShowVideo(); });
   // The panel outlives its fade: forget it once it is removed.
   HintsAlert* opened = alert;
   opened->onRemoved = [this, opened] {
@@ -49,7 +49,7 @@ void HintsOffer::Close() {
 void HintsOffer::ShowVideo() {
   AdsManager* ads = AdsManager::Manager;
   if (!ads) {
-    if (GameController::Controller) GameController::Controller->ShowAlertDefaultError();
+    Services().GetOverlays().ShowAlertDefaultError();
     return;
   }
   StopListening();
@@ -69,19 +69,18 @@ void HintsOffer::StopListening() {
 
 void HintsOffer::HandleFinish(bool hasReward) {
   StopListening();
-  GameController* gc = GameController::Controller;
   PlayerInfoController* player = PlayerInfoController::Controller;
   if (hasReward) {
-    if (player && gc) player->AddHints(gc->videoHints);
+    if (player) player->AddHints(Services().values.videoHints);
     if (player && _onHintsChanged) _onHintsChanged(player->GetHints());
-  } else if (gc) {
-    gc->ShowAlert(Localize("ads_message_skipped"), Localize("default_ok"));
+  } else {
+    Services().GetOverlays().ShowAlert(Localize("ads_message_skipped"), Localize("default_ok"));
   }
 }
 
 void HintsOffer::HandleFail() {
   StopListening();
-  if (GameController::Controller) GameController::Controller->ShowAlertDefaultError();
+  Services().GetOverlays().ShowAlertDefaultError();
 }
 
 }  // namespace zk

@@ -5,14 +5,15 @@
 #include <functional>
 
 #include "platform/core/event.h"
+#include "services/screen_services.h"
 
 namespace zk {
 
 class HintsAlert;
 
-// The panel lives under the game controller's parent, longer than the screen that opened it,
-// so the offer forgets it (it calls back no more) when it closes or ends.
-class HintsOffer {
+// The panel lives with the overlays' panels, longer than the screen that opened it, so the
+// offer forgets it (it calls back no more) when it closes or ends.
+class HintsOffer : public ScreenPart {
  public:
   // `onHintsChanged` runs with the player's hint count after a video earned hints.
   explicit HintsOffer(std::function<void(int hints)> onHintsChanged);

@@ -1,7 +1,6 @@
 // The level screens' shared controller steps.
 #include "play/level_controller.h"
 
-#include "app/game_controller.h"
 #include "board/battle_grid.h"
 #include "board/level_cursor.h"
 #include "board/piece_block.h"
@@ -13,6 +12,8 @@
 #include "platform/draw/camera.h"
 #include "platform/draw/shape.h"
 #include "services/localization_manager.h"
+#include "services/overlays.h"
+#include "services/screen_services.h"
 
 namespace zk {
 
@@ -39,26 +40,27 @@ bool LevelController::SolveIfComplete(const std::function<void()>& beforeReport)
   _solved = true;
   PlayCompletion();
   if (beforeReport) beforeReport();
-  if (GameController* gc = GameController::Controller)
-    OnLevelSolved.Raise(gc->worldIndex, gc->levelIndex);
+  const Session& session = GetSession();
+  OnLevelSolved.Raise(session.worldIndex, session.levelIndex);
   return true;
 }
 
 void LevelController::StrikeEffects() {
   ShakeCamera();
-  if (crackLine && GameController::Controller)
-    crackLine->Show(GameController::Controller->darkSoftColor);
+  if (crackLine) crackLine->Show(Services().palette.darkSoft.As<Color>());
 }
 
 void LevelController::Start() {
   if (cursor) cursor->isPlaying = [this] { return IsPlaying(); };
 }
 
+Session& LevelController::GetSession() const {
+  return Services().GetSession();
+}
+
 Camera* LevelController::MainCamera() const {
   if (camera) return camera;
-  if (GameController::Controller && GameController::Controller->mainCamera)
-    return GameController::Controller->mainCamera;
-  return Camera::Main();
+  return &Services().MainCamera();
 }
 
 void LevelController::ShakeCamera() {
@@ -71,12 +73,11 @@ void LevelController::ShakeCamera() {
 }
 
 void LevelController::SetupBoardColors() {
-  GameController* gc = GameController::Controller;
-  if (!gc) return;
+  const Palette& palette = Services().palette;
   // The board's face keeps its own alpha.
-  if (bkgRender) bkgRender->color = gc->darkColor.WithAlpha(kBackdropAlpha);
+  if (bkgRender) bkgRender->color = palette.dark.As<Color>().WithAlpha(kBackdropAlpha);
   if (bkgGrid) bkgGrid->color = demonColor.WithAlpha(bkgGrid->color.a);
-  if (borderGrid) borderGrid->color = gc->darkSoftColor;
+  if (borderGrid) borderGrid->color = palette.darkSoft.As<Color>();
 }
 
 void LevelController::SetupBoard(const Level& level, Color second) {
@@ -112,13 +113,13 @@ void LevelController::Handle_OnDragPiece(const Positions& matrix, PieceBlock* pi
 }
 
 bool LevelController::TrayAllowsCompletion() const {
-  GameController* gc = GameController::Controller;
   if (!isTrickyLevel || !attackController) return true;
+  Overlays& overlays = Services().GetOverlays();
   if (attackController->CountAttackPieces() == 0) {
-    if (gc) gc->ShowNotification(Localize("remove_block_message"));
+    overlays.ShowNotification(Localize("remove_block_message"));
     return false;
   }
-  if (gc) gc->HideNotification();
+  overlays.HideNotification();
   return true;
 }
 

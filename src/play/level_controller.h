@@ -14,6 +14,7 @@
 #include "platform/core/math.h"
 #include "platform/scene/node.h"
 #include "platform/scene/tween.h"
+#include "services/screen_services.h"
 
 namespace zk {
 
@@ -32,7 +33,7 @@ class Sprite;
 class SwordFX;
 class Weather;
 
-class LevelController : public Node {
+class LevelController : public Node, public ScreenPart {
  public:
   using Positions = std::vector<BoardPos>;
 
@@ -62,7 +63,7 @@ class LevelController : public Node {
   Weather* weather = nullptr;
   std::vector<Sprite*> grass;
   LevelCursor* cursor = nullptr;
-  Camera* camera = nullptr;  // nullptr = the game controller's main camera
+  Camera* camera = nullptr;  // nullptr = the main camera
 
   // --- state
   Color demonColor = Color::White();
@@ -83,6 +84,7 @@ class LevelController : public Node {
   void Start() override;
 
  protected:
+  Session& GetSession() const;
   Camera* MainCamera() const;
   void ShakeCamera();
   // The backdrop, the board's face and frame take the world's colours.

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/canvas_screen_helper.h"
-#include "app/game_controller.h"
 #include "board/battle_grid.h"
 #include "board/level_cursor.h"
 #include "board/player_attack_controller.h"
@@ -19,9 +17,11 @@
 #include "platform/host/host.h"
 #include "platform/ui/button.h"
 #include "play/level_controller.h"
+#include "scenery/canvas_screen_helper.h"
 #include "scenery/grass.h"
 #include "scenery/infinite_bkg.h"
 #include "scenery/weather.h"
+#include "services/screen_services.h"
 
 namespace zk {
 
@@ -94,14 +94,13 @@ void LevelScreen::AddTray(Node& root) {
 }
 
 void LevelScreen::AddTopBar(Node& canvas) {
-  GameController* gc = GameController::Controller;
   back = canvas.AddChild<Button>("BackButton");
   back->isScreenBack = true;  // Backspace presses it
   back->SetCircle(kBackSize * 0.5f + 10);
   back->localPosition = {kBackPosition.x, kBackPosition.y, 0};
   back->cooldownSeconds = 1;
-  Color soft = gc ? gc->darkSoftColor : Color(0.2f, 0.25f, 0.33f, 1);
-  Color dark = gc ? gc->darkColor : Color(0, 0.07f, 0.17f, 1);
+  const Color soft = services.palette.darkSoft.As<Color>();
+  const Color dark = services.palette.dark.As<Color>();
   back->AddChild<Shape>("Border", ShapeDesc::Circle(kBackSize + 16), soft);
   back->AddChild<Shape>("Face", ShapeDesc::Circle(kBackSize), dark);
   back->AddChild<Sprite>("Arrow", BackArrow());
@@ -140,7 +139,6 @@ void LevelScreen::AddCursor(Node& root, std::vector<Button*> topButtons) {
 }
 
 void LevelScreen::Wire(LevelController& c) const {
-  GameController* gc = GameController::Controller;
   c.attackController = attack;
   c.battleGrid = battleGrid;
   c.swordFX = sword;
@@ -155,7 +153,8 @@ void LevelScreen::Wire(LevelController& c) const {
   c.weather = weather;
   c.grass = grass->tufts;
   c.cursor = cursor;
-  if (gc) c.camera = gc->mainCamera;
+  c.camera = services.mainCamera;
+  c.services = &services;
 }
 
 }  // namespace zk

@@ -24,6 +24,7 @@ class PlayerAttackController;
 class Shape;
 class SwordFX;
 class Weather;
+struct ScreenServices;
 
 struct LevelScreen {
   // Interface layout (reference pixels of the 1080 x 1920 canvas, origin at its centre).
@@ -32,6 +33,10 @@ struct LevelScreen {
   static constexpr Vec2 kTrayCenter{0, -690};
   static constexpr float kTitleSize = 84;
   static constexpr float kBackSize = 128;
+
+  // Parts drawn in the palette of `services`, which the controller is handed by Wire.
+  explicit LevelScreen(const ScreenServices& services) : services(services) {}
+  const ScreenServices& services;
 
   InfiniteBkg* bkg = nullptr;
   Weather* weather = nullptr;

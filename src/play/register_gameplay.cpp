@@ -10,13 +10,16 @@
 
 namespace zk {
 
-void RegisterGameplayScreen(ScreenManager& screens) {
-  screens.Register(GameplayController::SceneName, &GameplayScreen::Build);
+void RegisterGameplayScreen(ScreenManager& screens, const ScreenServices& services) {
+  screens.Register(GameplayController::SceneName,
+                   [&services] { return GameplayScreen::Build(services); });
 }
 
-void InstallAutoplay(Host& host, const Options& options, int& frames, double& seconds) {
+void InstallAutoplay(Host& host, const Options& options, int& frames, double& seconds,
+                     const ScreenServices& services) {
   if (options.autoplay <= 0) return;
   auto* bot = host.Tree().Root().AddChild<Autoplay>();
+  bot->services = &services;
   bot->levelsToPlay = options.autoplay;
   bot->byKeys = options.autoplayKeys;
   if (options.frames == 0 && options.seconds == 0) {

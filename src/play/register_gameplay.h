@@ -7,15 +7,17 @@ namespace zk {
 class Host;
 class ScreenManager;
 struct Options;
+struct ScreenServices;
 
-// Registers "GameplayScene" with the screen manager.
-void RegisterGameplayScreen(ScreenManager& screens);
+// Registers "GameplayScene" with the screen manager; each play screen is handed `services`.
+void RegisterGameplayScreen(ScreenManager& screens, const ScreenServices& services);
 
 // With --autoplay N (options.autoplay > 0): adds the bot to the host's tree, and, when the
 // run is headless with no --frames or --seconds of its own, lifts the frame limit so the bot
 // decides when the run ends (`frames` and `seconds` are the limits the run will use). Does
 // nothing without --autoplay. Call after the start-up screen was asked for.
-void InstallAutoplay(Host& host, const Options& options, int& frames, double& seconds);
+void InstallAutoplay(Host& host, const Options& options, int& frames, double& seconds,
+                     const ScreenServices& services);
 
 // The bot gave up on a level it could not solve in time: the run ends with a non-zero
 // status.

@@ -1,7 +1,6 @@
 // The share picture composition and the share flow.
 #include "play/share_controller.h"
 
-#include "app/game_controller.h"
 #include "board/attack_box_ui.h"
 #include "board/grid_cell.h"
 #include "characters/character.h"
@@ -18,6 +17,8 @@
 #include "scenery/board_layers.h"
 #include "scenery/grass.h"
 #include "services/localization_manager.h"
+#include "services/overlays.h"
+#include "services/screen_services.h"
 #include "services/text_format.h"
 
 namespace zk {
@@ -31,10 +32,9 @@ constexpr float kSlotStep = 232;  // between slot centres
 constexpr float kSlotScale = 0.9f;
 constexpr int kSlotsPerRow = 4;
 
-Color ColorAt(const std::array<Color, GameController::NumWorlds>& table, int index,
-              Color fallback) {
-  if (index < 0 || index >= GameController::NumWorlds) return fallback;
-  return table[static_cast<size_t>(index)];
+Color ColorAt(const std::array<RgbaColor, Palette::NumWorlds>& table, int index, Color fallback) {
+  if (!Palette::IsWorld(index)) return fallback;
+  return table[static_cast<size_t>(index)].As<Color>();
 }
 }  // namespace
 
@@ -108,16 +108,15 @@ void ShareController::Update(float dt) {
 }
 
 void ShareController::Setup(const Level& level, int demonIndex, int worldIndex) {
-  GameController* gc = GameController::Controller;
-  const Color main = gc ? ColorAt(gc->demonColors, demonIndex, Color::White()) : Color::White();
-  const Color second =
-      gc ? ColorAt(gc->demonSecColors, demonIndex, Color::Black()) : Color::Black();
+  const Palette& palette = Services().palette;
+  const Color main = ColorAt(palette.worldColors, demonIndex, Color::White());
+  const Color second = ColorAt(palette.secondColors, demonIndex, Color::Black());
 
   // 1. Background and camera clear colour.
   bkgRender->color = main;
   camera->backgroundColor = main;
   // 2. The boss head.
-  demonBoss->Setup(demonIndex, worldIndex);
+  demonBoss->Setup(demonIndex, worldIndex, palette);
   // 3. Grass.
   for (Sprite* s : grass) s->color = second;
   // 4. Board: the used cells, centred.
@@ -132,16 +131,15 @@ void ShareController::Setup(const Level& level, int demonIndex, int worldIndex) 
                          (8 - rows) * SpaceFullBetween * 0.5f, 0};
   boardBackdrop->SetSize({columns * SpaceFullBetween + 0.4f, rows * SpaceFullBetween + 0.4f});
   // 5. Pieces in their slots, shown at once.
-  const std::vector<Color>* blockColors =
-      gc && demonIndex >= 0 && demonIndex < static_cast<int>(gc->demonBlockColors.size())
-          ? &gc->demonBlockColors[static_cast<size_t>(demonIndex)].colors
-          : nullptr;
+  const std::vector<RgbaColor>* blockColors =
+      Palette::IsWorld(demonIndex) ? &palette.pieceColors[static_cast<size_t>(demonIndex)]
+                                   : nullptr;
   const int pieces = std::min(static_cast<int>(level.pieces.size()), kSlots);
   const int perRow = std::min(pieces, kSlotsPerRow);
   for (int k = 0; k < pieces; ++k) {
     AttackBoxUI* slot = attackBoxes[static_cast<size_t>(k)];
     Color c = blockColors && !blockColors->empty()
-                  ? (*blockColors)[static_cast<size_t>(k) % blockColors->size()]
+                  ? (*blockColors)[static_cast<size_t>(k) % blockColors->size()].As<Color>()
                   : Color::White();
     slot->SetActive(true);
     slot->Setup(level.pieces[static_cast<size_t>(k)], c, Color::Black(), Color::Black(), k);
@@ -175,7 +173,7 @@ bool ShareController::IsSharing() const {
 void ShareController::Fail(const std::string& why) {
   Log("Share failed: " + why);
   _lastOk = false;
-  if (GameController* gc = GameController::Controller) gc->ShowAlertDefaultError();
+  Services().GetOverlays().ShowAlertDefaultError();
 }
 
 void ShareController::Share(const std::string& levelName, const std::string& dateStr,
@@ -189,7 +187,7 @@ void ShareController::Share(const std::string& levelName, const std::string& dat
   titleLabel->text = levelName;
   scoreLabel->text = score;
   std::string text =
-      Format(Localize("text_share"), dateStr, levelName, score, GameController::GameURL);
+      Format(Localize("text_share"), dateStr, levelName, score, Services().values.GameURL);
   std::string file = path->string();
   takeScreenshot->StartScreenshot(file, [this, file, text](bool ok, const std::string& error) {
     if (!ok) {

@@ -11,6 +11,7 @@
 #include "level/level.h"
 #include "platform/core/math.h"
 #include "platform/scene/node.h"
+#include "services/screen_services.h"
 
 namespace zk {
 
@@ -26,7 +27,8 @@ class Shape;
 class Sprite;
 class TakeScreenshot;
 
-class ShareController : public Node {
+// Its services give the palette it draws in, the alert on a failure and the game's link.
+class ShareController : public Node, public ScreenPart {
  public:
   static constexpr float SpaceFullBetween = 0.54f;
   static constexpr const char* ScreenshotName = "zirka";

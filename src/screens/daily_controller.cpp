@@ -12,7 +12,6 @@
 #include "platform/draw/canvas.h"
 #include "platform/draw/text.h"
 #include "platform/host/viewport_layout.h"
-#include "platform/services/device.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_group.h"
 #include "progress/player_info_controller.h"
@@ -22,6 +21,7 @@
 #include "screens/screen_art.h"
 #include "screens/screen_helpers.h"
 #include "services/localization_manager.h"
+#include "services/overlays.h"
 #include "services/text_format.h"
 
 namespace zk {
@@ -29,38 +29,39 @@ namespace zk {
 DailyController::DailyController(std::string name) : Node(std::move(name)) {}
 
 void DailyController::Start() {
-  GameController* gc = GameController::Controller;
-  if (!gc) return;
-  gc->worldIndex = GameController::DailyWorldIndex;
+  Session& session = Services().GetSession();
+  const Palette& palette = Services().palette;
+  session.worldIndex = Session::DailyWorldIndex;
   // Opened straight from the command line no date was chosen yet: today.
-  if (gc->currentDate == DateTime{}) gc->currentDate = Device::Shared().Now();
-  const CivilDateTime entry = DailyManager::ToCivil(gc->currentDate);
+  if (session.currentDate == CivilDateTime{}) session.currentDate = DailyManager::Now();
+  const CivilDateTime entry = session.currentDate;
   _weekKey = DailyManager::GetWeekKey(entry);
   _today = DailyManager::GetDayIndex(entry);
   // The challenge files are read when first needed: now, as the player is to pick one.
   if (DailyManager::Manager) DailyManager::Manager->EnsureLoaded();
-  const Color todayColor = gc->demonColors[static_cast<size_t>(_today)];
-  if (demon) demon->SetupColor(todayColor, gc->darkColor);
+  const Color todayColor = palette.worldColors[static_cast<size_t>(_today)].As<Color>();
+  const Color dark = palette.dark.As<Color>();
+  if (demon) demon->SetupColor(todayColor, dark);
   if (titleLabel) {
     titleLabel->text = Localize("challenge_name");
     titleLabel->color = todayColor;
   }
-  if (infiniteBkg && gc) {
-    const Palette palette = gc->GetPalette();
-    infiniteBkg->Setup(GameController::DailyWorldIndex, &palette);
-  }
+  if (infiniteBkg) infiniteBkg->Setup(Session::DailyWorldIndex, &palette);
   if (playerScoreCell) {
-    playerScoreCell->SetColors(gc->darkColor, todayColor);
+    playerScoreCell->SetColors(dark, todayColor);
     PlayerInfoController* player = PlayerInfoController::Controller;
     playerScoreCell->SetUsername(player ? player->playerData.info.name
                                         : Localize("player_default_name"));
   }
   SetupButtons();
-  if (transitionZone) gc->TransitionCanvasFadeOut(screens::ScreenPositionOf(*transitionZone), 0, 0);
+  if (transitionZone) {
+    Services().GetOverlays().TransitionCanvasFadeOut(screens::ScreenPositionOf(*transitionZone), 0,
+                                                     0);
+  }
 }
 
 void DailyController::SetupButtons() {
-  GameController* gc = GameController::Controller;
+  const Palette& palette = Services().palette;
   PlayerInfoController* player = PlayerInfoController::Controller;
   DailyManager* daily = DailyManager::Manager;
   const CivilDateTime now = DailyManager::Now();
@@ -71,8 +72,8 @@ void DailyController::SetupButtons() {
     DailyChallengeButton* b = dailyButtons[d];
     if (!b) continue;
     const int day = static_cast<int>(d);
-    b->Setup(day, gc->darkColor, gc->demonColors[d], Color::White());
-    std::string demonName = Localize(ToLowerText(gc->demonNames[d]) + "_name");
+    b->Setup(day, palette.dark.As<Color>(), palette.worldColors[d].As<Color>(), Color::White());
+    std::string demonName = Localize(ToLowerText(palette.worldNames[d]) + "_name");
     const ScoreData& score = week.dayScores[d];
     b->Fill(daily ? daily->GetDailyChallengeTitle(day, demonName) : demonName,
             daily ? daily->GetDayFormat(now, day) : std::string(),
@@ -104,22 +105,22 @@ void DailyController::OnDisable() {
 }
 
 void DailyController::Handle_OnClick(int dayIndex) {
-  GameController* gc = GameController::Controller;
   PlayerInfoController* player = PlayerInfoController::Controller;
-  if (!gc || !player || _leaving || dayIndex < 0 || dayIndex > 6) return;
+  if (!player || _leaving || dayIndex < 0 || dayIndex > 6) return;
+  Overlays& overlays = Services().GetOverlays();
   if (player->GetDailyScore(_weekKey, dayIndex).isFinish) {
     Log("Complete Challenge: Check Score or Share");
     StartDayChallenge(dayIndex);
   } else if (!player->IsUnlockChallenge(dayIndex)) {
     Log("Current Challenge: Play Tutorial First");
     if (dayIndex > 4) {
-      gc->ShowAlert(Localize("world_lock_title"), Localize("world_lock_message"),
-                    Localize("default_ok"));
+      overlays.ShowAlert(Localize("world_lock_title"), Localize("world_lock_message"),
+                         Localize("default_ok"));
     } else {
-      std::string demon = ToUpperText(
-          Localize(ToLowerText(gc->demonNames[static_cast<size_t>(dayIndex)]) + "_name"));
-      gc->ShowAlert(Localize("challenge_lock_title"),
-                    Format(Localize("challenge_lock_message"), demon), Localize("default_ok"));
+      std::string demon = ToUpperText(Localize(
+          ToLowerText(Services().palette.worldNames[static_cast<size_t>(dayIndex)]) + "_name"));
+      overlays.ShowAlert(Localize("challenge_lock_title"),
+                         Format(Localize("challenge_lock_message"), demon), Localize("default_ok"));
     }
   } else {
     Log("Current Challenge or Played Challenge");
@@ -128,39 +129,42 @@ void DailyController::Handle_OnClick(int dayIndex) {
 }
 
 void DailyController::StartDayChallenge(int dayIndex) {
-  GameController* gc = GameController::Controller;
-  if (!gc || _leaving) return;
+  if (_leaving) return;
   if (DailyManager* daily = DailyManager::Manager; daily && !daily->EnsureLoaded()) {
     // A broken challenge file (logged by the calendar): say so and stay on the screen.
-    gc->ShowAlertDefaultError();
+    Services().GetOverlays().ShowAlertDefaultError();
     return;
   }
-  gc->levelIndex = dayIndex;
-  ReplaceScene(static_cast<int>(SceneType::Gameplay), screens::CloseCircleOn(transitionZone, 200));
+  Services().GetSession().levelIndex = dayIndex;
+  ReplaceScene(static_cast<int>(SceneType::Gameplay),
+               screens::CloseCircleOn(Services(), transitionZone, 200));
 }
 
 void DailyController::SelectBack() {
-  if (!GameController::Controller || _leaving) return;
-  ReplaceScene(static_cast<int>(SceneType::Menu), screens::CloseCircleOn(backButton, 0));
+  if (_leaving) return;
+  ReplaceScene(static_cast<int>(SceneType::Menu),
+               screens::CloseCircleOn(Services(), backButton, 0));
 }
 
 void DailyController::ReplaceScene(int sceneType, float delay) {
   _leaving = true;
-  StartRoutine(screens::ReplaceSceneLater(static_cast<SceneType>(sceneType), SceneName, delay));
+  StartRoutine(
+      screens::ReplaceSceneLater(services, static_cast<SceneType>(sceneType), SceneName, delay));
 }
 
 // --- layout
 
-std::unique_ptr<Node> DailyScreen::Build() {
+std::unique_ptr<Node> DailyScreen::Build(const ScreenServices& services) {
   auto root = std::make_unique<Node>(DailyController::SceneName);
   auto* c = root->AddChild<DailyController>();
+  c->services = &services;
   c->infiniteBkg = root->AddChild<InfiniteBkg>();
   c->infiniteBkg->sortingOrder = -1000;
   auto* canvas = root->AddChild<Canvas>("DailyCanvas", 10);
   float canvasHeight = screens::CurrentViewport().CanvasHeight();
   const float extra = std::max(0.f, (canvasHeight - kReferenceHeight) * 0.5f);
 
-  c->demon = canvas->AddChild<DemonBig>(GameController::DailyWorldIndex, false, kDemonHeight);
+  c->demon = canvas->AddChild<DemonBig>(Session::DailyWorldIndex, false, kDemonHeight);
   c->demon->localPosition = {0, kDemonY + extra, 0};
   c->transitionZone = canvas->AddChild<Node>("TransitionZone");
   c->transitionZone->localPosition = c->demon->localPosition;
@@ -168,7 +172,7 @@ std::unique_ptr<Node> DailyScreen::Build() {
   c->titleLabel->bold = true;
   c->titleLabel->localPosition = {40, kHeaderY + extra, 0};
   auto back = screens::MakeRoundButton(*canvas, "BackButton", {-430, kHeaderY + extra},
-                                       screen_art::BackArrow());
+                                       screen_art::BackArrow(), services.palette);
   c->backButton = back.button;
   back.button->isScreenBack = true;  // Backspace presses it
   c->playerScoreCell = canvas->AddChild<ScoreCell>();

@@ -9,6 +9,7 @@
 #include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/scene/node.h"
+#include "services/screen_services.h"
 
 namespace zk {
 
@@ -19,7 +20,7 @@ class InfiniteBkg;
 class Label;
 class ScoreCell;
 
-class DailyController : public Node {
+class DailyController : public Node, public ScreenPart {
  public:
   static constexpr const char* SceneName = "DailyScene";
 
@@ -66,7 +67,7 @@ struct DailyScreen {
   static constexpr float kScoreY = 410;
   static constexpr float kFirstDayY = 276;
   static constexpr float kDayStep = 170;
-  static std::unique_ptr<Node> Build();
+  static std::unique_ptr<Node> Build(const ScreenServices& services);
   static DailyController* ControllerOf(Node& screenRoot);
 };
 

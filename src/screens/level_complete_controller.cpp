@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "app/game_controller.h"
-#include "app/scene_controller.h"
 #include "catalogue/level_manager.h"
 #include "characters/demon_big.h"
 #include "characters/sword_fx.h"
@@ -21,6 +19,7 @@
 #include "scenery/infinite_bkg.h"
 #include "scenery/qvx_utils.h"
 #include "services/localization_manager.h"
+#include "services/overlays.h"
 #include "services/sound_levels.h"
 #include "services/text_format.h"
 #include "tutorial/zirka_speech_panel.h"
@@ -58,28 +57,28 @@ std::string LevelCompleteController::MessageKey(int world, int level) {
 }
 
 void LevelCompleteController::Start() {
-  GameController* gc = GameController::Controller;
-  if (!gc) return;
+  Session& session = Services().GetSession();
+  const Palette& palette = Services().palette;
   // Only the map worlds have this screen: an index from elsewhere is brought back into them.
-  worldIndex = std::clamp(gc->worldIndex, 0, LevelManager::TotalWorlds - 1);
-  if (worldIndex != gc->worldIndex) {
-    Log("World " + std::to_string(gc->worldIndex) +
+  worldIndex = std::clamp(session.worldIndex, 0, LevelManager::TotalWorlds - 1);
+  if (worldIndex != session.worldIndex) {
+    Log("World " + std::to_string(session.worldIndex) +
         " has no level complete screen; showing world " + std::to_string(worldIndex));
-    gc->worldIndex = worldIndex;
+    session.worldIndex = worldIndex;
   }
   if (infiniteBkg) infiniteBkg->Setup(worldIndex);
-  isFinalLevel = gc->levelIndex >= FinalLevel;
+  isFinalLevel = session.levelIndex >= FinalLevel;
 
   if (speechPanel) {
-    speechPanel->Setup(gc->levelIndex, worldIndex);
+    speechPanel->Setup(session.levelIndex, worldIndex, palette);
     speechPanel->HideBackground();
     speechPanel->HideContinueButton();
     _tapSub = speechPanel->onTapScreen.SubscribeScoped([this] { OnClickContinue(); });
   }
-  const Color main = gc->demonColors[static_cast<size_t>(worldIndex)];
+  const Color main = palette.worldColors[static_cast<size_t>(worldIndex)].As<Color>();
   for (DemonBig* d : {currentDemon, currentCrackedDemon}) {
     if (!d) continue;
-    d->SetupColor(main, gc->darkColor);
+    d->SetupColor(main, palette.dark.As<Color>());
     d->SetActive(true);
   }
   const int total = LevelManager::Manager && worldIndex < LevelManager::Manager->LoadedWorlds()
@@ -87,10 +86,11 @@ void LevelCompleteController::Start() {
                         : FinalLevel;
   if (progressLabel) {
     progressLabel->text =
-        ProgressText(main, Localize(gc->demonNames[static_cast<size_t>(worldIndex)] + "_name"),
-                     gc->levelIndex, total);
+        ProgressText(main, Localize(palette.worldNames[static_cast<size_t>(worldIndex)] + "_name"),
+                     session.levelIndex, total);
   }
-  float delay = gc->TransitionCanvasFadeOut(DemonScreenPosition(), kOpenDelay, 0);
+  float delay =
+      Services().GetOverlays().TransitionCanvasFadeOut(DemonScreenPosition(), kOpenDelay, 0);
   if (delay <= 0) delay = 0.85f;
   StartRoutine(StartAnimation(delay));
 }
@@ -103,10 +103,10 @@ Routine LevelCompleteController::StartAnimation(float delay) {
 }
 
 void LevelCompleteController::OnStickSword() {
-  GameController* gc = GameController::Controller;
-  if (_struck || !gc) return;
+  if (_struck) return;
   _struck = true;
-  if (speechPanel) speechPanel->Speech(Localize(MessageKey(worldIndex, gc->levelIndex)));
+  if (speechPanel)
+    speechPanel->Speech(Localize(MessageKey(worldIndex, Services().GetSession().levelIndex)));
   if (crackedMask) crackedMask->SetActive(true);
   if (crackedLines) crackedLines->SetActive(true);
   if (isFinalLevel) {
@@ -122,10 +122,11 @@ void LevelCompleteController::OnStickSword() {
 }
 
 Routine LevelCompleteController::StartDemonKillFX(float delay) {
-  GameController* gc = GameController::Controller;
-  if (demonKillFX && gc) {
+  if (demonKillFX) {
     ColorGradient g;
-    g.colorKeys = {{0.f, gc->demonColors[static_cast<size_t>(worldIndex)]}, {1.f, Color::White()}};
+    g.colorKeys = {
+        {0.f, Services().palette.worldColors[static_cast<size_t>(worldIndex)].As<Color>()},
+        {1.f, Color::White()}};
     g.alphaKeys = {{0.f, 1.f}};
     demonKillFX->colorOverLifetime = g;
   }
@@ -152,18 +153,17 @@ Routine LevelCompleteController::StartDemonKillFX(float delay) {
 }
 
 void LevelCompleteController::OnClickContinue() {
-  GameController* gc = GameController::Controller;
   // Only the first tap leads on: the next screen is opened once.
-  if (_leaving || !gc) return;
+  if (_leaving) return;
   _leaving = true;
-  const float delay = gc->TransitionCanvasFadeIn(Color::Black(), DemonScreenPosition(), kFocusSize);
+  const float delay = Services().GetOverlays().TransitionCanvasFadeIn(
+      Color::Black(), DemonScreenPosition(), kFocusSize);
   StartRoutine(ReplaceScene(isFinalLevel ? SceneType::World : SceneType::Gameplay, delay));
 }
 
 Routine LevelCompleteController::ReplaceScene(SceneType sceneType, float delay) {
   co_await WaitForSeconds(delay);
-  if (SceneController::Controller)
-    SceneController::Controller->ReplaceScene(sceneType, SceneName, 0);
+  Services().ReplaceScene(sceneType, SceneName, 0);
 }
 
 Vec2 LevelCompleteController::DemonScreenPosition() const {

@@ -12,6 +12,7 @@
 #include "platform/core/math.h"
 #include "platform/scene/node.h"
 #include "platform/scene/routine.h"
+#include "services/screen_services.h"
 #include "services/sfx_on_off_controller.h"
 
 namespace zk {
@@ -25,7 +26,7 @@ class SwordCompleteFX;
 class ZirkaSpeechPanel;
 enum class SceneType : int;
 
-class LevelCompleteController : public Node, public AudioSourceOwner {
+class LevelCompleteController : public Node, public AudioSourceOwner, public ScreenPart {
  public:
   static constexpr const char* SceneName = "LevelCompleteScene";
   static constexpr const char* KillState = "DemonContent_Kill";

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "app/game_controller.h"
 #include "catalogue/level_manager.h"
 #include "characters/demon_big.h"
 #include "characters/sword_fx.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/focus_group.h"
 #include "scenery/infinite_bkg.h"
 #include "screens/level_complete_controller.h"
+#include "services/screen_services.h"
 #include "tutorial/zirka_speech_panel.h"
 
 namespace zk {
@@ -88,12 +88,11 @@ ParticleSystem* AddKillBurst(Node& parent, Color main, Color second) {
 
 }  // namespace
 
-std::unique_ptr<Node> LevelCompleteScreen::Build() {
+std::unique_ptr<Node> LevelCompleteScreen::Build(const ScreenServices& services) {
   auto root = std::make_unique<Node>(LevelCompleteController::SceneName);
-  GameController* gc = GameController::Controller;
-  const int world = gc ? std::clamp(gc->worldIndex, 0, LevelManager::TotalWorlds - 1) : 0;
-  const Color main = gc ? gc->demonColors[static_cast<size_t>(world)] : Color::White();
-  const Color dark = gc ? gc->darkColor : Color(0, 0.07f, 0.17f, 1);
+  const int world = std::clamp(services.GetSession().worldIndex, 0, LevelManager::TotalWorlds - 1);
+  const Color main = services.palette.worldColors[static_cast<size_t>(world)].As<Color>();
+  const Color dark = services.palette.dark.As<Color>();
   const float canvasHeight =
       Host::Current() ? Host::Current()->GetViewport().CanvasHeight() : kReferenceHeight;
 
@@ -138,6 +137,7 @@ std::unique_ptr<Node> LevelCompleteScreen::Build() {
   panel->localPosition = {0, -canvasHeight * 0.5f + kPanelAboveBottom, 0};
 
   auto* c = root->AddChild<LevelCompleteController>();
+  c->services = &services;
   c->AddChild<SFXOnOffController>();
   c->infiniteBkg = bkg;
   c->speechPanel = panel;

@@ -11,6 +11,7 @@
 namespace zk {
 
 class LevelCompleteController;
+struct ScreenServices;
 
 struct LevelCompleteScreen {
   // Canvas layout (reference pixels, origin at the canvas centre).
@@ -22,8 +23,8 @@ struct LevelCompleteScreen {
   static constexpr float kPanelAboveBottom = 350;
   static constexpr float kKillLength = 1.0f;  // the demon's shake and pop
 
-  // Built for the game controller's current world (world 0 without a controller).
-  static std::unique_ptr<Node> Build();
+  // Built for the session's world, handed `services`.
+  static std::unique_ptr<Node> Build(const ScreenServices& services);
   static LevelCompleteController* ControllerOf(Node& screenRoot);
 };
 

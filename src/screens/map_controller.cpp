@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/game_controller.h"
 #include "characters/demon_big.h"
 #include "flow/scene_info.h"
 #include "platform/core/log.h"
@@ -23,6 +22,7 @@
 #include "screens/screen_helpers.h"
 #include "screens/world_map_controller.h"
 #include "services/localization_manager.h"
+#include "services/overlays.h"
 #include "services/text_format.h"
 
 namespace zk {
@@ -70,19 +70,20 @@ void MapController::OnDisable() {
 }
 
 void MapController::Start() {
-  GameController* gc = GameController::Controller;
+  const Palette& palette = Services().palette;
+  const Color dark = palette.dark.As<Color>();
   PlayerInfoController* player = PlayerInfoController::Controller;
-  if (!gc) return;
-  if (bkgImage) bkgImage->color = gc->darkColor;
-  if (bkgContent) bkgContent->SetColor(gc->darkSoftColor);
+  if (bkgImage) bkgImage->color = dark;
+  if (bkgContent) bkgContent->SetColor(palette.darkSoft.As<Color>());
 
   std::vector<Color> dots{Color::White(), Color::White()};
   for (int w = 0; w < kWorlds; ++w) dots.push_back(_colors[static_cast<size_t>(w)]);
   if (pagination) pagination->Setup(dots);
 
-  for (size_t i = 0; i < demons.size(); ++i) demons[i]->SetupColor(_colors[i], gc->darkColor);
+  for (size_t i = 0; i < demons.size(); ++i) demons[i]->SetupColor(_colors[i], dark);
   for (size_t i = 0; i < worlds.size(); ++i) {
-    worlds[i]->Setup(_colors[i], gc->demonSecColors[i], gc->demonMidColors[i], Color::White());
+    worlds[i]->Setup(_colors[i], palette.secondColors[i].As<Color>(),
+                     palette.middleColors[i].As<Color>(), Color::White());
     const int w = static_cast<int>(i);
     worlds[i]->ApplyProgress(player ? player->GetLevel(w) : 0, player && player->IsUnlockWorld(w));
   }
@@ -112,7 +113,7 @@ void MapController::Start() {
   }
 
   Vec2 pos = screens::ScreenPositionOf(*demons[static_cast<size_t>(_startWorld)]);
-  gc->TransitionCanvasFadeOut(pos, 0, 0);
+  Services().GetOverlays().TransitionCanvasFadeOut(pos, 0, 0);
 }
 
 void MapController::ManageAnimationCurves() {
@@ -196,24 +197,26 @@ void MapController::Handle_OnPageChanged(int index) {
 }
 
 void MapController::Handle_OnClickLevel(LevelIcon* levelIcon, int index) {
-  if (!GameController::Controller || !scrollSnap || _leaving) return;
+  if (!scrollSnap || _leaving) return;
   const int world = scrollSnap->CurrentPage() - WorldStartIndex;
   if (world < 0 || world >= kWorlds) return;
   SceneType next;
   float delay = 0;
-  if (screens::ChooseLevel(world, index, SceneName, levelIcon, next, delay))
+  if (screens::ChooseLevel(Services(), world, index, SceneName, levelIcon, next, delay))
     ReplaceScene(static_cast<int>(next), delay);
 }
 
 void MapController::SelectBack() {
-  if (!GameController::Controller || _leaving) return;
-  ReplaceScene(static_cast<int>(SceneType::Menu), screens::CloseCircleOn(backButton, 0));
+  if (_leaving) return;
+  ReplaceScene(static_cast<int>(SceneType::Menu),
+               screens::CloseCircleOn(Services(), backButton, 0));
 }
 
 void MapController::ReplaceScene(int sceneType, float delay) {
   _leaving = true;
   if (scrollSnap) scrollSnap->scrollEnabled = false;
-  StartRoutine(screens::ReplaceSceneLater(static_cast<SceneType>(sceneType), SceneName, delay));
+  StartRoutine(
+      screens::ReplaceSceneLater(services, static_cast<SceneType>(sceneType), SceneName, delay));
 }
 
 }  // namespace zk

@@ -12,6 +12,7 @@
 #include "platform/core/math.h"
 #include "platform/scene/node.h"
 #include "platform/scene/routine.h"
+#include "services/screen_services.h"
 
 namespace zk {
 
@@ -34,7 +35,7 @@ struct OpacityCurve {
   float Evaluate(float time) const;
 };
 
-class MapController : public Node {
+class MapController : public Node, public ScreenPart {
  public:
   static constexpr const char* SceneName = "MapScene";
   static constexpr int WorldStartIndex = 2;
@@ -103,7 +104,7 @@ struct MapScreen {
   static constexpr float kListTop = 250;
   static constexpr float kListBottom = -800;
   static constexpr float kDotsY = -880;
-  static std::unique_ptr<Node> Build();
+  static std::unique_ptr<Node> Build(const ScreenServices& services);
   static MapController* ControllerOf(Node& screenRoot);
 };
 

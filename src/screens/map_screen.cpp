@@ -2,7 +2,6 @@
 // a glance, the settings page, one page per world, the header and the page dots.
 #include <algorithm>
 
-#include "app/game_controller.h"
 #include "catalogue/level_manager.h"
 #include "characters/demon_big.h"
 #include "platform/draw/canvas.h"
@@ -33,19 +32,18 @@ namespace {
 constexpr float kDotsStrip = 520;
 
 // The leading page: the game's name and every world's head with its share solved.
-void BuildLeadingPage(Node& page, MapController& map) {
-  GameController* gc = GameController::Controller;
+void BuildLeadingPage(Node& page, MapController& map, const Palette& palette) {
   PlayerInfoController* player = PlayerInfoController::Controller;
   LevelManager* levels = LevelManager::Manager;
   map.titleImage = page.AddChild<Label>("Title", "ZIRKA", 170);
   map.titleImage->bold = true;
   map.titleImage->localPosition = {0, 430, 0};
-  if (gc) map.titleImage->color = gc->demonColors[GameController::DailyWorldIndex];
+  map.titleImage->color = palette.worldColors[Session::DailyWorldIndex].As<Color>();
   for (int w = 0; w < MapController::kWorlds; ++w) {
     Node* cell = page.AddChild<Node>("World" + std::to_string(w));
     cell->localPosition = {(static_cast<float>(w % 3) - 1) * 320, w < 3 ? 80.f : -300.f, 0};
-    Color c = gc ? gc->demonColors[static_cast<size_t>(w)] : Color::White();
-    cell->AddChild<Shape>("Disc", ShapeDesc::Circle(220), gc ? gc->darkColor : Color::Black());
+    const Color c = palette.worldColors[static_cast<size_t>(w)].As<Color>();
+    cell->AddChild<Shape>("Disc", ShapeDesc::Circle(220), palette.dark.As<Color>());
     ShapeDesc ring = ShapeDesc::RingShape(220, 8);
     cell->AddChild<Shape>("Ring", ring, c);
     art::BossHeadArt head = art::BossHead(w);
@@ -75,7 +73,7 @@ void BuildLeadingPage(Node& page, MapController& map) {
 }
 
 // The settings page: the settings screen's own controls, unfolding when the page is reached.
-void BuildSettingsPage(Node& page, MapController& map) {
+void BuildSettingsPage(Node& page, MapController& map, const ScreenServices& services) {
   map.settingsContent = page.AddChild<AnimatedScrollContent>("SettingsContent");
   Node* panel = map.settingsContent->content;
   const float top = MapScreen::kListTop, bottom = MapScreen::kListBottom;
@@ -83,7 +81,7 @@ void BuildSettingsPage(Node& page, MapController& map) {
   title->bold = true;
   title->localPosition = {0, top + 40, 0};
   // The content is made for a whole screen: here it is shown a little smaller, below the title.
-  auto* content = panel->AddChild<SettingsContent>();
+  auto* content = panel->AddChild<SettingsContent>(services);
   const float room = top - bottom + 60;
   const float scale = std::min(1.f, room / SettingsContent::Size.y);
   content->localScale = {scale, scale, 1};
@@ -92,18 +90,17 @@ void BuildSettingsPage(Node& page, MapController& map) {
 
 }  // namespace
 
-std::unique_ptr<Node> MapScreen::Build() {
-  GameController* gc = GameController::Controller;
+std::unique_ptr<Node> MapScreen::Build(const ScreenServices& services) {
+  const Palette& palette = services.palette;
   auto root = std::make_unique<Node>(MapController::SceneName);
   auto* c = root->AddChild<MapController>();
+  c->services = &services;
   // The map expects a map world; anything else shows world 0.
-  int start = gc ? gc->worldIndex : 0;
+  int start = services.GetSession().worldIndex;
   if (start < 0 || start >= MapController::kWorlds) start = 0;
   c->SetStartWorld(start);
-  if (gc) {
-    c->_colors = gc->demonColors;
-    c->_demonNames = gc->demonNames;
-  }
+  for (size_t w = 0; w < c->_colors.size(); ++w) c->_colors[w] = palette.worldColors[w].As<Color>();
+  c->_demonNames = palette.worldNames;
 
   auto* canvas = root->AddChild<Canvas>("MapCanvas", 10);
   const Viewport vp = screens::CurrentViewport();
@@ -129,8 +126,8 @@ std::unique_ptr<Node> MapScreen::Build() {
   auto* pager = canvas->AddChild<PagedView>("ScrollSnap", Vec2{kReferenceWidth, height});
   pager->startPage = start + MapController::WorldStartIndex;
   c->scrollSnap = pager;
-  BuildLeadingPage(*pager->AddPage<Node>("LeadingPage"), *c);
-  BuildSettingsPage(*pager->AddPage<Node>("SettingsPage"), *c);
+  BuildLeadingPage(*pager->AddPage<Node>("LeadingPage"), *c, palette);
+  BuildSettingsPage(*pager->AddPage<Node>("SettingsPage"), *c, services);
   const Vec2 listSize{kReferenceWidth, kListTop - kListBottom};
   const Vec2 listCenter{0, (kListTop + kListBottom) * 0.5f};
   for (int w = 0; w < MapController::kWorlds; ++w) {
@@ -141,7 +138,7 @@ std::unique_ptr<Node> MapScreen::Build() {
 
   // Header over the pages.
   auto back = screens::MakeRoundButton(*canvas, "BackButton", {-430, kHeaderY + extra},
-                                       screen_art::BackArrow());
+                                       screen_art::BackArrow(), palette);
   c->backButton = back.button;
   back.button->isScreenBack = true;  // Backspace presses it
   c->heartImage = canvas->AddChild<Sprite>("Heart", screen_art::Heart());

@@ -1,9 +1,6 @@
 // The main menu: set-up from the player's progress, its buttons and the entry transition.
 #include "screens/menu_controller.h"
 
-#include "app/game_controller.h"
-#include "app/scene_controller.h"
-#include "app/transition_screen.h"
 #include "catalogue/level_manager.h"
 #include "daily/daily_manager.h"
 #include "flow/scene_info.h"
@@ -21,7 +18,9 @@
 #include "screens/screen_helpers.h"
 #include "screens/world_button.h"
 #include "services/localization_manager.h"
+#include "services/overlays.h"
 #include "services/text_format.h"
+#include "services/transition_screen.h"
 
 namespace zk {
 
@@ -30,15 +29,15 @@ MenuController::MenuController(std::string name) : Node(std::move(name)) {}
 MenuController::~MenuController() = default;
 
 void MenuController::Start() {
-  GameController* gc = GameController::Controller;
+  const Palette& palette = Services().palette;
   SetupWorldButtons();
   SetupDaily();
-  if (hintButton && gc) {
-    hintButton->Setup(gc->darkColor, Color::White(), Color::White());
+  if (hintButton) {
+    hintButton->Setup(palette.dark.As<Color>(), Color::White(), Color::White());
     if (PlayerInfoController* p = PlayerInfoController::Controller)
       hintButton->SetHints(p->GetHints());
   }
-  if (bkgContent && gc) bkgContent->SetColor(gc->darkSoftColor);
+  if (bkgContent) bkgContent->SetColor(palette.darkSoft.As<Color>());
   StartRoutine(EntryTransition());
 }
 
@@ -66,15 +65,14 @@ void MenuController::OnDestroy() {
 }
 
 void MenuController::SetupWorldButtons() {
-  GameController* gc = GameController::Controller;
+  const Palette& palette = Services().palette;
   PlayerInfoController* player = PlayerInfoController::Controller;
   LevelManager* levels = LevelManager::Manager;
-  if (!gc) return;
   for (size_t w = 0; w < worldButtons.size(); ++w) {
     WorldButton* b = worldButtons[w];
     const int world = static_cast<int>(w);
-    b->Setup(gc->darkColor, gc->demonColors[w], Color::White(), world);
-    std::string name = ToLowerText(gc->demonNames[w]);
+    b->Setup(palette.dark.As<Color>(), palette.worldColors[w].As<Color>(), Color::White(), world);
+    std::string name = ToLowerText(palette.worldNames[w]);
     std::string title = ToUpperText(Localize(name + "_name"));
     std::string subtitle = ToLowerText(Localize(name + "_info"));
     b->Fill(title, subtitle, player ? player->GetLevel(world) : 0,
@@ -84,48 +82,48 @@ void MenuController::SetupWorldButtons() {
 }
 
 void MenuController::SetupDaily() {
-  GameController* gc = GameController::Controller;
-  if (!gc) return;
+  const Palette& palette = Services().palette;
   const CivilDateTime now = DailyManager::Now();
   const int day = DailyManager::GetDayIndex(now);
-  const Color daily = gc->demonColors[GameController::DailyWorldIndex];
+  const Color daily = palette.worldColors[Session::DailyWorldIndex].As<Color>();
   if (dailyButton) {
-    dailyButton->Setup(daily, Color::White(), gc->darkColor, daily);
+    dailyButton->Setup(daily, Color::White(), palette.dark.As<Color>(), daily);
     dailyButton->SetIconColor(daily);
-    std::string demon = Localize(ToLowerText(gc->demonNames[static_cast<size_t>(day)]) + "_name");
+    std::string demon =
+        Localize(ToLowerText(palette.worldNames[static_cast<size_t>(day)]) + "_name");
     std::string info =
         DailyManager::Manager ? DailyManager::Manager->GetDailyInfo(now, demon) : demon;
     dailyButton->Fill(Localize("challenge_name"), info, 0);
   }
-  if (titleImage) titleImage->color = gc->demonColors[static_cast<size_t>(day)];
-  if (heartImage) heartImage->color = gc->demonSecColors[static_cast<size_t>(day)];
+  if (titleImage) titleImage->color = palette.worldColors[static_cast<size_t>(day)].As<Color>();
+  if (heartImage) heartImage->color = palette.secondColors[static_cast<size_t>(day)].As<Color>();
 }
 
 Routine MenuController::EntryTransition() {
   co_await WaitForSeconds(kEntryWait);
-  GameController* gc = GameController::Controller;
-  const int world = gc ? gc->worldIndex : -1;
-  if (gc && world >= 0) {
+  const int world = Services().GetSession().worldIndex;
+  if (world >= 0) {
     QuickShow();
     co_await WaitForSeconds(kQuickShowWait);
     Node* focus = nullptr;
-    if (world >= GameController::DailyWorldIndex) {
+    if (world >= Session::DailyWorldIndex) {
       focus = dailyButton ? static_cast<Node*>(dailyButton->iconImage) : nullptr;
     } else if (static_cast<size_t>(world) < worldButtons.size()) {
       focus = worldButtons[static_cast<size_t>(world)]->iconImage;
     }
     Vec2 pos = focus ? screens::ScreenPositionOf(*focus)
                      : screens::CurrentViewport().CanvasToScreen({0, 0});
-    gc->TransitionCanvasFadeOut(pos, 0, 0);
+    Services().GetOverlays().TransitionCanvasFadeOut(pos, 0, 0);
   } else {
     Show(kShowSeconds);
     // Arriving without a circle of its own (settings, a first start), the menu still makes
     // sure the circle is open: a closed one would leave the player a black screen.
-    TransitionScreen* t = gc ? gc->transitionScreen : nullptr;
+    Overlays& overlays = Services().GetOverlays();
+    TransitionScreen* t = overlays.transitionScreen;
     if (t && !t->IsMoving() && t->OpeningSize() < t->MaxSize)
-      gc->TransitionCanvasFadeOut(screens::CurrentViewport().CanvasToScreen({0, 0}), 0, 0);
+      overlays.TransitionCanvasFadeOut(screens::CurrentViewport().CanvasToScreen({0, 0}), 0, 0);
   }
-  if (gc) gc->worldIndex = -1;
+  Services().GetSession().worldIndex = -1;
   _entered = true;
 }
 
@@ -146,61 +144,61 @@ void MenuController::Hide(float duration) {
 
 void MenuController::ReplaceScene(int sceneType, float delay) {
   _leaving = true;
-  StartRoutine(screens::ReplaceSceneLater(static_cast<SceneType>(sceneType), SceneName, delay));
+  StartRoutine(
+      screens::ReplaceSceneLater(services, static_cast<SceneType>(sceneType), SceneName, delay));
 }
 
 void MenuController::Handle_OnClickWorld(WorldButton* worldButton, int index) {
-  GameController* gc = GameController::Controller;
   PlayerInfoController* player = PlayerInfoController::Controller;
-  if (!gc || !player || _leaving) return;
+  if (!player || _leaving) return;
+  Overlays& overlays = Services().GetOverlays();
   if (player->IsUnlockWorld(index)) {
-    gc->SetWorldIndex(index, player->GetLevel(index));
+    Services().GetSession().SetWorldIndex(index, player->GetLevel(index));
     Vec2 pos = screens::ScreenPositionOf(worldButton ? *worldButton->iconImage
                                                      : static_cast<const Node&>(*this));
-    float delay = gc->TransitionCanvasFadeIn(Color::Black(), pos, 200);
+    float delay = overlays.TransitionCanvasFadeIn(Color::Black(), pos, 200);
     ReplaceScene(static_cast<int>(SceneType::World), delay);
   } else {
-    gc->ShowAlert(Localize("world_lock_title"), Localize("world_lock_message"),
-                  Localize("default_ok"));
+    overlays.ShowAlert(Localize("world_lock_title"), Localize("world_lock_message"),
+                       Localize("default_ok"));
   }
 }
 
 void MenuController::SelectDailyButton() {
-  GameController* gc = GameController::Controller;
-  if (!gc || _leaving) return;
-  gc->worldIndex = GameController::DailyWorldIndex;
-  gc->currentDate = Device::Shared().Now();
+  if (_leaving) return;
+  Session& session = Services().GetSession();
+  session.worldIndex = Session::DailyWorldIndex;
+  session.currentDate = DailyManager::Now();
   Vec2 pos = screens::ScreenPositionOf(
       dailyButton ? static_cast<const Node&>(*dailyButton->iconImage) : *this);
-  float delay = gc->TransitionCanvasFadeIn(Color::Black(), pos, 200);
+  float delay = Services().GetOverlays().TransitionCanvasFadeIn(Color::Black(), pos, 200);
   ReplaceScene(static_cast<int>(SceneType::Daily), delay);
 }
 
 void MenuController::SelectSettings() {
   if (_leaving) return;
-  if (screens::RefuseIfMissing(SceneType::Settings, SceneName)) return;
+  if (screens::RefuseIfMissing(Services(), SceneType::Settings, SceneName)) return;
   Hide(kShowSeconds);
   ReplaceScene(static_cast<int>(SceneType::Settings), kShowSeconds);
 }
 
 void MenuController::SelectMap() {
-  GameController* gc = GameController::Controller;
   PlayerInfoController* player = PlayerInfoController::Controller;
-  if (!gc || _leaving) return;
+  if (_leaving) return;
   // The map opens on the page of the world with the most recent progress: the last world
   // that is open and has a solved level.
   int world = 0;
-  for (int w = 0; w < GameController::DailyWorldIndex; ++w) {
+  for (int w = 0; w < Session::DailyWorldIndex; ++w) {
     if (player && player->IsUnlockWorld(w) && player->GetLevel(w) > 0) world = w;
   }
-  gc->SetWorldIndex(world, player ? player->GetLevel(world) : 0);
+  Services().GetSession().SetWorldIndex(world, player ? player->GetLevel(world) : 0);
   Vec2 pos = screens::ScreenPositionOf(mapButton ? static_cast<const Node&>(*mapButton) : *this);
-  float delay = gc->TransitionCanvasFadeIn(Color::Black(), pos, 0);
+  float delay = Services().GetOverlays().TransitionCanvasFadeIn(Color::Black(), pos, 0);
   ReplaceScene(static_cast<int>(SceneType::Map), delay);
 }
 
 void MenuController::SelectHints() {
-  if (!GameController::Controller || _leaving) return;
+  if (_leaving) return;
   hintsOffer.Open();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/routine.h"
 #include "play/hints_offer.h"
+#include "services/screen_services.h"
 
 namespace zk {
 
@@ -24,7 +25,7 @@ class Label;
 class Sprite;
 class WorldButton;
 
-class MenuController : public Node {
+class MenuController : public Node, public ScreenPart {
  public:
   static constexpr const char* SceneName = "MenuScene";
   static constexpr const char* ShowState = "Menu_Show";
@@ -92,7 +93,7 @@ struct MenuScreen {
   static constexpr float kFirstWorldY = 360;
   static constexpr float kWorldStep = 176;
   static constexpr float kDailyY = -742;
-  static std::unique_ptr<Node> Build();
+  static std::unique_ptr<Node> Build(const ScreenServices& services);
   static MenuController* ControllerOf(Node& screenRoot);
 };
 

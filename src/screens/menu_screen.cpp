@@ -2,8 +2,6 @@
 // the top row of round buttons, with the menu's animation states.
 #include <algorithm>
 
-#include "app/canvas_screen_helper.h"
-#include "app/game_controller.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/text.h"
@@ -14,6 +12,7 @@
 #include "platform/ui/focus_group.h"
 #include "play/hint_button.h"
 #include "scenery/bkg_content.h"
+#include "scenery/canvas_screen_helper.h"
 #include "screens/event_button.h"
 #include "screens/menu_controller.h"
 #include "screens/screen_art.h"
@@ -78,10 +77,12 @@ void AddStates(MenuController& menu, std::vector<Node*> sliding) {
 
 }  // namespace
 
-std::unique_ptr<Node> MenuScreen::Build() {
+std::unique_ptr<Node> MenuScreen::Build(const ScreenServices& services) {
   auto root = std::make_unique<Node>(MenuController::SceneName);
   auto* canvas = root->AddChild<Canvas>("MenuCanvas", 10);
   auto* menu = root->AddChild<MenuController>();
+  menu->services = &services;
+  menu->hintsOffer.services = &services;
 
   menu->bkgContent = canvas->AddChild<BkgContent>();
   BuildDecoration(*menu->bkgContent);
@@ -92,7 +93,7 @@ std::unique_ptr<Node> MenuScreen::Build() {
   menu->heartImage = top->AddChild<Sprite>("Heart", screen_art::Heart());
   menu->heartImage->localPosition = {0, kHeartY, 0};
   menu->heartImage->localScale = {1.25f, 1.25f, 1};
-  menu->titleImage = top->AddChild<Label>("Title", GameController::GameName, kTitleSize);
+  menu->titleImage = top->AddChild<Label>("Title", GameValues::GameName, kTitleSize);
   menu->titleImage->bold = true;
   menu->titleImage->text = "ZIRKA";
   menu->titleImage->localPosition = {0, kTitleY, 0};
@@ -108,11 +109,11 @@ std::unique_ptr<Node> MenuScreen::Build() {
   menu->dailyButton->localPosition = {0, kDailyY, 0};
   sliding.push_back(menu->dailyButton);
 
-  screens::RoundButton settings =
-      screens::MakeRoundButton(*top, "SettingsButton", {-430, kTopRowY}, screen_art::Gear());
+  screens::RoundButton settings = screens::MakeRoundButton(*top, "SettingsButton", {-430, kTopRowY},
+                                                           screen_art::Gear(), services.palette);
   menu->settingsButton = settings.button;
-  screens::RoundButton map =
-      screens::MakeRoundButton(*top, "MapButton", {-262, kTopRowY}, screen_art::MapIcon());
+  screens::RoundButton map = screens::MakeRoundButton(*top, "MapButton", {-262, kTopRowY},
+                                                      screen_art::MapIcon(), services.palette);
   menu->mapButton = map.button;
   auto* hint = top->AddChild<HintButton>();
   hint->localPosition = {430, kTopRowY, 0};

@@ -9,11 +9,13 @@
 
 namespace zk {
 
-void RegisterMenuScreens(ScreenManager& screens) {
-  screens.Register(MenuController::SceneName, &MenuScreen::Build);
-  screens.Register(WorldController::SceneName, &WorldScreen::Build);
-  screens.Register(DailyController::SceneName, &DailyScreen::Build);
-  screens.Register(MapController::SceneName, &MapScreen::Build);
+void RegisterMenuScreens(ScreenManager& screens, const ScreenServices& services) {
+  screens.Register(MenuController::SceneName, [&services] { return MenuScreen::Build(services); });
+  screens.Register(WorldController::SceneName,
+                   [&services] { return WorldScreen::Build(services); });
+  screens.Register(DailyController::SceneName,
+                   [&services] { return DailyScreen::Build(services); });
+  screens.Register(MapController::SceneName, [&services] { return MapScreen::Build(services); });
 }
 
 }  // namespace zk

@@ -4,7 +4,9 @@
 namespace zk {
 
 class ScreenManager;
+struct ScreenServices;
 
-void RegisterMenuScreens(ScreenManager& screens);
+// Each screen is handed `services` when it is built.
+void RegisterMenuScreens(ScreenManager& screens, const ScreenServices& services);
 
 }  // namespace zk

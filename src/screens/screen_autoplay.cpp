@@ -5,9 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/game_controller.h"
 #include "app/scene_controller.h"
-#include "app/transition_screen.h"
 #include "catalogue/level_manager.h"
 #include "platform/core/log.h"
 #include "platform/host/host.h"
@@ -21,18 +19,20 @@
 #include "screens/screen_helpers.h"
 #include "screens/world_button.h"
 #include "screens/world_controller.h"
+#include "services/overlays.h"
+#include "services/transition_screen.h"
 
 namespace zk {
 
 namespace {
 
 // The screen now shown, when it is `name` and its circle has finished opening.
-Node* ShownScreen(const char* name) {
+Node* ShownScreen(const Autoplay& bot, const char* name) {
   SceneController* sc = SceneController::Controller;
   Host* host = Host::Current();
   if (!sc || !host || sc->scenesStuck.empty() || sc->lastScene() != name) return nullptr;
-  GameController* gc = GameController::Controller;
-  if (gc && gc->transitionScreen && gc->transitionScreen->IsMoving()) return nullptr;
+  const TransitionScreen* transition = bot.Services().GetOverlays().transitionScreen;
+  if (transition && transition->IsMoving()) return nullptr;
   return host->Screens().ScreenRoot(name);
 }
 
@@ -62,8 +62,8 @@ struct RepeatGuard {
   }
 };
 
-std::optional<Vec2> WorldGuide(RepeatGuard& guard) {
-  Node* root = ShownScreen(WorldController::SceneName);
+std::optional<Vec2> WorldGuide(const Autoplay& bot, RepeatGuard& guard) {
+  Node* root = ShownScreen(bot, WorldController::SceneName);
   WorldController* c = root ? WorldScreen::ControllerOf(*root) : nullptr;
   if (!c || !c->HasStarted() || c->IsLeaving()) return std::nullopt;
   PlayerInfoController* player = PlayerInfoController::Controller;
@@ -84,7 +84,7 @@ std::optional<Vec2> WorldGuide(RepeatGuard& guard) {
 }
 
 std::optional<Vec2> MenuGuide(const Autoplay& bot, RepeatGuard& guard) {
-  Node* root = ShownScreen(MenuController::SceneName);
+  Node* root = ShownScreen(bot, MenuController::SceneName);
   MenuController* c = root ? MenuScreen::ControllerOf(*root) : nullptr;
   if (!c || !c->HasEntered() || c->IsLeaving()) return std::nullopt;
   // The world the bot last played, or the next one that still has levels.
@@ -103,7 +103,8 @@ std::optional<Vec2> MenuGuide(const Autoplay& bot, RepeatGuard& guard) {
 void AddScreenGuides(Autoplay& bot) {
   auto worldGuard = std::make_shared<RepeatGuard>();
   auto menuGuard = std::make_shared<RepeatGuard>();
-  bot.screenGuides.push_back([worldGuard](const Autoplay&) { return WorldGuide(*worldGuard); });
+  bot.screenGuides.push_back(
+      [worldGuard](const Autoplay& b) { return WorldGuide(b, *worldGuard); });
   bot.screenGuides.push_back([menuGuard](const Autoplay& b) { return MenuGuide(b, *menuGuard); });
 }
 

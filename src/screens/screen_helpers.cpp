@@ -5,8 +5,6 @@
 #include <cctype>
 #include <utility>
 
-#include "app/game_controller.h"
-#include "app/scene_controller.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
@@ -18,6 +16,8 @@
 #include "progress/player_info_controller.h"
 #include "services/game_sounds.h"
 #include "services/localization_manager.h"
+#include "services/overlays.h"
+#include "services/screen_services.h"
 #include "services/text_format.h"
 
 namespace zk::screens {
@@ -31,9 +31,10 @@ Vec2 ScreenPositionOf(const Node& canvasNode) {
   return CanvasLocalToScreen(canvasNode, CurrentViewport()).Apply({0, 0});
 }
 
-Routine ReplaceSceneLater(SceneType type, std::string from, float delay) {
+Routine ReplaceSceneLater(const ScreenServices* services, SceneType type, std::string from,
+                          float delay) {
   co_await WaitForSeconds(delay);
-  if (SceneController* sc = SceneController::Controller) sc->ReplaceScene(type, from, 0);
+  services->ReplaceScene(type, from, 0);
 }
 
 bool IsAvailable(SceneType type) {
@@ -41,35 +42,31 @@ bool IsAvailable(SceneType type) {
   return host && host->Screens().IsRegistered(SceneInfo::Name(type));
 }
 
-bool RefuseIfMissing(SceneType type, const std::string& from) {
+bool RefuseIfMissing(const ScreenServices& services, SceneType type, const std::string& from) {
   if (IsAvailable(type)) return false;
-  if (SceneController* sc = SceneController::Controller) sc->ReplaceScene(type, from, 0);
+  services.ReplaceScene(type, from, 0);
   return true;
 }
 
-float CloseCircleOn(const Node* at, float hole) {
-  GameController* gc = GameController::Controller;
-  if (!gc) return 0;
+float CloseCircleOn(const ScreenServices& services, const Node* at, float hole) {
   Vec2 pos = at ? ScreenPositionOf(*at) : CurrentViewport().CanvasToScreen({0, 0});
-  return gc->TransitionCanvasFadeIn(Color::Black(), pos, hole);
+  return services.GetOverlays().TransitionCanvasFadeIn(Color::Black(), pos, hole);
 }
 
-bool ChooseLevel(int world, int index, const std::string& from, const Node* at, SceneType& next,
-                 float& delay) {
-  GameController* gc = GameController::Controller;
-  if (!gc) return false;
+bool ChooseLevel(const ScreenServices& services, int world, int index, const std::string& from,
+                 const Node* at, SceneType& next, float& delay) {
   LogDebug(Format("World:{0} Level:{1}", world, index));
-  gc->SetWorldIndex(world, index);
+  services.GetSession().SetWorldIndex(world, index);
   next = index == 0 ? SceneType::Tutorial : SceneType::Gameplay;
-  if (RefuseIfMissing(next, from)) return false;
-  delay = CloseCircleOn(at, 200);
+  if (RefuseIfMissing(services, next, from)) return false;
+  delay = CloseCircleOn(services, at, 200);
   return true;
 }
 
-std::string WorldTitle(int world) {
-  GameController* gc = GameController::Controller;
-  if (!gc || world < 0 || world >= GameController::NumWorlds) return {};
-  return ToUpperText(Localize(ToLowerText(gc->demonNames[static_cast<size_t>(world)]) + "_name"));
+std::string WorldTitle(const Palette& palette, int world) {
+  if (!Palette::IsWorld(world)) return {};
+  return ToUpperText(
+      Localize(ToLowerText(palette.worldNames[static_cast<size_t>(world)]) + "_name"));
 }
 
 void PlayClip(AudioSource* source, const AudioClipRef& clip) {
@@ -84,10 +81,10 @@ void PlayClick(AudioSource* source) {
 }
 
 RoundButton MakeRoundButton(Node& parent, const std::string& name, Vec2 position,
-                            std::shared_ptr<const Picture> icon, float size) {
-  GameController* gc = GameController::Controller;
-  Color soft = gc ? gc->darkSoftColor : Color(0.2f, 0.25f, 0.33f, 1);
-  Color dark = gc ? gc->darkColor : Color(0, 0.07f, 0.17f, 1);
+                            std::shared_ptr<const Picture> icon, const Palette& palette,
+                            float size) {
+  const Color soft = palette.darkSoft.As<Color>();
+  const Color dark = palette.dark.As<Color>();
   RoundButton out;
   out.button = parent.AddChild<Button>(name);
   out.button->SetCircle(size * 0.5f + 10);

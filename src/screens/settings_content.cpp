@@ -4,12 +4,12 @@
 
 #include <cstdio>
 
-#include "app/game_controller.h"
 #include "platform/core/log.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
 #include "platform/host/host.h"
+#include "platform/scene/node_handle.h"
 #include "platform/services/cloud_saves.h"
 #include "platform/services/device.h"
 #include "platform/storage/save_transfer.h"
@@ -18,6 +18,7 @@
 #include "screens/settings_saved_games.h"
 #include "screens/settings_switch.h"
 #include "services/localization_manager.h"
+#include "services/overlays.h"
 #include "services/text_format.h"
 
 namespace zk {
@@ -49,21 +50,14 @@ std::string Localized(const std::string& key) {
                                        : key;
 }
 
-Color Main() {
-  GameController* gc = GameController::Controller;
-  return gc ? gc->demonColors[SettingsContent::ColorIndex] : Color(0.24f, 0.86f, 0.35f, 1);
+Color Main(const Palette& p) {
+  return p.worldColors[SettingsContent::ColorIndex].As<Color>();
 }
-Color Second() {
-  GameController* gc = GameController::Controller;
-  return gc ? gc->demonSecColors[SettingsContent::ColorIndex] : Color(0.05f, 0.25f, 0.1f, 1);
+Color Second(const Palette& p) {
+  return p.secondColors[SettingsContent::ColorIndex].As<Color>();
 }
-Color Middle() {
-  GameController* gc = GameController::Controller;
-  return gc ? gc->demonMidColors[SettingsContent::ColorIndex] : Color(0.15f, 0.63f, 0.26f, 1);
-}
-Color DarkSoft() {
-  GameController* gc = GameController::Controller;
-  return gc ? gc->darkSoftColor : Color(0.2f, 0.25f, 0.33f, 1);
+Color Middle(const Palette& p) {
+  return p.middleColors[SettingsContent::ColorIndex].As<Color>();
 }
 
 // Row icons: a note, a speaker, a phone shaking.
@@ -163,7 +157,9 @@ Button* AddWideButton(Node& parent, const std::string& name, float y, Label*& la
 
 }  // namespace
 
-SettingsContent::SettingsContent(std::string name) : Node(std::move(name)) {
+SettingsContent::SettingsContent(const ScreenServices& s, std::string name)
+    : Node(std::move(name)) {
+  services = &s;
   openLink = [](const std::string& url) { return Device::Shared().OpenURL(url); };
 }
 
@@ -393,11 +389,11 @@ void SettingsContent::Build() {
                           [this](const std::string& t) { creatorTitleLabel->text = t; });
 
   // Buttons whose address is not set are hidden rather than opening a dead page.
-  GameController* gc = GameController::Controller;
-  const bool social = gc && !gc->socialPageURL.empty();
-  const bool game1 = gc && !gc->otherGame1URL.empty();
-  const bool game2 = gc && !gc->otherGame2URL.empty();
-  supportButton->SetActive(gc && !gc->supportEmail.empty());
+  const GameValues& values = Services().values;
+  const bool social = !values.socialPageURL.empty();
+  const bool game1 = !values.otherGame1URL.empty();
+  const bool game2 = !values.otherGame2URL.empty();
+  supportButton->SetActive(!values.supportEmail.empty());
   socialButton->SetActive(social);
   followLabel->SetActive(social);
   otherGame1Button->SetActive(game1);
@@ -407,8 +403,9 @@ void SettingsContent::Build() {
 }
 
 void SettingsContent::Start() {
-  // Colours of the demon colour set 3.
-  const Color main = Main(), second = Second(), middle = Middle();
+  // Colours of the palette's colour set 3.
+  const Palette& palette = Services().palette;
+  const Color main = Main(palette), second = Second(palette), middle = Middle(palette);
   bkgImage->color = second;
   borderImage->color = middle;
   brightImage->color = main.WithAlpha(0.3f);
@@ -416,7 +413,7 @@ void SettingsContent::Start() {
   for (Shape* f : _faces) f->color = second;
   for (SwitchSetting* s : {musicSetting, sfxSetting, hapticSetting, fullscreenSetting})
     s->Setup(main, Color::White(), middle, second);
-  creatorTitleLabel->color = DarkSoft();
+  creatorTitleLabel->color = palette.darkSoft.As<Color>();
   Refresh();
 }
 
@@ -447,15 +444,15 @@ void SettingsContent::Listen() {
     });
   }
   _cloudData = PlayerInfoController::OnLoadCloudData.SubscribeScoped([this] {
-    if (GameController* gc = GameController::Controller) gc->HideLoading(Localized("done_title"));
+    Services().GetOverlays().HideLoading(Localized("done_title"));
     Refresh();
   });
   _signIn = CloudSaves::Shared().OnSignInSucceeded.SubscribeScoped([this] {
-    if (GameController* gc = GameController::Controller) gc->HideLoading("");
+    Services().GetOverlays().HideLoading("");
     RefreshAccount();
   });
   _signInFailed = CloudSaves::Shared().OnSignInFailed.SubscribeScoped([this](const std::string&) {
-    if (GameController* gc = GameController::Controller) gc->HideLoading("");
+    Services().GetOverlays().HideLoading("");
     RefreshAccount();
   });
 }
@@ -495,8 +492,8 @@ void SettingsContent::RefreshAccount() {
 }
 
 void SettingsContent::SelectKeys() {
-  if (GameController* gc = GameController::Controller)
-    gc->ShowAlert(Localized("keys_title"), Localized("keys_list"), Localized("default_ok"));
+  Services().GetOverlays().ShowAlert(Localized("keys_title"), Localized("keys_list"),
+                                     Localized("default_ok"));
 }
 
 void SettingsContent::HandleMusicChange(bool on) {
@@ -514,22 +511,21 @@ void SettingsContent::HandleHapticChange(bool on) {
 // --- outside pages
 
 void SettingsContent::SelectSupport() {
-  GameController* gc = GameController::Controller;
-  if (!gc || gc->supportEmail.empty()) return;
+  const GameValues& values = Services().values;
+  if (values.supportEmail.empty()) return;
   Device& device = Device::Shared();
-  openLink(SupportMailLink(gc->supportEmail, GameController::GameName, Device::AppVersion(),
+  openLink(SupportMailLink(values.supportEmail, GameValues::GameName, Device::AppVersion(),
                            device.OperatingSystem(), device.DeviceModel(), device.DeviceId()));
 }
 
 void SettingsContent::SelectSocial() {
-  GameController* gc = GameController::Controller;
-  if (gc && !gc->socialPageURL.empty()) openLink(gc->socialPageURL);
+  const GameValues& values = Services().values;
+  if (!values.socialPageURL.empty()) openLink(values.socialPageURL);
 }
 
 void SettingsContent::SelectOtherGame(int which) {
-  GameController* gc = GameController::Controller;
-  if (!gc) return;
-  const std::string& url = which == 1 ? gc->otherGame1URL : gc->otherGame2URL;
+  const GameValues& values = Services().values;
+  const std::string& url = which == 1 ? values.otherGame1URL : values.otherGame2URL;
   if (!url.empty()) openLink(url);
 }
 
@@ -548,40 +544,39 @@ void SettingsContent::SelectSyncCloudData() {
 
 void SettingsContent::SelectInitGameServices() {
   CloudSaves& cloud = CloudSaves::Shared();
-  GameController* gc = GameController::Controller;
+  Overlays& overlays = Services().GetOverlays();
   if (cloud.IsSignedIn()) {
     // Signed in already: the button syncs now (opens the copy and merges it).
     if (PlayerInfoController* player = PlayerInfoController::Controller) {
-      if (gc) gc->ShowLoading(Localized("loading_default"));
+      overlays.ShowLoading(Localized("loading_default"));
       player->LoadSave();
     }
     return;
   }
   if (!cloud.HasAccount()) {
-    if (gc) {
-      gc->ShowAlert(Localized("cloud_connect_title"), Localized("cloud_connect_help"),
-                    Localized("default_ok"));
-    }
+    overlays.ShowAlert(Localized("cloud_connect_title"), Localized("cloud_connect_help"),
+                       Localized("default_ok"));
     return;
   }
   cloud.SignIn(true);
-  if (gc) gc->ShowLoading(Localized("loading_default"));
+  overlays.ShowLoading(Localized("loading_default"));
 }
 
 void SettingsContent::FetchAllSavedGames() {
   Log("FetchAllSavedGames: Start");
-  GameController* gc = GameController::Controller;
-  if (gc) gc->ShowLoading(Localized("loading_default"));
+  Services().GetOverlays().ShowLoading(Localized("loading_default"));
   std::weak_ptr<bool> alive = _alive;
+  // The answer comes on a later frame: the loading overlay closes even when this screen has
+  // gone meanwhile.
+  NodeHandle<Overlays> overlays = &Services().GetOverlays();
   CloudSaves::Shared().FetchAll(
-      [this, alive](const std::vector<SavedGameRef>& games, const std::string& error) {
+      [this, alive, overlays](const std::vector<SavedGameRef>& games, const std::string& error) {
         Log("FetchAllSavedGames: End");
-        GameController* gc = GameController::Controller;
         if (!error.empty()) {
-          if (gc) gc->HideLoading(Localized("default_error_short"));
+          if (overlays) overlays->HideLoading(Localized("default_error_short"));
           return;
         }
-        if (gc) gc->HideLoading("");
+        if (overlays) overlays->HideLoading("");
         if (alive.expired()) return;
         allSavedGames = games;
         std::vector<SavedGameItem> items;
@@ -595,7 +590,7 @@ void SettingsContent::FetchAllSavedGames() {
         while (parent->Parent() && parent->Parent()->Parent()) parent = parent->Parent();
         savedGamesList = parent->AddChild<SavedGamesList>();
         savedGamesList->Setup(Localized("saved_games_title"), items,
-                              Localized("saved_games_delete_all"), Main());
+                              Localized("saved_games_delete_all"), Main(Services().palette));
         _listSelect = savedGamesList->OnItemSelected.SubscribeScoped(
             [this](int index) { OnSavedGameSelectedFromScrollableList(*savedGamesList, index); });
         _listButton = savedGamesList->OnButtonClick.SubscribeScoped([this] { ConfirmDeleteAll(); });
@@ -613,8 +608,7 @@ void SettingsContent::OnSavedGameSelectedFromScrollableList(SavedGamesList& list
   if (index >= 0 && index < static_cast<int>(allSavedGames.size()))
     selectedSavedGame = allSavedGames[static_cast<size_t>(index)];
   if (PlayerInfoController* player = PlayerInfoController::Controller) {
-    if (GameController* gc = GameController::Controller)
-      gc->ShowLoading(Localized("loading_default"));
+    Services().GetOverlays().ShowLoading(Localized("loading_default"));
     player->LoadSave();
   }
   list.Hide();
@@ -622,17 +616,13 @@ void SettingsContent::OnSavedGameSelectedFromScrollableList(SavedGamesList& list
 }
 
 void SettingsContent::ConfirmDeleteAll() {
-  GameController* gc = GameController::Controller;
-  if (!gc) {
-    if (savedGamesList) DeleteAllProgress(*savedGamesList);
-    return;
-  }
   // One tap would wipe every device's progress: the player says so twice.
   std::weak_ptr<bool> alive = _alive;
-  gc->ShowAlert(Localized("saved_games_delete_all"), Localized("saved_games_delete_confirm"),
-                Localized("default_cancel"), Localized("saved_games_delete_all"), [this, alive] {
-                  if (!alive.expired() && savedGamesList) DeleteAllProgress(*savedGamesList);
-                });
+  Services().GetOverlays().ShowAlert(
+      Localized("saved_games_delete_all"), Localized("saved_games_delete_confirm"),
+      Localized("default_cancel"), Localized("saved_games_delete_all"), [this, alive] {
+        if (!alive.expired() && savedGamesList) DeleteAllProgress(*savedGamesList);
+      });
 }
 
 void SettingsContent::DeleteAllProgress(SavedGamesList& list) {

@@ -10,6 +10,7 @@
 #include "platform/scene/node.h"
 #include "platform/services/cloud_backend.h"
 #include "progress/player_data.h"
+#include "services/screen_services.h"
 
 namespace zk {
 
@@ -21,14 +22,15 @@ class SwitchSetting;
 class SavedGamesList;
 
 // Laid out around its own origin, 960 x 1560 reference pixels, so that both the
-// settings screen and the map's settings page carry it. Colours are the demon colour set with
-// index 3. The switches mirror the record; their changes go to the record's setters.
-class SettingsContent : public Node {
+// settings screen and the map's settings page carry it. Colours are the palette's colour set
+// with index 3. The switches mirror the record; their changes go to the record's setters.
+// Its services give the palette, the addresses of its buttons and the overlays.
+class SettingsContent : public Node, public ScreenPart {
  public:
   static constexpr int ColorIndex = 3;
   static constexpr Vec2 Size{960, 1560};
 
-  explicit SettingsContent(std::string name = "SettingsContent");
+  explicit SettingsContent(const ScreenServices& services, std::string name = "SettingsContent");
   ~SettingsContent() override;
 
   Shape* bkgImage = nullptr;

@@ -4,9 +4,6 @@
 
 #include <algorithm>
 
-#include "app/canvas_screen_helper.h"
-#include "app/game_controller.h"
-#include "app/scene_controller.h"
 #include "flow/scene_info.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
@@ -19,8 +16,10 @@
 #include "platform/services/device.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_group.h"
+#include "scenery/canvas_screen_helper.h"
 #include "screens/settings_content.h"
 #include "services/localization_manager.h"
+#include "services/overlays.h"
 
 namespace zk {
 namespace {
@@ -45,23 +44,16 @@ std::shared_ptr<const Picture> BackArrow() {
 
 }  // namespace
 
-SettingsController::SettingsController(std::string name) : Node(std::move(name)) {
-  if (!Current) Current = this;
-}
-
-SettingsController::~SettingsController() {
-  if (Current == this) Current = nullptr;
-}
+SettingsController::SettingsController(std::string name) : Node(std::move(name)) {}
 
 std::string SettingsController::VersionText() {
   return Device::ProductName() + " (v" + Device::AppVersion() + ")";
 }
 
-std::unique_ptr<Node> SettingsController::Build() {
+std::unique_ptr<Node> SettingsController::Build(const ScreenServices& services) {
   auto root = std::make_unique<Node>(SceneName);
-  GameController* gc = GameController::Controller;
-  const Color dark = gc ? gc->darkColor : Color(0, 0.07f, 0.17f, 1);
-  const Color soft = gc ? gc->darkSoftColor : Color(0.2f, 0.25f, 0.33f, 1);
+  const Color dark = services.palette.dark.As<Color>();
+  const Color soft = services.palette.darkSoft.As<Color>();
 
   auto* canvas = root->AddChild<Canvas>("SettingsCanvas", 10);
   float canvasHeight = 1920;
@@ -71,6 +63,7 @@ std::unique_ptr<Node> SettingsController::Build() {
       "Background", ShapeDesc::RoundedRect({1200, canvasHeight + 40}, 0), dark);
 
   auto* c = root->AddChild<SettingsController>();
+  c->services = &services;
   c->animatedContent = canvas->AddChild<CanvasGroup>("AnimatedContent");
   auto* title = c->animatedContent->AddChild<Label>("Title", "", kTitleSize);
   title->bold = true;
@@ -78,7 +71,7 @@ std::unique_ptr<Node> SettingsController::Build() {
   title->AddChild<LocalizedText>("settings_title",
                                  [title](const std::string& t) { title->text = t; });
 
-  c->settingsContent = c->animatedContent->AddChild<SettingsContent>();
+  c->settingsContent = c->animatedContent->AddChild<SettingsContent>(services);
   c->settingsContent->localPosition = {0, kContentY, 0};
 
   c->versionLabel = c->animatedContent->AddChild<Label>("VersionLabel", "", 34);
@@ -124,11 +117,9 @@ void SettingsController::Start() {
   Show(ShowDuration);
   if (versionLabel) versionLabel->text = VersionText();
   // The circle opens on the screen's centre.
-  if (GameController* gc = GameController::Controller) {
-    if (Host* host = Host::Current()) {
-      const Viewport v = host->GetViewport();
-      gc->TransitionCanvasFadeOut(v.CanvasToScreen({0, 0}), 0, 0);
-    }
+  if (Host* host = Host::Current()) {
+    const Viewport v = host->GetViewport();
+    Services().GetOverlays().TransitionCanvasFadeOut(v.CanvasToScreen({0, 0}), 0, 0);
   }
 }
 
@@ -154,12 +145,16 @@ void SettingsController::SelectBack() {
 
 Routine SettingsController::BackLater() {
   co_await WaitForSeconds(BackDelay);
-  if (SceneController* sc = SceneController::Controller)
-    sc->ReplaceScene(SceneType::Menu, SceneName, 0);
+  Services().ReplaceScene(SceneType::Menu, SceneName, 0);
 }
 
-void RegisterSettingsScreen(ScreenManager& screens) {
-  screens.Register(SettingsController::SceneName, &SettingsController::Build);
+SettingsController* SettingsController::ControllerOf(Node& screenRoot) {
+  return dynamic_cast<SettingsController*>(screenRoot.Find("SettingsController"));
+}
+
+void RegisterSettingsScreen(ScreenManager& screens, const ScreenServices& services) {
+  screens.Register(SettingsController::SceneName,
+                   [&services] { return SettingsController::Build(services); });
 }
 
 }  // namespace zk

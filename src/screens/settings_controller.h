@@ -7,6 +7,7 @@
 #include "platform/core/event.h"
 #include "platform/scene/node.h"
 #include "platform/scene/routine.h"
+#include "services/screen_services.h"
 
 namespace zk {
 
@@ -16,7 +17,7 @@ class Label;
 class ScreenManager;
 class SettingsContent;
 
-class SettingsController : public Node {
+class SettingsController : public Node, public ScreenPart {
  public:
   static constexpr const char* SceneName = "SettingsScene";
   static constexpr const char* ShowState = "Settings_Show";
@@ -25,11 +26,7 @@ class SettingsController : public Node {
   static constexpr float HideDuration = 0.35f;
   static constexpr float BackDelay = 0.5f;  // seconds from Hide to the menu
 
-  // The screen being shown (null when none).
-  static inline SettingsController* Current = nullptr;
-
   explicit SettingsController(std::string name = "SettingsController");
-  ~SettingsController() override;
 
   Animator* animator = nullptr;
   SettingsContent* settingsContent = nullptr;
@@ -42,8 +39,9 @@ class SettingsController : public Node {
   // Hide, then the main menu replaces this screen after 0.5 s.
   void SelectBack();
 
-  // The screen's node tree.
-  static std::unique_ptr<Node> Build();
+  // The screen's node tree, handed `services`.
+  static std::unique_ptr<Node> Build(const ScreenServices& services);
+  static SettingsController* ControllerOf(Node& screenRoot);
   // "Zirka (v0.1.0)".
   static std::string VersionText();
 
@@ -57,7 +55,7 @@ class SettingsController : public Node {
   EventToken _backToken = 0;
 };
 
-// Registers "SettingsScene" with the screen manager.
-void RegisterSettingsScreen(ScreenManager& screens);
+// Registers "SettingsScene" with the screen manager; each is handed `services`.
+void RegisterSettingsScreen(ScreenManager& screens, const ScreenServices& services);
 
 }  // namespace zk

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "app/game_controller.h"
 #include "catalogue/level_manager.h"
 #include "characters/demon_big.h"
 #include "flow/scene_info.h"
@@ -18,6 +17,7 @@
 #include "screens/level_cell.h"
 #include "screens/levels_row.h"
 #include "screens/screen_helpers.h"
+#include "services/overlays.h"
 #include "services/text_format.h"
 
 namespace zk {
@@ -27,14 +27,14 @@ WorldController::WorldController(std::string name) : Node(std::move(name)) {}
 WorldController::~WorldController() = default;
 
 void WorldController::Start() {
-  GameController* gc = GameController::Controller;
+  Session& session = Services().GetSession();
   PlayerInfoController* player = PlayerInfoController::Controller;
   // A world index outside the map worlds would read past the colour tables: show world 0.
-  _world = gc ? gc->worldIndex : 0;
-  if (_world < 0 || _world >= GameController::DailyWorldIndex) {
+  _world = session.worldIndex;
+  if (_world < 0 || _world >= Session::DailyWorldIndex) {
     Log("World screen: no map world " + std::to_string(_world) + ", showing world 0");
     _world = 0;
-    if (gc) gc->worldIndex = 0;
+    session.worldIndex = 0;
   }
   const int solved = player ? player->GetLevel(_world) : 0;
   SetupDemon(_world);
@@ -47,10 +47,10 @@ void WorldController::Start() {
   float share = count > 0 ? static_cast<float>(solved) / static_cast<float>(count) * 100 : 0.f;
   if (progressLabel) progressLabel->text = Format("{0:0.#}%", share);
 
-  if (gc && titleLabel) {
+  if (titleLabel) {
     Vec2 title = screens::ScreenPositionOf(*titleLabel);
     float below = kOpenBelowTitle * screens::CurrentViewport().Scale();
-    gc->TransitionCanvasFadeOut({title.x, title.y + below}, 0, 0);
+    Services().GetOverlays().TransitionCanvasFadeOut({title.x, title.y + below}, 0, 0);
   }
 
   const int row = solved / LevelsRow::kCells;
@@ -62,35 +62,35 @@ void WorldController::Start() {
       focus->SetPreferred(
           next->levelCells[static_cast<size_t>(solved % LevelsRow::kCells)]->button);
   }
-  if (focus && gc) focus->SetColor(gc->demonColors[static_cast<size_t>(_world)]);
+  if (focus)
+    focus->SetColor(Services().palette.worldColors[static_cast<size_t>(_world)].As<Color>());
 }
 
 void WorldController::SetupDemon(int worldIndex) {
-  GameController* gc = GameController::Controller;
+  const Palette& palette = Services().palette;
+  const Color color = palette.worldColors[static_cast<size_t>(worldIndex)].As<Color>();
   for (DemonBig* d : demons) {
     bool mine = d->WorldIndex() == worldIndex;
     d->SetActive(mine);
-    if (mine && gc) d->SetupColor(gc->demonColors[static_cast<size_t>(worldIndex)], gc->darkColor);
+    if (mine) d->SetupColor(color, palette.dark.As<Color>());
   }
-  if (titleLabel && gc) {
-    titleLabel->text = screens::WorldTitle(worldIndex);
-    titleLabel->color = gc->demonColors[static_cast<size_t>(worldIndex)];
+  if (titleLabel) {
+    titleLabel->text = screens::WorldTitle(palette, worldIndex);
+    titleLabel->color = color;
   }
-  if (infiniteBkg && gc) {
-    const Palette palette = gc->GetPalette();
-    infiniteBkg->Setup(worldIndex, &palette);
-  }
+  if (infiniteBkg) infiniteBkg->Setup(worldIndex, &palette);
 }
 
 void WorldController::CreateLevelsRow(int startIndex, int worldIndex, bool isLastRow,
                                       int lastLevel) {
-  GameController* gc = GameController::Controller;
-  if (!gc || !scrollRect) return;
+  if (!scrollRect) return;
+  const Palette& palette = Services().palette;
   const size_t w = static_cast<size_t>(worldIndex);
   auto* row = scrollRect->AddItem<LevelsRow>(LevelsRow::kHeight,
                                              "LevelsRow" + std::to_string(_levelsRows.size()));
-  row->Setup(startIndex, gc->demonColors[w], gc->demonSecColors[w], gc->darkColor,
-             gc->darkSoftColor, Color::White(), gc->darkSoftColor, audioSource.get());
+  const Color soft = palette.darkSoft.As<Color>();
+  row->Setup(startIndex, palette.worldColors[w].As<Color>(), palette.secondColors[w].As<Color>(),
+             palette.dark.As<Color>(), soft, Color::White(), soft, audioSource.get());
   if (isLastRow) row->HideLinkLine();
   row->SetupLevel(lastLevel);
   row->OnClickLevel.Subscribe(
@@ -112,23 +112,25 @@ void WorldController::SnapTo(LevelsRow* target, float decimalPart) {
 }
 
 void WorldController::Handle_OnClickLevel(LevelCell* cell, int index) {
-  GameController* gc = GameController::Controller;
-  if (!gc || _leaving) return;
+  if (_leaving) return;
   SceneType next;
   float delay = 0;
-  if (screens::ChooseLevel(gc->worldIndex, index, SceneName, cell, next, delay))
+  if (screens::ChooseLevel(Services(), Services().GetSession().worldIndex, index, SceneName, cell,
+                           next, delay))
     ReplaceScene(static_cast<int>(next), delay);
 }
 
 void WorldController::SelectBack() {
-  if (!GameController::Controller || _leaving) return;
-  ReplaceScene(static_cast<int>(SceneType::Menu), screens::CloseCircleOn(backButton, 0));
+  if (_leaving) return;
+  ReplaceScene(static_cast<int>(SceneType::Menu),
+               screens::CloseCircleOn(Services(), backButton, 0));
 }
 
 void WorldController::ReplaceScene(int sceneType, float delay) {
   _leaving = true;
   if (scrollRect) scrollRect->scrollEnabled = false;
-  StartRoutine(screens::ReplaceSceneLater(static_cast<SceneType>(sceneType), SceneName, delay));
+  StartRoutine(
+      screens::ReplaceSceneLater(services, static_cast<SceneType>(sceneType), SceneName, delay));
 }
 
 }  // namespace zk

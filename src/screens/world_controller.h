@@ -9,6 +9,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/math.h"
 #include "platform/scene/node.h"
+#include "services/screen_services.h"
 
 namespace zk {
 
@@ -21,7 +22,7 @@ class LevelCell;
 class LevelsRow;
 class ScrollList;
 
-class WorldController : public Node {
+class WorldController : public Node, public ScreenPart {
  public:
   static constexpr const char* SceneName = "WorldScene";
   // The circle opens this far below the title.
@@ -79,7 +80,7 @@ struct WorldScreen {
   static constexpr float kDemonHeight = 420;
   static constexpr float kListTop = 336;  // the list's upper edge (reference pixels)
   static constexpr float kListPadding = 56;
-  static std::unique_ptr<Node> Build();
+  static std::unique_ptr<Node> Build(const ScreenServices& services);
   static WorldController* ControllerOf(Node& screenRoot);
 };
 

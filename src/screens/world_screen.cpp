@@ -2,8 +2,6 @@
 // solved, the world's demon, and the list the rows go in.
 #include <algorithm>
 
-#include "app/canvas_screen_helper.h"
-#include "app/game_controller.h"
 #include "characters/demon_big.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
@@ -13,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/focus_group.h"
 #include "platform/ui/scroll_view.h"
+#include "scenery/canvas_screen_helper.h"
 #include "scenery/infinite_bkg.h"
 #include "screens/screen_art.h"
 #include "screens/screen_helpers.h"
@@ -20,9 +19,10 @@
 
 namespace zk {
 
-std::unique_ptr<Node> WorldScreen::Build() {
+std::unique_ptr<Node> WorldScreen::Build(const ScreenServices& services) {
   auto root = std::make_unique<Node>(WorldController::SceneName);
   auto* c = root->AddChild<WorldController>();
+  c->services = &services;
   c->audioSource = std::make_unique<AudioSource>();
   c->infiniteBkg = root->AddChild<InfiniteBkg>();
   c->infiniteBkg->sortingOrder = -1000;
@@ -30,8 +30,7 @@ std::unique_ptr<Node> WorldScreen::Build() {
   auto* canvas = root->AddChild<Canvas>("WorldCanvas", 10);
 
   // The world's demon sits under the header; the list scrolls below it to the screen's foot.
-  GameController* gc = GameController::Controller;
-  int world = gc ? std::clamp(gc->worldIndex, 0, GameController::DailyWorldIndex - 1) : 0;
+  const int world = std::clamp(services.GetSession().worldIndex, 0, Session::DailyWorldIndex - 1);
   // Only the world's own figure is made: the other five would never show.
   auto* demon = canvas->AddChild<DemonBig>(world, false, kDemonHeight);
   c->demons.push_back(demon);
@@ -43,8 +42,8 @@ std::unique_ptr<Node> WorldScreen::Build() {
   c->contentPanel = list->content;
   c->content = list->content;
 
-  auto back =
-      screens::MakeRoundButton(*canvas, "BackButton", {-430, kHeaderY}, screen_art::BackArrow());
+  auto back = screens::MakeRoundButton(*canvas, "BackButton", {-430, kHeaderY},
+                                       screen_art::BackArrow(), services.palette);
   c->backButton = back.button;
   back.button->isScreenBack = true;  // Backspace presses it
   c->titleLabel = canvas->AddChild<Label>("TitleLabel", "", 92);

@@ -9,9 +9,11 @@
 
 namespace zk {
 
-void RegisterTutorialScreens(ScreenManager& screens) {
-  screens.Register(TutorialGameplayController::SceneName, &TutorialScreen::Build);
-  screens.Register(LevelCompleteController::SceneName, &LevelCompleteScreen::Build);
+void RegisterTutorialScreens(ScreenManager& screens, const ScreenServices& services) {
+  screens.Register(TutorialGameplayController::SceneName,
+                   [&services] { return TutorialScreen::Build(services); });
+  screens.Register(LevelCompleteController::SceneName,
+                   [&services] { return LevelCompleteScreen::Build(services); });
 }
 
 }  // namespace zk

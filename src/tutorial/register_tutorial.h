@@ -5,8 +5,10 @@
 namespace zk {
 
 class ScreenManager;
+struct ScreenServices;
 
-// Registers "TutorialScene" and "LevelCompleteScene" with the screen manager.
-void RegisterTutorialScreens(ScreenManager& screens);
+// Registers "TutorialScene" and "LevelCompleteScene" with the screen manager; each is handed
+// `services` when built.
+void RegisterTutorialScreens(ScreenManager& screens, const ScreenServices& services);
 
 }  // namespace zk

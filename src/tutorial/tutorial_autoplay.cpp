@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "app/game_controller.h"
 #include "board/level_cursor.h"
 #include "board/player_attack_controller.h"
 #include "platform/draw/canvas.h"
@@ -11,6 +10,7 @@
 #include "play/autoplay.h"
 #include "screens/level_complete_controller.h"
 #include "services/alert_canvas.h"
+#include "services/screen_services.h"
 #include "tutorial/tutorial_gameplay_controller.h"
 #include "tutorial/tutorial_panel.h"
 #include "tutorial/zirka_speech_panel.h"
@@ -89,11 +89,11 @@ class TutorialMoves : public AutoplayScreen {
     // the tutorial and records the level.
     TutorialPanel* panel = c->tutorialPanel;
     if (panel->isBkgHidden || !panel->IsContinueShown()) return {};
-    if (c->IsSolved() && panel->IsLastStep() && GameController::Controller) {
+    if (c->IsSolved() && panel->IsLastStep()) {
       _pending = true;
       _waited = 0;
-      _world = GameController::Controller->worldIndex;
-      _level = GameController::Controller->levelIndex;
+      _world = bot.Services().GetSession().worldIndex;
+      _level = bot.Services().GetSession().levelIndex;
     }
     return TapAndWait(bot, ScreenCenter(), kAfterTap);
   }

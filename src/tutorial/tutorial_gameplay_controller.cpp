@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "app/game_controller.h"
-#include "app/scene_controller.h"
 #include "board/battle_grid.h"
 #include "board/piece_block.h"
 #include "board/player_attack_controller.h"
@@ -25,6 +23,8 @@
 #include "scenery/infinite_bkg.h"
 #include "scenery/weather.h"
 #include "services/localization_manager.h"
+#include "services/overlays.h"
+#include "services/screen_services.h"
 #include "services/text_format.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_panel.h"
@@ -52,7 +52,7 @@ void TutorialGameplayController::Awake() {
 }
 
 void TutorialGameplayController::OnDestroy() {
-  if (GameController::Controller) GameController::Controller->HideNotification();
+  Services().GetOverlays().HideNotification();
   if (Current == this) Current = nullptr;
 }
 
@@ -80,63 +80,62 @@ void TutorialGameplayController::OnDisable() {
 void TutorialGameplayController::Start() {
   LevelController::Start();
   PlayerInfoController* player = PlayerInfoController::Controller;
-  GameController* gc = GameController::Controller;
   const bool firstTime = player && player->IsFirstTime();
   // On the game's first start the tutorial cannot be left.
   if (backButton) backButton->SetActive(!firstTime);
-  if (firstTime && !player->IsPrivacyPolicyAccepted() && gc) gc->ShowPrivacyPolicy();
+  if (firstTime && !player->IsPrivacyPolicyAccepted()) Services().GetOverlays().ShowPrivacyPolicy();
   StartLevel();
 }
 
 void TutorialGameplayController::StartLevel() {
-  GameController* gc = GameController::Controller;
-  if (!gc) return;
+  Session& session = GetSession();
+  const Palette& palette = Services().palette;
   _solved = false;
   _finishing = false;
   _closingLinePending = false;
 
   // Only the map worlds have tutorials: an index from elsewhere (the command line) is brought
   // back into them rather than read out of range.
-  int world = gc->worldIndex;
+  int world = session.worldIndex;
   if (world < 0 || world >= LevelManager::TotalWorlds) {
     int fixed = std::clamp(world, 0, LevelManager::TotalWorlds - 1);
     Log("World " + std::to_string(world) + " has no tutorial; playing the tutorial of world " +
         std::to_string(fixed));
     world = fixed;
-    gc->worldIndex = world;
+    session.worldIndex = world;
   }
-  if (gc->levelIndex < 0) gc->levelIndex = 0;
+  if (session.levelIndex < 0) session.levelIndex = 0;
   const size_t w = static_cast<size_t>(world);
 
   // 1-2. Colours and backgrounds.
-  demonColor = gc->demonColors[w];
+  demonColor = palette.worldColors[w].As<Color>();
   SetupBoardColors();
   if (infiniteBkg) infiniteBkg->Setup(world);
   // 3. The dialogue.
-  if (tutorialPanel) tutorialPanel->Setup(gc->levelIndex, world);
+  if (tutorialPanel) tutorialPanel->Setup(session.levelIndex, world, palette);
   // 4. Title, weather and grass.
   SetupDemonTheme(world, demonColor);
 
   // 5. The board: the world's tutorial board, or the catalogue's level when the tutorial list
   // lacks it (or a later level was asked for).
   TutorialManager* tutorials = TutorialManager::Manager;
-  if (gc->levelIndex == 0 && tutorials && world < tutorials->GetTotalLevels()) {
+  if (session.levelIndex == 0 && tutorials && world < tutorials->GetTotalLevels()) {
     _level = tutorials->GetLevel(world);
   } else if (LevelManager* levels = LevelManager::Manager;
              levels && world < levels->LoadedWorlds()) {
     int count = levels->GetLevelsPerWorld(world);
-    int index = std::clamp(gc->levelIndex, 0, std::max(0, count - 1));
-    if (index != gc->levelIndex) {
-      Log("Level " + std::to_string(gc->levelIndex) + " of world " + std::to_string(world) +
+    int index = std::clamp(session.levelIndex, 0, std::max(0, count - 1));
+    if (index != session.levelIndex) {
+      Log("Level " + std::to_string(session.levelIndex) + " of world " + std::to_string(world) +
           " is not in the catalogue; playing level " + std::to_string(index));
-      gc->levelIndex = index;
+      session.levelIndex = index;
     }
     if (count > 0) _level = levels->GetLevel(world, index);
   }
   Log(Format("IS TRICKY LEVEL => {0}", _level.HasExtraBlock()));
 
   // 6. The board's cells in the second colour, faint; its frame follows its size.
-  SetupBoard(_level, gc->demonSecColors[w]);
+  SetupBoard(_level, palette.secondColors[w].As<Color>());
   // 7. The tray.
   if (attackController) {
     attackController->demonColor = demonColor;
@@ -147,21 +146,20 @@ void TutorialGameplayController::StartLevel() {
   isTrickyLevel = _level.HasExtraBlock();
   SetupCursor();
   // 9. The circle opens on the speech panel.
-  float delay = gc->TransitionCanvasFadeOut(PanelScreenPosition(), kOpenDelay, 0);
+  float delay =
+      Services().GetOverlays().TransitionCanvasFadeOut(PanelScreenPosition(), kOpenDelay, 0);
   if (delay <= 0) delay = 0.85f;
   StartRoutine(StartSetup(delay));
 }
 
 void TutorialGameplayController::SetupDemonTheme(int index, Color color) {
-  GameController* gc = GameController::Controller;
   if (titleLabel) {
     titleLabel->color = color;
-    titleLabel->text = Format("{0}", gc ? gc->levelIndex + 1 : 1);
+    titleLabel->text = Format("{0}", GetSession().levelIndex + 1);
   }
   if (weather) weather->color = kWeatherColor;
-  if (gc) {
-    for (Sprite* s : grass) s->color = gc->demonSecColors[static_cast<size_t>(index)];
-  }
+  const Color second = Services().palette.secondColors[static_cast<size_t>(index)].As<Color>();
+  for (Sprite* s : grass) s->color = second;
 }
 
 Routine TutorialGameplayController::StartSetup(float delay) {
@@ -250,24 +248,22 @@ void TutorialGameplayController::Shake() {
 }
 
 void TutorialGameplayController::ManageLevelState() {
-  GameController* gc = GameController::Controller;
+  Session& session = GetSession();
   PlayerInfoController* player = PlayerInfoController::Controller;
-  if (!gc) return;
-  if (player && gc->levelIndex >= player->GetLevel(gc->worldIndex))
-    player->SaveLevel(gc->worldIndex, gc->levelIndex);
-  gc->levelIndex += 1;
+  if (player && session.levelIndex >= player->GetLevel(session.worldIndex))
+    player->SaveLevel(session.worldIndex, session.levelIndex);
+  session.levelIndex += 1;
 }
 
 void TutorialGameplayController::FinishTutorial() {
-  GameController* gc = GameController::Controller;
   PlayerInfoController* player = PlayerInfoController::Controller;
   // One ending only: a second tap during the transition would record and advance again.
-  if (_finishing || !gc) return;
+  if (_finishing) return;
   _finishing = true;
   if (attackController) attackController->EnableTouch(false);
   ManageLevelState();
   const Viewport vp = CurrentViewport();
-  const float delay = gc->TransitionCanvasFadeIn(
+  const float delay = Services().GetOverlays().TransitionCanvasFadeIn(
       Color::Black(), {vp.windowWidth * 0.5f, vp.windowHeight * 0.5f}, 0);
   const bool firstTime = player && player->IsFirstTime();
   Log(std::string("Tutorial finished; next: ") + (firstTime ? "Menu" : "Gameplay"));
@@ -276,21 +272,19 @@ void TutorialGameplayController::FinishTutorial() {
 }
 
 void TutorialGameplayController::SelectBack() {
-  GameController* gc = GameController::Controller;
-  if (_finishing || !gc) return;
+  if (_finishing) return;
   _finishing = true;
   if (attackController) attackController->EnableTouch(false);
   Vec2 pos =
       backButton ? CanvasLocalToScreen(*backButton, CurrentViewport()).Apply({0, 0}) : Vec2{0, 0};
-  const float delay = gc->TransitionCanvasFadeIn(Color::Black(), pos, 0);
+  const float delay = Services().GetOverlays().TransitionCanvasFadeIn(Color::Black(), pos, 0);
   StartRoutine(ReplaceScene(SceneType::Menu, delay));
 }
 
 Routine TutorialGameplayController::ReplaceScene(SceneType sceneType, float delay) {
-  if (GameController::Controller) GameController::Controller->HideNotification();
+  Services().GetOverlays().HideNotification();
   co_await WaitForSeconds(delay);
-  if (SceneController::Controller)
-    SceneController::Controller->ReplaceScene(sceneType, SceneName, 0);
+  Services().ReplaceScene(sceneType, SceneName, 0);
 }
 
 Vec2 TutorialGameplayController::PanelScreenPosition() const {

@@ -1,7 +1,6 @@
 // The tutorial dialogue: line requests, line ends, backdrop and taps.
 #include "tutorial/tutorial_panel.h"
 
-#include "app/game_controller.h"
 #include "platform/core/log.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
@@ -52,10 +51,9 @@ void TutorialPanel::Start() {
   backdropSlot->localPosition = {-localPosition.x, -localPosition.y, 0};
 }
 
-void TutorialPanel::Setup(int level, int world) {
-  GameController* gc = GameController::Controller;
-  if (gc && world >= 0 && world < GameController::NumWorlds)
-    SetBorderColor(gc->demonColors[static_cast<size_t>(world)]);
+void TutorialPanel::Setup(int level, int world, const Palette& palette) {
+  if (Palette::IsWorld(world))
+    SetBorderColor(palette.worldColors[static_cast<size_t>(world)].As<Color>());
   const std::string lang =
       LocalizationManager::instance ? LocalizationManager::instance->langCode : "en";
   if (TutorialManager::Manager) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "level/palette.h"
 #include "platform/core/event.h"
 #include "tutorial/dialogue_data.h"
 #include "tutorial/speech_panel.h"
@@ -40,9 +41,9 @@ class TutorialPanel : public SpeechPanel {
   bool isPlayingDialogue = false;
   bool nextDialogue = true;
 
-  // The border takes world `world`'s colour; the dialogue is world `world`'s tutorial in the
-  // player's language.
-  void Setup(int level, int world);
+  // The border takes world `world`'s colour in `palette`; the dialogue is world `world`'s
+  // tutorial in the player's language.
+  void Setup(int level, int world, const Palette& palette);
   void Show();
   void Hide();
   // End of the show animation: the first line is asked for.

@@ -1,23 +1,23 @@
 // The tutorial screen's layout.
 #include "tutorial/tutorial_screen.h"
 
-#include "app/canvas_screen_helper.h"
 #include "platform/draw/canvas.h"
 #include "platform/host/host.h"
 #include "play/level_screen.h"
 #include "scenery/board_layers.h"
+#include "scenery/canvas_screen_helper.h"
 #include "tutorial/tutorial_gameplay_controller.h"
 #include "tutorial/tutorial_panel.h"
 
 namespace zk {
 
-std::unique_ptr<Node> TutorialScreen::Build() {
+std::unique_ptr<Node> TutorialScreen::Build(const ScreenServices& services) {
   RegisterBoardLayers();
   SortingLayer("Effects");
   auto root = std::make_unique<Node>(TutorialGameplayController::SceneName);
   const float canvasHeight =
       Host::Current() ? Host::Current()->GetViewport().CanvasHeight() : kReferenceHeight;
-  LevelScreen parts;
+  LevelScreen parts(services);
 
   // --- world: scenery, the board with its frame and the completion effects
   parts.AddScenery(*root, kGrassY);

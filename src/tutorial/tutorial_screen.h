@@ -11,6 +11,7 @@
 namespace zk {
 
 class TutorialGameplayController;
+struct ScreenServices;
 
 struct TutorialScreen {
   // World layout (units): the board a little lower than on the play screen, under the panel.
@@ -22,7 +23,7 @@ struct TutorialScreen {
   static constexpr int kPanelCanvasOrder = 20;
   static constexpr int kTopCanvasOrder = 30;
 
-  static std::unique_ptr<Node> Build();
+  static std::unique_ptr<Node> Build(const ScreenServices& services);
   static TutorialGameplayController* ControllerOf(Node& screenRoot);
 };
 

@@ -1,7 +1,6 @@
 // The one-message speech panel of the level complete screen.
 #include "tutorial/zirka_speech_panel.h"
 
-#include "app/game_controller.h"
 #include "platform/core/log.h"
 #include "platform/draw/text.h"
 #include "platform/host/host.h"
@@ -17,10 +16,9 @@ void ZirkaSpeechPanel::Awake() {
   AddBoxStates(ShowState, HideState, ShowLength, [this] { FinishShow(); });
 }
 
-void ZirkaSpeechPanel::Setup(int, int world) {
-  GameController* gc = GameController::Controller;
-  if (gc && world >= 0 && world < GameController::NumWorlds)
-    SetBorderColor(gc->demonColors[static_cast<size_t>(world)]);
+void ZirkaSpeechPanel::Setup(int, int world, const Palette& palette) {
+  if (Palette::IsWorld(world))
+    SetBorderColor(palette.worldColors[static_cast<size_t>(world)].As<Color>());
 }
 
 void ZirkaSpeechPanel::Speech(std::string message) {

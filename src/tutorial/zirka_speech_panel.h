@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "level/palette.h"
 #include "platform/core/event.h"
 #include "tutorial/speech_panel.h"
 
@@ -22,8 +23,8 @@ class ZirkaSpeechPanel : public SpeechPanel {
   Event<> onFinishDialogue;
   Event<> onTapScreen;
 
-  // The border takes world `world`'s colour.
-  void Setup(int level, int world);
+  // The border takes world `world`'s colour in `palette`.
+  void Setup(int level, int world, const Palette& palette);
   // Shows the panel and reveals `message` 0.25 s later.
   void Speech(std::string message);
   void Show();

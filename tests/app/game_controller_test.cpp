@@ -3,11 +3,9 @@
 
 #include <fstream>
 
-#include "app/canvas_screen_helper.h"
 #include "app/scene_controller.h"
 #include "app/startup_config.h"
 #include "app/startup_error_view.h"
-#include "app/transition_screen.h"
 #include "daily/daily_manager.h"
 #include "game_boot.h"
 #include "platform/core/log.h"
@@ -16,8 +14,14 @@
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
 #include "platform/input/keys.h"
+#include "platform/storage/files.h"
 #include "progress/player_info_controller.h"
+#include "scenery/canvas_screen_helper.h"
+#include "scenery/screen_shape.h"
 #include "services/overlay_style.h"
+#include "services/overlays.h"
+#include "services/screen_services.h"
+#include "services/transition_screen.h"
 
 namespace zk {
 namespace {
@@ -43,28 +47,30 @@ TEST(GameControllerTest, LargeScreenRuleSetsTheCameraSize) {
     boot.Step(2);
     GameController* gc = GameController::Controller;
     ASSERT_NE(gc, nullptr);
-    EXPECT_EQ(gc->IsLargeScreen(), c.large) << c.w << "x" << c.h;
-    EXPECT_FLOAT_EQ(gc->mainCamera->orthographicSize, c.camera);
+    EXPECT_EQ(ScreenShape::IsLargeScreen(), c.large) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(boot.services.MainCamera().orthographicSize, c.camera);
     EXPECT_FLOAT_EQ(gc->orgCameraSize, c.camera);
   }
   EXPECT_EQ(GameController::Controller, nullptr);  // cleared with the boot
 }
 
 TEST(GameControllerTest, FirstStartOpensTheTutorialLaterStartsTheMenu) {
-  GameController gc;
-  EXPECT_EQ(gc.worldIndex, -1);
+  Session session;
+  ScreenServices services;
+  services.session = &session;
+  GameController gc(services);
+  EXPECT_EQ(session.worldIndex, -1);
   EXPECT_EQ(gc.ChooseFirstScreen(false), static_cast<int>(SceneType::Menu));
-  EXPECT_EQ(gc.worldIndex, -1);
-  gc.levelIndex = 7;
+  EXPECT_EQ(session.worldIndex, -1);
+  session.levelIndex = 7;
   EXPECT_EQ(gc.ChooseFirstScreen(true), static_cast<int>(SceneType::Tutorial));
-  EXPECT_EQ(gc.worldIndex, 0);
-  EXPECT_EQ(gc.levelIndex, 0);
+  EXPECT_EQ(session.worldIndex, 0);
+  EXPECT_EQ(session.levelIndex, 0);
   // An open request wins, with its world and level.
-  GameController::openRequest = {static_cast<int>(SceneType::Gameplay), 2, 5};
+  session.openRequest = {static_cast<int>(SceneType::Gameplay), 2, 5};
   EXPECT_EQ(gc.ChooseFirstScreen(true), static_cast<int>(SceneType::Gameplay));
-  EXPECT_EQ(gc.worldIndex, 2);
-  EXPECT_EQ(gc.levelIndex, 5);
-  GameController::openRequest = {};
+  EXPECT_EQ(session.worldIndex, 2);
+  EXPECT_EQ(session.levelIndex, 5);
 }
 
 TEST(GameControllerTest, LaterStartWithARecordAsksForTheMenu) {
@@ -80,7 +86,7 @@ TEST(GameControllerTest, LaterStartWithARecordAsksForTheMenu) {
   again.Step(6);
   EXPECT_TRUE(log.Contains("Load screen: MenuScene"));
   EXPECT_FALSE(log.Contains("TutorialScene"));
-  EXPECT_EQ(GameController::Controller->worldIndex, -1);
+  EXPECT_EQ(again.session.worldIndex, -1);
 }
 
 TEST(GameControllerTest, BackKeyQuitsUnlessTheScreenKeyboardIsUp) {
@@ -99,34 +105,37 @@ TEST(GameControllerTest, ConfigurationFillsTheColourTables) {
   TempDir data;
   GameBoot boot(data.path);
   boot.Step(1);
-  GameController* gc = GameController::Controller;
-  ASSERT_EQ(gc->demonBlockColors.size(), 7u);
-  for (const auto& block : gc->demonBlockColors) EXPECT_GE(block.colors.size(), 8u);
-  EXPECT_NE(gc->demonColors[0], gc->demonColors[1]);
-  EXPECT_EQ(gc->demonNames[6], "pride");
-  EXPECT_FALSE(GameController::GameURL.empty());
+  const Palette& p = boot.services.palette;
+  for (const auto& colors : p.pieceColors) EXPECT_GE(colors.size(), 8u);
+  EXPECT_NE(p.worldColors[0], p.worldColors[1]);
+  EXPECT_EQ(p.worldNames[6], "pride");
+  EXPECT_FALSE(boot.services.values.GameURL.empty());
 }
 
-// The palette handed to the parts below the app carries the same tables, and the panels
-// draw in its dark colours until the controller goes.
+// The palette handed to the screens carries the configuration's tables, and the panels draw
+// in its dark colours until the overlays go.
 TEST(GameControllerTest, PaletteCarriesTheConfiguredTablesToTheParts) {
   {
     TempDir data;
     GameBoot boot(data.path);
     boot.Step(1);
-    GameController* gc = GameController::Controller;
-    const Palette p = gc->GetPalette();
+    std::string error;
+    auto text = AssetFolder::ReadText(StartupConfig::FileName);
+    ASSERT_TRUE(text);
+    auto config = ParseStartupConfig(*text, StartupConfig::FileName, error);
+    ASSERT_TRUE(config) << error;
+    const Palette& p = boot.services.palette;
     for (size_t w = 0; w < static_cast<size_t>(Palette::NumWorlds); ++w) {
-      EXPECT_EQ(p.worldColors[w].As<Color>(), gc->demonColors[w]) << w;
-      EXPECT_EQ(p.secondColors[w].As<Color>(), gc->demonSecColors[w]) << w;
-      EXPECT_EQ(p.middleColors[w].As<Color>(), gc->demonMidColors[w]) << w;
-      ASSERT_EQ(p.pieceColors[w].size(), gc->demonBlockColors[w].colors.size()) << w;
-      EXPECT_EQ(p.pieceColors[w].back().As<Color>(), gc->demonBlockColors[w].colors.back());
-      EXPECT_EQ(p.worldNames[w], gc->demonNames[w]);
+      EXPECT_EQ(p.worldColors[w], config->demonColors[w]) << w;
+      EXPECT_EQ(p.secondColors[w], config->demonSecColors[w]) << w;
+      EXPECT_EQ(p.middleColors[w], config->demonMidColors[w]) << w;
+      EXPECT_EQ(p.pieceColors[w], config->demonBlockColors[w].colors) << w;
     }
-    StartupConfig config;
-    config.darkColor = {0.3f, 0.2f, 0.1f, 1};
-    gc->ApplyConfig(config);
+    EXPECT_EQ(p.dark, config->darkColor);
+    EXPECT_EQ(boot.overlays().GetPalette().worldColors, p.worldColors);
+    StartupConfig other;
+    other.darkColor = {0.3f, 0.2f, 0.1f, 1};
+    GameController::Controller->ApplyConfig(other);
     EXPECT_EQ(overlay::DarkColor(), Color(0.3f, 0.2f, 0.1f, 1));
   }
   EXPECT_EQ(overlay::DarkColor(), overlay::DefaultDark);
@@ -319,7 +328,7 @@ TEST(GameControllerSignInTest, ResultsAreLoggedAndTheNameReachesTheRecordAndTheL
   EXPECT_EQ(raised.size(), 1u);
   EXPECT_EQ(player->playerData.info.name, "Ana Lis");
   // A sign-in with nobody listening only skips the event.
-  GameController lone("Lone");
+  GameController lone(boot.services, "Lone");
   lone.HandleSignInSucceeded("Bo");
   EXPECT_EQ(player->playerData.info.name, "Bo");
 }
@@ -328,7 +337,7 @@ TEST(GameControllerTransitionTest, CircleCallsCentreOnTheScreenPointAndReturnThe
   TempDir data;
   GameBoot boot(data.path);  // 540 x 960: window pixel (270, 480) is the canvas centre
   boot.Step(3);
-  GameController* gc = GameController::Controller;
+  Overlays* gc = &boot.overlays();
   TransitionScreen* ts = gc->transitionScreen;
   ASSERT_NE(ts, nullptr);
   const Color red{1, 0, 0, 1};
@@ -366,7 +375,7 @@ TEST(GameControllerTransitionTest, AnOpeningDuringAResizeEndsFullyOpen) {
   TempDir data;
   GameBoot boot(data.path);
   boot.Step(3);
-  GameController* gc = GameController::Controller;
+  Overlays* gc = &boot.overlays();
   TransitionScreen* ts = gc->transitionScreen;
   ASSERT_NE(ts, nullptr);
   gc->TransitionCanvasFadeIn(Color::Black(), {0, 0}, 0);
@@ -394,11 +403,12 @@ TEST(GameControllerTest, TutorialFlagAndCameraResetReachTheirTargets) {
   gc->ResetFinishTutorial();
   EXPECT_TRUE(player->IsFirstTime());
 
-  gc->mainCamera->localPosition = {3, -2, -4};
-  gc->mainCamera->orthographicSize = 7;
+  Camera& camera = boot.services.MainCamera();
+  camera.localPosition = {3, -2, -4};
+  camera.orthographicSize = 7;
   gc->ResetCameraSize();
-  EXPECT_EQ(gc->mainCamera->localPosition, Vec3(0, 0, -10));
-  EXPECT_FLOAT_EQ(gc->mainCamera->orthographicSize, gc->orgCameraSize);
+  EXPECT_EQ(camera.localPosition, Vec3(0, 0, -10));
+  EXPECT_FLOAT_EQ(camera.orthographicSize, gc->orgCameraSize);
 }
 
 }  // namespace

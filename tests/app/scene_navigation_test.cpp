@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "app/scene_controller.h"
-#include "app/transition_screen.h"
 #include "flow/scene_info.h"
 #include "game_boot.h"
+#include "services/transition_screen.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,6 @@
 // composition (board, slots, boss head, colours).
 #include <gtest/gtest.h>
 
-#include "app/game_controller.h"
 #include "board/attack_box_ui.h"
 #include "board/grid_cell.h"
 #include "characters/character.h"
@@ -18,6 +17,7 @@
 #include "play/hint_button.h"
 #include "play/share_controller.h"
 #include "play/take_screenshot.h"
+#include "services/screen_services.h"
 
 namespace zk {
 namespace {
@@ -27,16 +27,28 @@ class PlayParts : public ::testing::Test {
   PlayParts() : host(std::make_unique<HeadlessBackend>(540, 960)) {
     mainCamera = host.Tree().Root().AddChild<Camera>();
     mainCamera->backgroundColor = Color(0, 0, 0, 1);
-    gc = host.Tree().Root().AddChild<GameController>();
-    for (int i = 0; i < GameController::NumWorlds; ++i) {
-      gc->demonColors[static_cast<size_t>(i)] = Color(0.1f * i, 0.5f, 0.9f, 1);
-      gc->demonSecColors[static_cast<size_t>(i)] = Color(0.05f * i, 0.2f, 0.3f, 1);
-      gc->demonBlockColors.push_back({{Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1)}});
+    services.mainCamera = mainCamera;
+    for (size_t i = 0; i < static_cast<size_t>(Palette::NumWorlds); ++i) {
+      const float f = static_cast<float>(i);
+      services.palette.worldColors[i] = {0.1f * f, 0.5f, 0.9f, 1};
+      services.palette.secondColors[i] = {0.05f * f, 0.2f, 0.3f, 1};
+      services.palette.pieceColors[i] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
     }
+  }
+  ShareController* AddShare() {
+    auto* share = host.Tree().Root().AddChild<ShareController>();
+    share->services = &services;
+    return share;
+  }
+  Color World(int i) const {
+    return services.palette.worldColors[static_cast<size_t>(i)].As<Color>();
+  }
+  Color Second(int i) const {
+    return services.palette.secondColors[static_cast<size_t>(i)].As<Color>();
   }
   Host host;
   Camera* mainCamera = nullptr;
-  GameController* gc = nullptr;
+  ScreenServices services;
 };
 
 TEST_F(PlayParts, HintButtonShowsTheCountOrThePlus) {
@@ -67,13 +79,13 @@ Level FiveByFour() {
 }
 
 TEST_F(PlayParts, ShareCompositionCentresTheUsedCellsAndFillsOneSlotPerPiece) {
-  auto* share = host.Tree().Root().AddChild<ShareController>();
+  auto* share = AddShare();
   share->Setup(FiveByFour(), 2, 6);
   for (int i = 0; i < 8; ++i) {
     for (int j = 0; j < 8; ++j) {
       GridCell* cell = share->cellRows[static_cast<size_t>(i)].columns[static_cast<size_t>(j)];
       EXPECT_EQ(cell->ActiveSelf(), j < 5 && i < 4) << j << "," << i;
-      EXPECT_EQ(cell->bkgImage->color, gc->demonSecColors[2].WithAlpha(0.1f));
+      EXPECT_EQ(cell->bkgImage->color, Second(2).WithAlpha(0.1f));
     }
   }
   EXPECT_NEAR(share->grid->localPosition.x, 0.81f, 1e-5f);
@@ -84,9 +96,9 @@ TEST_F(PlayParts, ShareCompositionCentresTheUsedCellsAndFillsOneSlotPerPiece) {
   EXPECT_EQ(share->attackBoxes[1]->mainColor, Color(0, 1, 0)) << "block colour 1 of set 2";
   EXPECT_EQ(share->attackBoxes[3]->mainColor, Color(1, 0, 0)) << "the colour list wraps";
   EXPECT_EQ(share->attackBoxes[0]->body->localScale, Vec3(1, 1, 1)) << "shown at once";
-  EXPECT_EQ(share->bkgRender->color, gc->demonColors[2]);
-  EXPECT_EQ(share->camera->backgroundColor, gc->demonColors[2]);
-  for (Sprite* s : share->grass) EXPECT_EQ(s->color, gc->demonSecColors[2]);
+  EXPECT_EQ(share->bkgRender->color, World(2));
+  EXPECT_EQ(share->camera->backgroundColor, World(2));
+  for (Sprite* s : share->grass) EXPECT_EQ(s->color, Second(2));
 
   ASSERT_EQ(share->Figures().size(), 3u);
   Character* pawn = share->Figures()[0];
@@ -102,7 +114,7 @@ TEST_F(PlayParts, ShareCompositionCentresTheUsedCellsAndFillsOneSlotPerPiece) {
 }
 
 TEST_F(PlayParts, ShareBossShowsTheWorldsHeadInTheDaysColoursAfterATenth) {
-  auto* share = host.Tree().Root().AddChild<ShareController>();
+  auto* share = AddShare();
   // A Wednesday challenge: colour index 2, world 6.
   share->Setup(FiveByFour(), 2, 6);
   DemonShareBoss* boss = share->demonBoss;
@@ -116,12 +128,12 @@ TEST_F(PlayParts, ShareBossShowsTheWorldsHeadInTheDaysColoursAfterATenth) {
     EXPECT_EQ(boss->heads[static_cast<size_t>(i)]->ActiveSelf(), i == 6) << i;
   }
   for (Sprite* s : boss->heads[6]->mainRenders) {
-    EXPECT_EQ(Color(s->color.r, s->color.g, s->color.b), gc->demonColors[2]);
+    EXPECT_EQ(Color(s->color.r, s->color.g, s->color.b), World(2));
   }
 }
 
 TEST_F(PlayParts, ShareCompositionRendersToAPicture) {
-  auto* share = host.Tree().Root().AddChild<ShareController>();
+  auto* share = AddShare();
   share->Setup(FiveByFour(), 1, 1);
   share->demonBoss->ApplyNow();
   std::string error;

@@ -29,19 +29,17 @@ namespace zk::testing {
 class EditorRun {
  public:
   explicit EditorRun(std::filesystem::path dataDir = {}) {
-    GameController::openRequest = {static_cast<int>(SceneType::Editor), -1, -1};
-    EditorController::resume.reset();
     dataPath = dataDir.empty() ? data.path : dataDir;
-    boot = std::make_unique<GameBoot>(dataPath);
-    RegisterEditorScreen(boot->host->Screens());
-    RegisterGameplayScreen(boot->host->Screens());
+    boot = std::make_unique<GameBoot>(
+        dataPath, 540, 960, std::filesystem::path{},
+        Session::OpenRequest{static_cast<int>(SceneType::Editor), -1, -1});
+    RegisterEditorScreen(boot->host->Screens(), boot->services);
+    RegisterGameplayScreen(boot->host->Screens(), boot->services);
   }
-  ~EditorRun() {
-    boot.reset();
-    EditorController::resume.reset();
-  }
+  ~EditorRun() { boot.reset(); }
 
   Host& host() { return *boot->host; }
+  Session& session() { return boot->session; }
   EditorController& C() const { return *EditorController::Current; }
   void Step(int frames) { boot->Step(frames); }
   void Seconds(float s) { Step(static_cast<int>(s * 60 + 0.5f)); }
@@ -62,7 +60,7 @@ class EditorRun {
   Viewport View() { return host().GetViewport(); }
   Vec2 NodeScreen(const Node& node) { return CanvasLocalToScreen(node, View()).Apply({0, 0}); }
   Vec2 CellScreen(BoardPos p) {
-    Camera* cam = GameController::Controller->mainCamera;
+    Camera* cam = &boot->services.MainCamera();
     return cam->WorldToScreen(C().editorGrid->CellWorldPosition(p), View());
   }
 

@@ -470,19 +470,18 @@ namespace zk {
 namespace {
 
 // A stand-in for the screen that carries the way in: a canvas with the editor's entry button.
-std::unique_ptr<Node> EntryScreen() {
+std::unique_ptr<Node> EntryScreen(const ScreenServices& services) {
   auto root = std::make_unique<Node>("MenuScene");
   auto* canvas = root->AddChild<Canvas>("Canvas", 10);
-  AddEditorEntry(canvas, {430, 840}, "MenuScene", SceneType::Menu);
+  AddEditorEntry(canvas, {430, 840}, "MenuScene", SceneType::Menu, services);
   return root;
 }
 
 TEST(EditorScenario, APlayerReachesTheEditorByItsButtonAndComesBackByTheBackButton) {
   testing::TempDir data;
-  GameController::openRequest = {static_cast<int>(SceneType::Menu), -1, -1};
-  testing::GameBoot boot(data.path);
-  RegisterEditorScreen(boot.host->Screens());
-  boot.host->Screens().Register("MenuScene", &EntryScreen);
+  testing::GameBoot boot(data.path, 540, 960, {}, {static_cast<int>(SceneType::Menu), -1, -1});
+  RegisterEditorScreen(boot.host->Screens(), boot.services);
+  boot.host->Screens().Register("MenuScene", [&boot] { return EntryScreen(boot.services); });
   auto stepUntil = [&](auto done) {
     for (int i = 0; i < 900 && !done(); ++i) boot.Step(1);
     return done();

@@ -32,7 +32,7 @@ TEST(GameplayAutoplay, PlaysTwelveLevelsInARowAndQuitsWithTheRecordSaved) {
   options.autoplay = 12;
   int frames = 60;
   double seconds = 0;
-  InstallAutoplay(run.host(), options, frames, seconds);
+  InstallAutoplay(run.host(), options, frames, seconds, run.services());
   EXPECT_EQ(frames, 0) << "the bot decides when the run ends";
   LogCapture log;
   int steps = 0;
@@ -53,7 +53,7 @@ TEST(GameplayAutoplay, ByKeysPlaysLevelsWithoutTouchingTheScreen) {
   options.autoplayKeys = true;
   int frames = 60;
   double seconds = 0;
-  InstallAutoplay(run.host(), options, frames, seconds);
+  InstallAutoplay(run.host(), options, frames, seconds, run.services());
   int drags = 0, taps = 0;
   Subscription dragSub =
       GestureRecognizer::Current()->OnDragStart.SubscribeScoped([&](Vec2, Vec2) { ++drags; });
@@ -75,6 +75,7 @@ TEST(GameplayAutoplay, GivesUpOnALevelItCannotFinish) {
   ASSERT_TRUE(run.WaitPlaying());
   for (int& hint : run.C()->level.hints) hint = -1;
   auto* bot = run.host().Tree().Root().AddChild<Autoplay>();
+  bot->services = &run.services();
   bot->levelsToPlay = 2;
   bot->levelGiveUpSeconds = 3;
   Autoplay::gaveUp = false;
@@ -98,7 +99,7 @@ TEST(GameplayAutoplay, FlagIsCheckedAndWithoutItNothingIsAdded) {
   GameplayRun run(0, 1);
   int frames = 60;
   double seconds = 0;
-  InstallAutoplay(run.host(), Options{}, frames, seconds);
+  InstallAutoplay(run.host(), Options{}, frames, seconds, run.services());
   EXPECT_EQ(frames, 60);
   EXPECT_EQ(run.host().Tree().Root().Find("Autoplay"), nullptr);
 }

@@ -43,9 +43,9 @@ struct SheetOverride {
   ~SheetOverride() { ShareSheet::SetShared(nullptr); }
 };
 
-std::vector<AlertCanvas*> Alerts() {
+std::vector<AlertCanvas*> Alerts(GameplayRun& run) {
   std::vector<AlertCanvas*> out;
-  for (const auto& child : GameController::Controller->Parent()->Children()) {
+  for (const auto& child : run.overlays().PanelParent().Children()) {
     if (auto* a = dynamic_cast<AlertCanvas*>(child.get()); a && !a->IsDestroyed()) out.push_back(a);
   }
   return out;
@@ -53,7 +53,7 @@ std::vector<AlertCanvas*> Alerts() {
 
 // Solves the challenge 2.5 s after its timer started; the runs share `data`.
 void SolveChallenge(const std::filesystem::path& data) {
-  GameplayRun run(GameController::DailyWorldIndex, kDay, kWednesday, 540, 960, data);
+  GameplayRun run(Session::DailyWorldIndex, kDay, kWednesday, 540, 960, data);
   int frames = 0;
   while (!(run.C() && run.C()->IsTimerRunning()) && frames++ < 600) run.Step(1);
   ASSERT_TRUE(run.C() && run.C()->IsTimerRunning());
@@ -90,7 +90,7 @@ TEST(GameplayChallenge, TimerRecordsTheTimeAndASolvedDayOpensOnItsSolvedBoard) {
   SolveChallenge(data.path);
   if (HasFatalFailure()) return;
 
-  GameplayRun again(GameController::DailyWorldIndex, kDay, kWednesday, 540, 960, data.path);
+  GameplayRun again(Session::DailyWorldIndex, kDay, kWednesday, 540, 960, data.path);
   int frames = 0;
   while (!again.C() && frames++ < 600) again.Step(1);
   again.Seconds(1.5f);
@@ -118,7 +118,7 @@ TEST(GameplayChallenge, TimerRecordsTheTimeAndASolvedDayOpensOnItsSolvedBoard) {
   const std::string dayCount =
       DailyManager::Manager->GetDayCount(DailyManager::ToCivil(*DateTime::Parse(kWednesday)), kDay);
   EXPECT_EQ(sheet.LastRequest().text, Format(Localize("text_share"), dayCount, c.ChallengeTitle(),
-                                             "0:03", GameController::GameURL));
+                                             "0:03", again.services().values.GameURL));
   EXPECT_EQ(sheet.LastRequest().subject, "");
   if (dir)
     std::filesystem::copy_file(picture, std::string(dir) + "/share.png",
@@ -127,7 +127,7 @@ TEST(GameplayChallenge, TimerRecordsTheTimeAndASolvedDayOpensOnItsSolvedBoard) {
   // The picture: the day's colour behind, the board and the pieces in front of it.
   Image rgb = Image::Load(picture.string());
   ASSERT_TRUE(rgb);
-  const Color day = GameController::Controller->demonColors[kDay];
+  const Color day = again.services().palette.worldColors[kDay].As<Color>();
   const uint32_t dayRgb = (ToByte(day.r) << 16) | (ToByte(day.g) << 8) | ToByte(day.b);
   EXPECT_EQ(ReadPixel(rgb, 4, rgb.Height() / 2), dayRgb) << "background in the day's colour";
   int other = 0;
@@ -135,7 +135,7 @@ TEST(GameplayChallenge, TimerRecordsTheTimeAndASolvedDayOpensOnItsSolvedBoard) {
     other += ReadPixel(rgb, rgb.Width() / 2, y) != dayRgb ? 1 : 0;
   }
   EXPECT_GT(other, 20) << "board and pieces drawn over the middle";
-  EXPECT_TRUE(Alerts().empty());
+  EXPECT_TRUE(Alerts(again).empty());
 
   // Sharing again writes the file again.
   std::filesystem::remove(picture);
@@ -147,7 +147,7 @@ TEST(GameplayChallenge, TimerRecordsTheTimeAndASolvedDayOpensOnItsSolvedBoard) {
 }
 
 TEST(GameplayChallenge, AShareThatCannotWriteOrOpenShowsTheDefaultError) {
-  GameplayRun run(GameController::DailyWorldIndex, kDay, kWednesday);
+  GameplayRun run(Session::DailyWorldIndex, kDay, kWednesday);
   ASSERT_TRUE(run.WaitPlaying());
   GameplayController& c = *run.C();
   RecordingSheet sheet;
@@ -160,10 +160,10 @@ TEST(GameplayChallenge, AShareThatCannotWriteOrOpenShowsTheDefaultError) {
   c.SelectShare();
   run.Step(3);
   EXPECT_EQ(sheet.ShareCount(), 0) << "nothing reaches the share sheet";
-  ASSERT_EQ(Alerts().size(), 1u);
-  EXPECT_EQ(Alerts()[0]->messageLabel->text, Localize("error_title"));
+  ASSERT_EQ(Alerts(run).size(), 1u);
+  EXPECT_EQ(Alerts(run)[0]->messageLabel->text, Localize("error_title"));
   EXPECT_TRUE(log.Contains("Share failed"));
-  Alerts()[0]->Hide();
+  Alerts(run)[0]->Hide();
   run.Seconds(1);
 
   // The sheet refuses the picture: the same alert.
@@ -171,13 +171,13 @@ TEST(GameplayChallenge, AShareThatCannotWriteOrOpenShowsTheDefaultError) {
   sheet.answer = false;
   c.SelectShare();
   run.Step(3);
-  ASSERT_EQ(Alerts().size(), 1u);
-  EXPECT_EQ(Alerts()[0]->messageLabel->text, Localize("error_title"));
+  ASSERT_EQ(Alerts(run).size(), 1u);
+  EXPECT_EQ(Alerts(run)[0]->messageLabel->text, Localize("error_title"));
   EXPECT_FALSE(c.shareController->LastShareSucceeded());
 }
 
 TEST(GameplayChallenge, TheSystemSheetShowsThePictureAndRefusesAMissingOne) {
-  GameplayRun run(GameController::DailyWorldIndex, kDay, kWednesday);
+  GameplayRun run(Session::DailyWorldIndex, kDay, kWednesday);
   ASSERT_TRUE(run.WaitPlaying());
   GameplayController& c = *run.C();
   c.SelectShare();

@@ -33,14 +33,18 @@ class GameplayRun {
   explicit GameplayRun(int world, int level, const std::string& date = {}, int width = 540,
                        int height = 960, std::filesystem::path dataDir = {}) {
     if (!date.empty()) Device::Shared().SetDateOverride(date);
-    GameController::openRequest = {static_cast<int>(SceneType::Gameplay), world, level};
     dataPath = dataDir.empty() ? data.path : dataDir;
-    boot = std::make_unique<GameBoot>(dataPath, width, height);
-    RegisterGameplayScreen(boot->host->Screens());
+    boot = std::make_unique<GameBoot>(
+        dataPath, width, height, std::filesystem::path{},
+        Session::OpenRequest{static_cast<int>(SceneType::Gameplay), world, level});
+    RegisterGameplayScreen(boot->host->Screens(), boot->services);
   }
   ~GameplayRun() { boot.reset(); }
 
   Host& host() { return *boot->host; }
+  Session& session() { return boot->session; }
+  Overlays& overlays() { return boot->overlays(); }
+  ScreenServices& services() { return boot->services; }
   GameplayController* C() const { return GameplayController::Current; }
   PlayerAttackController& Input() const { return *C()->attackController; }
   BattleGrid& Grid() const { return *C()->battleGrid; }

@@ -43,7 +43,10 @@ TEST(GameplayGamepad, AWholeLevelByAVirtualController) {
   DataFolder::SetCommandLineDir(data.path.string());
   AssetFolder::SetCommandLineDir("");
   RemoteConfig::Shared().Clear();
-  GameController::openRequest = {static_cast<int>(SceneType::Gameplay), 0, 5};
+  Session session;
+  session.openRequest = {static_cast<int>(SceneType::Gameplay), 0, 5};
+  ScreenServices services;
+  services.session = &session;
   std::string error;
   std::unique_ptr<SdlBackend> backend = SdlBackend::Create({}, &error);
   ASSERT_TRUE(backend) << error;
@@ -52,8 +55,8 @@ TEST(GameplayGamepad, AWholeLevelByAVirtualController) {
   ASSERT_TRUE(sdl->Gamepads().IsStarted());
   {
     Host host(std::move(backend));
-    StartupScene::Register(host.Screens());
-    RegisterGameplayScreen(host.Screens());
+    StartupScene::Register(host.Screens(), services);
+    RegisterGameplayScreen(host.Screens(), services);
     host.Screens().LoadAdditive(StartupScene::Name);
     LogCapture log;
     VirtualGamepad pad;
@@ -98,7 +101,6 @@ TEST(GameplayGamepad, AWholeLevelByAVirtualController) {
     host.StepFrames(1);
   }
   DataFolder::SetCommandLineDir("");
-  GameController::openRequest = {};
 }
 
 }  // namespace

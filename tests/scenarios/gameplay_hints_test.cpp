@@ -25,19 +25,17 @@ namespace {
 
 using testing::GameplayRun;
 
-// The alert panels now open under the game controller's parent, newest last.
-std::vector<AlertCanvas*> Alerts() {
+// The alert panels now open with the overlays' panels, newest last.
+std::vector<AlertCanvas*> Alerts(GameplayRun& run) {
   std::vector<AlertCanvas*> out;
-  Node* parent = GameController::Controller->Parent();
-  for (const auto& child : parent->Children()) {
+  for (const auto& child : run.overlays().PanelParent().Children()) {
     if (auto* a = dynamic_cast<AlertCanvas*>(child.get()); a && !a->IsDestroyed()) out.push_back(a);
   }
   return out;
 }
 
-HintsAlert* OpenHintsAlert() {
-  Node* parent = GameController::Controller->Parent();
-  for (const auto& child : parent->Children()) {
+HintsAlert* OpenHintsAlert(GameplayRun& run) {
+  for (const auto& child : run.overlays().PanelParent().Children()) {
     if (auto* a = dynamic_cast<HintsAlert*>(child.get()); a && !a->IsDestroyed()) return a;
   }
   return nullptr;
@@ -194,7 +192,7 @@ TEST(GameplayHints, IdleHighlightStartsAfterTheHintTimeAndRestartsOnATap) {
   GameplayRun run(0, 1);
   ASSERT_TRUE(run.WaitPlaying());
   GameplayController& c = *run.C();
-  GameController::Controller->hintTime = 2;
+  run.services().values.hintTime = 2;
   c.SetHintButtonDefault();
   EXPECT_EQ(c.hintAnimator->CurrentStateName(), HintButton::OrgState);
   run.Seconds(1.9f);
@@ -216,12 +214,12 @@ TEST(GameplayHints, WithNoHintsTheAlertOffersAVideoThatAddsVideoHints) {
   EXPECT_EQ(c.hintButton->CountText(), "");
 
   run.TapCanvas(*c.hintButton);
-  HintsAlert* alert = OpenHintsAlert();
+  HintsAlert* alert = OpenHintsAlert(run);
   ASSERT_NE(alert, nullptr);
   EXPECT_EQ(alert->animator->CurrentStateName(), HintsAlert::ShowState);
   EXPECT_EQ(alert->titleLabel->text, Localize("hints_title"));
   EXPECT_EQ(alert->offerButton.label->text,
-            Format(Localize("hints_value"), GameController::Controller->videoHints));
+            Format(Localize("hints_value"), run.services().values.videoHints));
   EXPECT_TRUE(run.Input().PieceBlocks().empty()) << "no hint was placed";
 
   run.Seconds(0.5f);
@@ -232,10 +230,10 @@ TEST(GameplayHints, WithNoHintsTheAlertOffersAVideoThatAddsVideoHints) {
   run.Seconds(sdk.GetSettings().videoSeconds + 0.2f);
   sdk.CloseOverlay();
   run.Seconds(0.3f);
-  EXPECT_EQ(run.Player().GetHints(), GameController::Controller->videoHints);
+  EXPECT_EQ(run.Player().GetHints(), run.services().values.videoHints);
   EXPECT_EQ(c.hintButton->CountText(), "x 3");
-  EXPECT_EQ(OpenHintsAlert(), nullptr) << "the alert removed itself";
-  EXPECT_TRUE(Alerts().empty());
+  EXPECT_EQ(OpenHintsAlert(run), nullptr) << "the alert removed itself";
+  EXPECT_TRUE(Alerts(run).empty());
 
   // A second video (once loaded) closed early adds nothing and says so.
   run.Seconds(1.2f);
@@ -246,9 +244,9 @@ TEST(GameplayHints, WithNoHintsTheAlertOffersAVideoThatAddsVideoHints) {
   sdk.CloseOverlay();
   run.Seconds(0.3f);
   EXPECT_EQ(run.Player().GetHints(), 3);
-  ASSERT_EQ(Alerts().size(), 1u);
-  EXPECT_EQ(Alerts()[0]->messageLabel->text, Localize("ads_message_skipped"));
-  EXPECT_EQ(Alerts()[0]->dismissButton.label->text, Localize("default_ok"));
+  ASSERT_EQ(Alerts(run).size(), 1u);
+  EXPECT_EQ(Alerts(run)[0]->messageLabel->text, Localize("ads_message_skipped"));
+  EXPECT_EQ(Alerts(run)[0]->dismissButton.label->text, Localize("default_ok"));
 }
 
 TEST(GameplayHints, NoVideoReadyShowsTheDefaultError) {
@@ -261,12 +259,12 @@ TEST(GameplayHints, NoVideoReadyShowsTheDefaultError) {
   run.Step(2);
   if (sdk.Overlay()) sdk.CloseOverlay();
   run.Seconds(0.5f);
-  for (AlertCanvas* a : Alerts()) a->Hide();
+  for (AlertCanvas* a : Alerts(run)) a->Hide();
   run.Seconds(1);
   run.C()->ShowVideoHints();
   run.Step(2);
-  ASSERT_FALSE(Alerts().empty());
-  EXPECT_EQ(Alerts().back()->messageLabel->text, Localize("error_title"));
+  ASSERT_FALSE(Alerts(run).empty());
+  EXPECT_EQ(Alerts(run).back()->messageLabel->text, Localize("error_title"));
   EXPECT_EQ(run.Player().GetHints(), 3);
 }
 
@@ -281,16 +279,16 @@ TEST(GameplayHints, TheHintsAlertOpensAgainAndClosesWithTheScreen) {
   c.hintButton->SetHints(0);
 
   run.TapCanvas(*c.hintButton);
-  HintsAlert* first = OpenHintsAlert();
+  HintsAlert* first = OpenHintsAlert(run);
   ASSERT_NE(first, nullptr);
   run.Seconds(0.5f);
   run.TapCanvas(*first->closeButton.button);
   run.Seconds(HintsAlert::RemoveDelay + 0.2f);
-  EXPECT_EQ(OpenHintsAlert(), nullptr);
+  EXPECT_EQ(OpenHintsAlert(run), nullptr);
   EXPECT_EQ(c.hintsAlert, nullptr) << "the removed panel is forgotten";
 
   run.TapCanvas(*c.hintButton);
-  HintsAlert* second = OpenHintsAlert();
+  HintsAlert* second = OpenHintsAlert(run);
   ASSERT_NE(second, nullptr) << "a second tap opens the alert again";
   EXPECT_EQ(c.hintsAlert, second);
 
@@ -302,7 +300,7 @@ TEST(GameplayHints, TheHintsAlertOpensAgainAndClosesWithTheScreen) {
   EXPECT_TRUE(second->IsHiding());
   EXPECT_FALSE(second->onOffer) << "the offer no longer reaches the screen";
   run.Seconds(HintsAlert::RemoveDelay + 0.2f);
-  EXPECT_EQ(OpenHintsAlert(), nullptr) << "the alert closed with the screen";
+  EXPECT_EQ(OpenHintsAlert(run), nullptr) << "the alert closed with the screen";
 }
 
 }  // namespace

@@ -51,10 +51,10 @@ TEST(GameplayKeys, EscapeClosesTheOpenPanelBeforeQuitting) {
   run.Seconds(0.5f);
   ASSERT_NE(c.hintsAlert, nullptr);
   HintsAlert* hints = c.hintsAlert;
-  GameController::Controller->ShowAlert("message", "ok");
+  run.overlays().ShowAlert("message", "ok");
   run.Seconds(0.5f);
   AlertCanvas* alert = nullptr;
-  for (const auto& child : GameController::Controller->Parent()->Children())
+  for (const auto& child : run.overlays().PanelParent().Children())
     if (auto* a = dynamic_cast<AlertCanvas*>(child.get()); a && !a->IsDestroyed()) alert = a;
   ASSERT_NE(alert, nullptr);
 
@@ -74,7 +74,7 @@ TEST(GameplayKeys, AnAlertWhoseButtonsBothActWaitsForATap) {
   GameplayRun run(0, 1);
   ASSERT_TRUE(run.WaitPlaying());
   int left = 0, right = 0;
-  GameController::Controller->ShowAlert(
+  run.overlays().ShowAlert(
       "title", "message", "left", "right", [&left] { ++left; }, [&right] { ++right; });
   run.Seconds(0.5f);
   run.Press(Key::Back);
@@ -87,7 +87,7 @@ TEST(GameplayKeys, BackspacePressesTheScreensBackButton) {
   ASSERT_TRUE(run.WaitPlaying());
   LogCapture log;
   // Covered by an alert, the back button is out of reach, as it is for a tap.
-  GameController::Controller->ShowAlert("message", "ok");
+  run.overlays().ShowAlert("message", "ok");
   run.Seconds(0.5f);
   run.Press(Key::Backspace);
   EXPECT_TRUE(run.Input().IsTouchEnabled());

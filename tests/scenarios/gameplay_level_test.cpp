@@ -3,7 +3,6 @@
 // leaving the last level of a stretch.
 #include <gtest/gtest.h>
 
-#include "app/transition_screen.h"
 #include "characters/character.h"
 #include "characters/crack_line.h"
 #include "characters/demon_boss.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/text_reveal.h"
 #include "services/localization_manager.h"
 #include "services/notification_canvas.h"
+#include "services/transition_screen.h"
 #include "services/warning_canvas.h"
 
 namespace zk {
@@ -74,8 +74,8 @@ TEST(GameplayLevel, SolvedPieceByPieceRecordsStrikesAndLoadsTheNextLevelInPlace)
   run.Seconds(0.1f);
   EXPECT_EQ(run.Player().GetLevel(0), 2) << "world 0's progress becomes level index + 1";
   EXPECT_EQ(StoredProgress(run.dataPath, "0"), 2) << "and the save file holds it";
-  EXPECT_EQ(GameController::Controller->levelIndex, 2);
-  EXPECT_TRUE(GameController::Controller->transitionScreen->IsMoving());
+  EXPECT_EQ(run.session().levelIndex, 2);
+  EXPECT_TRUE(run.overlays().transitionScreen->IsMoving());
 
   // 0.4 s later the next level is set up in the same screen; play resumes 0.85 s after.
   run.Seconds(0.45f);
@@ -98,7 +98,7 @@ TEST(GameplayLevel, ReplayingAnEarlierLevelKeepsTheProgress) {
   run.PlaceOnHint(1);
   run.Seconds(2.5f);
   EXPECT_EQ(run.Player().GetLevel(0), 10);
-  EXPECT_EQ(GameController::Controller->levelIndex, 2) << "the next level is the replayed one's";
+  EXPECT_EQ(run.session().levelIndex, 2) << "the next level is the replayed one's";
 }
 
 // Level 21 of world 0: four pieces, piece 2 (hint -1) belongs to no solution.
@@ -128,9 +128,8 @@ TEST(GameplayLevel, TrickyLevelWithTheExtraPieceOnTheBoard) {
   ASSERT_EQ(run.Input().CountAttackPieces(), 0);
   EXPECT_TRUE(run.Grid().IsComplete());
   EXPECT_TRUE(c.IsPlaying()) << "every piece on the board: not solved";
-  ASSERT_NE(GameController::Controller->warningCanvas, nullptr);
-  EXPECT_EQ(GameController::Controller->warningCanvas->textLabel->text,
-            Localize("remove_block_message"));
+  ASSERT_NE(run.overlays().warningCanvas, nullptr);
+  EXPECT_EQ(run.overlays().warningCanvas->textLabel->text, Localize("remove_block_message"));
 
   // Sending the extra piece back (a tap on its slot) solves it at once.
   run.TapCanvas(*run.Input().AttackBoxes()[2]);
@@ -186,7 +185,7 @@ TEST(GameplayLevel, TwentiethLevelOfWorldZeroShowsTheMascotRemark) {
   for (size_t k = 0; k < c.level.hints.size(); ++k) run.PlaceOnHint(static_cast<int>(k));
   EXPECT_FALSE(c.IsPlaying());
   run.Seconds(1.0f);
-  NotificationCanvas* remark = GameController::Controller->notificationCanvas;
+  NotificationCanvas* remark = run.overlays().notificationCanvas;
   ASSERT_NE(remark, nullptr);
   // The remark's mood tags change the mascot's eyes and are not part of the shown text.
   EXPECT_EQ(remark->animatedText->text,
@@ -220,8 +219,8 @@ TEST(GameplayLevel, ScreenChangesAfterTheFortiethAndAfterTheWorldsLastLevel) {
 // circle: after the fortieth level the next one is played in place, after the back button the
 // level goes on.
 TEST(GameplayLevel, RefusedScreenChangeOpensTheCircleAgainAndGivesTheInputBack) {
-  auto open = [] {
-    TransitionScreen* ts = GameController::Controller->transitionScreen;
+  auto open = [](GameplayRun& run) {
+    TransitionScreen* ts = run.overlays().transitionScreen;
     return ts && ts->OpeningSize() >= ts->MaxSize && EventSystem::Current()->IsEnabled();
   };
   {
@@ -235,8 +234,8 @@ TEST(GameplayLevel, RefusedScreenChangeOpensTheCircleAgainAndGivesTheInputBack) 
     EXPECT_TRUE(log.Contains("The circle opens again: LevelCompleteScene is not available"));
     EXPECT_TRUE(log.Contains("Gameplay: level 41 is played here instead"));
     ASSERT_TRUE(run.WaitPlaying());
-    EXPECT_EQ(GameController::Controller->levelIndex, 40);
-    EXPECT_TRUE(open());
+    EXPECT_EQ(run.session().levelIndex, 40);
+    EXPECT_TRUE(open(run));
     EXPECT_EQ(run.Player().GetLevel(0), 40);
   }
   {
@@ -249,9 +248,9 @@ TEST(GameplayLevel, RefusedScreenChangeOpensTheCircleAgainAndGivesTheInputBack) 
     run.Seconds(1.5f);
     EXPECT_TRUE(log.Contains("screen WorldScene is not available"));
     EXPECT_TRUE(log.Contains("Gameplay: the play screen stays"));
-    EXPECT_TRUE(open());
+    EXPECT_TRUE(open(run));
     EXPECT_TRUE(run.C()->IsPlaying());
-    EXPECT_EQ(GameController::Controller->levelIndex, 5);
+    EXPECT_EQ(run.session().levelIndex, 5);
     run.PlaceOnHint(0);  // the board takes pieces again
     EXPECT_EQ(run.Input().PieceBlocks().size(), 1u);
   }

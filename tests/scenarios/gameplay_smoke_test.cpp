@@ -49,7 +49,7 @@ TEST(GameplaySmoke, StagesOfALevel) {
   run.Seconds(0.35f);
   Save(run, "mascot_remark.png");
   run.Seconds(3);
-  EXPECT_EQ(GameController::Controller->levelIndex, 20);
+  EXPECT_EQ(run.session().levelIndex, 20);
   EXPECT_TRUE(run.WaitPlaying());
 
   for (int i = 0; i < 3; ++i) run.Player().RemoveHint();
@@ -61,7 +61,7 @@ TEST(GameplaySmoke, StagesOfALevel) {
   ASSERT_NE(c.hintsAlert, nullptr);
   c.hintsAlert->Hide();
   run.Seconds(0.6f);
-  GameController::Controller->ShowAlert(Localize("ads_message_skipped"), Localize("default_ok"));
+  run.overlays().ShowAlert(Localize("ads_message_skipped"), Localize("default_ok"));
   run.Seconds(0.5f);
   Save(run, "alert.png");
 }
@@ -124,7 +124,7 @@ TEST(GameplaySmoke, TheBoardFaceTakesTheLevelColour) {
     EXPECT_EQ(Color(face.r, face.g, face.b, 1), c.demonColor.WithAlpha(1)) << world;
     EXPECT_GT(face.a, 0.f);
     EXPECT_LT(face.a, 1.f);
-    EXPECT_EQ(c.borderGrid->color, GameController::Controller->darkSoftColor);
+    EXPECT_EQ(c.borderGrid->color, run.services().palette.darkSoft.As<Color>());
   }
 }
 
@@ -132,7 +132,7 @@ TEST(GameplaySmoke, LevelOutsideTheCatalogueIsBroughtBackIntoIt) {
   GameplayRun run(0, 5000);
   LogCapture log;
   ASSERT_TRUE(run.WaitPlaying());
-  EXPECT_EQ(GameController::Controller->levelIndex, 199);
+  EXPECT_EQ(run.session().levelIndex, 199);
   EXPECT_TRUE(log.Contains("is not in the catalogue"));
 }
 

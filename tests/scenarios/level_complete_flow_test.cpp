@@ -34,7 +34,7 @@ LevelCompleteController* LC() {
 
 TEST(LevelCompleteFlow, AfterLevelFortyOfGluttonyTheMascotSpeaksAndATapPlaysOn) {
   GameplayRun run(1, 39);
-  RegisterTutorialScreens(run.host().Screens());
+  RegisterTutorialScreens(run.host().Screens(), run.services());
   LogCapture log;
   ASSERT_TRUE(run.WaitPlaying());
   for (size_t k = 0; k < run.C()->level.hints.size(); ++k) {
@@ -42,12 +42,13 @@ TEST(LevelCompleteFlow, AfterLevelFortyOfGluttonyTheMascotSpeaksAndATapPlaysOn) 
   }
   for (int i = 0; i < 600 && !LC(); ++i) run.Step(1);
   ASSERT_NE(LC(), nullptr);
-  GameController& gc = *GameController::Controller;
+  Session& gc = run.session();
   EXPECT_EQ(gc.levelIndex, 40);
   EXPECT_EQ(run.Player().GetLevel(1), 40);
   const std::string name = Localize("gluttony_name");
   EXPECT_EQ(LC()->progressLabel->text,
-            "<color=#" + QVX_Utils::ToHex(gc.demonColors[1]) + ">GLUTTONY</color>: 20%");
+            "<color=#" + QVX_Utils::ToHex(run.services().palette.worldColors[1].As<Color>()) +
+                ">GLUTTONY</color>: 20%");
   EXPECT_EQ(name, "Gluttony");
 
   for (int i = 0; i < 600 && !LC()->HasStruck(); ++i) run.Step(1);
@@ -97,7 +98,7 @@ TEST(LevelCompleteFlow, TapsBeforeTheHintDoNothingAndTheLastLevelKillsTheDemon) 
   // The burst fades from the world's colour to white, fully opaque.
   const ColorGradient& g = LC()->demonKillFX->colorOverLifetime;
   Color start = g.Evaluate(0), end = g.Evaluate(1);
-  Color world = GameController::Controller->demonColors[0];
+  Color world = run.services().palette.worldColors[0].As<Color>();
   EXPECT_NEAR(start.r, world.r, 1e-3f);
   EXPECT_NEAR(start.g, world.g, 1e-3f);
   EXPECT_NEAR(end.b, 1, 1e-3f);

@@ -106,7 +106,7 @@ TEST(MenusByKeys, MenuWorldLevelAndBackWithTheFocusShowing) {
   Shot(run, "menu");
   Press(run, Key::Return);
   ASSERT_TRUE(run.WaitForScreen(WorldController::SceneName));
-  EXPECT_EQ(GameController::Controller->worldIndex, 0);
+  EXPECT_EQ(run.session().worldIndex, 0);
 
   // The world's list: the focus starts on the level to play next and the list follows it.
   auto* world = WorldScreen::ControllerOf(*run.Screen(WorldController::SceneName));
@@ -141,7 +141,7 @@ TEST(MenusByKeys, MenuWorldLevelAndBackWithTheFocusShowing) {
   EXPECT_EQ(worldKeys->Focused(), world->_levelsRows[0]->levelCells[3]->button);
   Press(run, Key::Return);
   ASSERT_TRUE(run.WaitForScreen("GameplayScene"));
-  EXPECT_EQ(GameController::Controller->levelIndex, 3);
+  EXPECT_EQ(run.session().levelIndex, 3);
 
   // Back from the level (the back key of the keyboard), then up to the world's back button.
   run.Seconds(1);
@@ -193,10 +193,10 @@ TEST(MenusByKeys, AnAlertTakesTheKeysAndTheMenuGetsThemBack) {
   Button* second = menu->worldButtons[1]->button;
   ASSERT_EQ(menuKeys->Focused(), second);
 
-  GameController::Controller->ShowAlert("Title", "A message for the player.", "No", "Yes", [] {});
+  run.overlays().ShowAlert("Title", "A message for the player.", "No", "Yes", [] {});
   run.Seconds(1);
-  ASSERT_EQ(MenuRun::Alerts().size(), 1u);
-  AlertCanvas* alert = MenuRun::Alerts()[0];
+  ASSERT_EQ(run.Alerts().size(), 1u);
+  AlertCanvas* alert = run.Alerts()[0];
   EXPECT_FALSE(menuKeys->VisibleFrame()) << "the menu's focus hides under the alert";
   Shot(run, "alert");
   Press(run, Key::Down);  // nothing below: the menu behind must not move either
@@ -204,7 +204,7 @@ TEST(MenusByKeys, AnAlertTakesTheKeysAndTheMenuGetsThemBack) {
   Press(run, Key::Left);
   Press(run, Key::Return);
   run.Seconds(1);
-  EXPECT_TRUE(MenuRun::Alerts().empty() || alert->IsDestroyed() || !alert->ActiveInHierarchy());
+  EXPECT_TRUE(run.Alerts().empty() || alert->IsDestroyed() || !alert->ActiveInHierarchy());
   EXPECT_EQ(menuKeys->Focused(), second);
   EXPECT_TRUE(menuKeys->VisibleFrame()) << "the focus is back where it was";
   Press(run, Key::Down);
@@ -213,7 +213,7 @@ TEST(MenusByKeys, AnAlertTakesTheKeysAndTheMenuGetsThemBack) {
 
 TEST(MenusByKeys, TheDailyAndSettingsScreensShowTheirFocusToo) {
   MenuRun run(SceneType::Menu, -1, -1, {}, "2024-05-13T10:00");
-  RegisterSettingsScreen(run.host().Screens());
+  RegisterSettingsScreen(run.host().Screens(), run.services());
   ASSERT_TRUE(run.WaitForScreen(MenuController::SceneName));
   FocusFrame::SetKeysInUse(false);
   auto* menu = MenuScreen::ControllerOf(*run.Screen(MenuController::SceneName));
@@ -307,7 +307,7 @@ TEST(MenusByKeys, AGamepadDrivesTheMenuWithHeldDirectionsRepeating) {
   pad->QueuePadButton(PadButton::A, true);
   pad->QueuePadButton(PadButton::A, false);
   ASSERT_TRUE(run.WaitForScreen(WorldController::SceneName));
-  EXPECT_EQ(GameController::Controller->worldIndex, 1);
+  EXPECT_EQ(run.session().worldIndex, 1);
   // B steps back to the menu, and there it does nothing: it never quits the game.
   run.Seconds(1);
   pad->QueuePadButton(PadButton::B, true);

@@ -75,10 +75,10 @@ TEST(MenusTour, MenuWorldLevelBackAndTheDailyChallengesInOneRun) {
   ASSERT_TRUE(run.WaitForScreen(WorldController::SceneName));
   run.Tap(*world()->_levelsRows[0]->levelCells[3]);
   ASSERT_TRUE(run.WaitForScreen("GameplayScene"));
-  EXPECT_EQ(GameController::Controller->levelIndex, 3);
+  EXPECT_EQ(run.session().levelIndex, 3);
   SolveByDrags(run);
   // The next level comes in place; the player goes back from it.
-  ASSERT_TRUE(run.WaitFor([&] { return GameController::Controller->levelIndex == 4; }));
+  ASSERT_TRUE(run.WaitFor([&] { return run.session().levelIndex == 4; }));
   EXPECT_EQ(PlayerInfoController::Controller->GetLevel(0), 4);
   ASSERT_TRUE(run.WaitFor(
       [] { return GameplayController::Current && GameplayController::Current->IsPlaying(); }));
@@ -117,6 +117,7 @@ TEST(MenusTour, AutoplayGoesFromAFinishedWorldThroughTheMenuIntoTheNextOne) {
     p.SaveLevel(1, 4);
   });
   auto* bot = run.host().Tree().Root().AddChild<Autoplay>();
+  bot->services = &run.services();
   bot->levelsToPlay = 1;
   bot->quitWhenDone = false;
   AddScreenGuides(*bot);

@@ -11,7 +11,6 @@
 
 #include "app/game_boot.h"
 #include "app/scene_controller.h"
-#include "app/transition_screen.h"
 #include "editor/editor_screen.h"
 #include "flow/scene_info.h"
 #include "platform/draw/camera.h"
@@ -21,6 +20,7 @@
 #include "progress/player_info_controller.h"
 #include "screens/register_screens.h"
 #include "screens/settings_controller.h"
+#include "services/transition_screen.h"
 #include "support/menu_run.h"
 #include "tutorial/register_tutorial.h"
 
@@ -42,13 +42,15 @@ struct ScreenRun {
         p.SaveLevel(1, 4);
       });
     }
-    GameController::openRequest = {static_cast<int>(scene), world, level};
-    boot = std::make_unique<testing::GameBoot>(data.path, size.w, size.h);
-    RegisterGameplayScreen(boot->host->Screens());
-    RegisterMenuScreens(boot->host->Screens());
-    RegisterEditorScreen(boot->host->Screens());
-    RegisterTutorialScreens(boot->host->Screens());
-    RegisterSettingsScreen(boot->host->Screens());
+    boot = std::make_unique<testing::GameBoot>(
+        data.path, size.w, size.h, std::filesystem::path{},
+        Session::OpenRequest{static_cast<int>(scene), world, level});
+    ScreenServices& services = boot->services;
+    RegisterGameplayScreen(boot->host->Screens(), services);
+    RegisterMenuScreens(boot->host->Screens(), services);
+    RegisterEditorScreen(boot->host->Screens(), services);
+    RegisterTutorialScreens(boot->host->Screens(), services);
+    RegisterSettingsScreen(boot->host->Screens(), services);
   }
   Host& host() { return *boot->host; }
   void Seconds(float s) { boot->Step(static_cast<int>(s * 60)); }

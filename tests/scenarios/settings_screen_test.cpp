@@ -16,6 +16,7 @@
 #include "platform/input/keys.h"
 #include "platform/services/cloud_folder.h"
 #include "platform/services/cloud_saves.h"
+#include "platform/services/device.h"
 #include "platform/services/haptics.h"
 #include "platform/storage/save_store.h"
 #include "platform/ui/paged_view.h"
@@ -31,6 +32,7 @@
 #include "screens/settings_switch.h"
 #include "services/alert_canvas.h"
 #include "services/music_manager.h"
+#include "services/overlays.h"
 
 namespace zk {
 namespace {
@@ -53,10 +55,10 @@ PlayerData Returning(int world0 = 3) {
   return d;
 }
 
-// The alert shown last (alerts go beside the game controller).
-AlertCanvas* LastAlert() {
+// The alert shown last (alerts go with the overlays' panels).
+AlertCanvas* LastAlert(Overlays& overlays) {
   AlertCanvas* alert = nullptr;
-  for (const auto& child : GameController::Controller->Parent()->Children()) {
+  for (const auto& child : overlays.PanelParent().Children()) {
     auto* a = dynamic_cast<AlertCanvas*>(child.get());
     if (a && !a->IsDestroyed()) alert = a;
   }
@@ -67,15 +69,21 @@ class SettingsRun {
  public:
   explicit SettingsRun(const std::filesystem::path& dataDir, int width = 540, int height = 960) {
     Haptics::Shared().SetControllerAllowed(false);
-    GameController::openRequest = {static_cast<int>(SceneType::Settings), -1, -1};
-    boot = std::make_unique<GameBoot>(dataDir, width, height);
-    RegisterSettingsScreen(boot->host->Screens());
-    for (int i = 0; i < 600 && !SettingsController::Current; ++i) boot->Step(1);
+    boot = std::make_unique<GameBoot>(
+        dataDir, width, height, std::filesystem::path{},
+        Session::OpenRequest{static_cast<int>(SceneType::Settings), -1, -1});
+    RegisterSettingsScreen(boot->host->Screens(), boot->services);
+    for (int i = 0; i < 600 && !Controller(); ++i) boot->Step(1);
     boot->Step(90);  // the circle opens and the content has shown
   }
   ~SettingsRun() { boot.reset(); }
 
-  SettingsContent& Content() { return *SettingsController::Current->settingsContent; }
+  // The settings screen's controller (null while the screen is not there).
+  SettingsController* Controller() {
+    Node* root = boot->host->Screens().ScreenRoot(SettingsController::SceneName);
+    return root ? SettingsController::ControllerOf(*root) : nullptr;
+  }
+  SettingsContent& Content() { return *Controller()->settingsContent; }
   PlayerInfoController& Player() { return *PlayerInfoController::Controller; }
   Host& host() { return *boot->host; }
   void Step(int frames) { boot->Step(frames); }
@@ -159,7 +167,7 @@ TEST(SettingsScreen, FullscreenSwitchFollowsF11AndTheKeysButtonListsTheKeys) {
   ASSERT_TRUE(c.keysButton && c.keysButton->ActiveInHierarchy());
   run.Tap(*c.keysButton);
   run.Step(30);
-  AlertCanvas* alert = LastAlert();
+  AlertCanvas* alert = LastAlert(run.boot->overlays());
   ASSERT_TRUE(alert);
   EXPECT_EQ(alert->titleLabel->text, "Keys and gamepad");
   for (const char* key : {"Arrows", "Enter", "Escape", "H /", "Page Up", "F11"})
@@ -244,8 +252,7 @@ TEST(SettingsScreen, SupportMailLink) {
       << opened;
   run.Tap(*run.Content().socialButton);
   EXPECT_EQ(opened, "https://zirka.example/social");
-  EXPECT_EQ(SettingsController::Current->versionLabel->text,
-            "Zirka (v" + Device::AppVersion() + ")");
+  EXPECT_EQ(run.Controller()->versionLabel->text, "Zirka (v" + Device::AppVersion() + ")");
   run.Screenshot("settings.png");
 }
 
@@ -257,7 +264,7 @@ TEST(SettingsScreen, SignedOutTheSignInButtonSaysHowToConnectAnAccount) {
   EXPECT_EQ(run.Content().accountLabel->text, "Playing offline");
   run.Tap(*run.Content().gameServicesButton);
   run.Step(30);
-  AlertCanvas* alert = LastAlert();
+  AlertCanvas* alert = LastAlert(run.boot->overlays());
   ASSERT_NE(alert, nullptr);
   EXPECT_NE(alert->messageLabel->text.find("./zirka cloud --folder"), std::string::npos)
       << alert->messageLabel->text;
@@ -319,7 +326,7 @@ TEST(SettingsScreen, SavedGamesListLoadsAChosenCopyAndDeleteAllStartsOver) {
   run.Tap(*run.Content().savedGamesList->button.button);
   run.Step(30);
   // It asks first; cancelling keeps everything.
-  AlertCanvas* confirm = LastAlert();
+  AlertCanvas* confirm = LastAlert(run.boot->overlays());
   ASSERT_NE(confirm, nullptr);
   EXPECT_EQ(confirm->messageLabel->text,
             "Delete all your progress, on this computer and in the cloud? This cannot be undone.");
@@ -329,7 +336,7 @@ TEST(SettingsScreen, SavedGamesListLoadsAChosenCopyAndDeleteAllStartsOver) {
   run.Step(40);
   run.Tap(*run.Content().savedGamesList->button.button);
   run.Step(30);
-  run.Tap(*LastAlert()->rightButton.button);
+  run.Tap(*LastAlert(run.boot->overlays())->rightButton.button);
   run.Settle();
   std::vector<SavedGame> left;
   FolderCloudBackend look(cloudDir.path);
@@ -346,10 +353,9 @@ TEST(SettingsScreen, TheMapsSettingsPageCarriesTheSameControls) {
   TempDir data;
   WriteSave(data.path, Returning());
   Haptics::Shared().SetControllerAllowed(false);
-  GameController::openRequest = {static_cast<int>(SceneType::Map), 0, -1};
-  GameBoot boot(data.path);
-  RegisterMenuScreens(boot.host->Screens());
-  RegisterSettingsScreen(boot.host->Screens());
+  GameBoot boot(data.path, 540, 960, {}, {static_cast<int>(SceneType::Map), 0, -1});
+  RegisterMenuScreens(boot.host->Screens(), boot.services);
+  RegisterSettingsScreen(boot.host->Screens(), boot.services);
   MapController* map = nullptr;
   for (int i = 0; i < 600 && !map; ++i) {
     boot.Step(1);
@@ -390,7 +396,7 @@ TEST(SettingsScreen, ALongSavedGamesListScrollsToItsLastCopy) {
   for (int i = 0; i < 8; ++i)
     items.emplace_back(CivilDateTime{2026, 12, 1 + i, 9, 5 * i, 0}, "pc-" + std::to_string(i),
                        "copy" + std::to_string(i));
-  auto* list = SettingsController::Current->Parent()->AddChild<SavedGamesList>();
+  auto* list = run.Controller()->Parent()->AddChild<SavedGamesList>();
   list->Setup("Saved games", items, "Delete all progress", Color::White());
   int chosen = -1;
   auto token = list->OnItemSelected.Subscribe([&](int i) { chosen = i; });

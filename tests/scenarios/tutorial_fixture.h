@@ -52,11 +52,12 @@ class TutorialRun {
   // With `scene` < 0 the game picks its first screen itself (the tutorial on a first start).
   explicit TutorialRun(int scene = -1, int world = -1, int level = -1,
                        std::filesystem::path dataDir = {}) {
-    if (scene >= 0) GameController::openRequest = {scene, world, level};
+    Session::OpenRequest open;
+    if (scene >= 0) open = {scene, world, level};
     dataPath = dataDir.empty() ? data.path : dataDir;
-    boot = std::make_unique<GameBoot>(dataPath);
-    RegisterGameplayScreen(boot->host->Screens());
-    RegisterTutorialScreens(boot->host->Screens());
+    boot = std::make_unique<GameBoot>(dataPath, 540, 960, std::filesystem::path{}, open);
+    RegisterGameplayScreen(boot->host->Screens(), boot->services);
+    RegisterTutorialScreens(boot->host->Screens(), boot->services);
   }
   ~TutorialRun() { boot.reset(); }
 
@@ -64,7 +65,9 @@ class TutorialRun {
   TutorialGameplayController* C() const { return TutorialGameplayController::Current; }
   TutorialPanel& Panel() const { return *C()->tutorialPanel; }
   PlayerInfoController& Player() const { return *PlayerInfoController::Controller; }
-  GameController& Game() const { return *GameController::Controller; }
+  Session& Game() const { return boot->session; }
+  Overlays& overlays() const { return boot->overlays(); }
+  ScreenServices& services() const { return boot->services; }
   void Step(int frames) { boot->Step(frames); }
   void Seconds(float s) { Step(static_cast<int>(s * 60 + 0.5f)); }
 

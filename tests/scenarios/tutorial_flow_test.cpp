@@ -226,11 +226,11 @@ TEST(TutorialFlow, TrickyTutorialWantsTheExtraPieceBackInTheTray) {
   }
   ASSERT_GE(placedAt.x, 0);
   EXPECT_FALSE(run.C()->IsSolved()) << "every piece on the board: not solved";
-  EXPECT_NE(run.Game().warningCanvas, nullptr) << "the remove-a-piece warning is up";
+  EXPECT_NE(run.overlays().warningCanvas, nullptr) << "the remove-a-piece warning is up";
   run.LiftToTray(placedAt);
   EXPECT_TRUE(run.C()->IsSolved()) << "the extra piece back in the tray solves it";
   run.Seconds(0.5f);
-  EXPECT_EQ(run.Game().warningCanvas, nullptr);
+  EXPECT_EQ(run.overlays().warningCanvas, nullptr);
 }
 
 }  // namespace

@@ -32,9 +32,9 @@ TEST(TutorialSmoke, EveryWorldsScreensRunAtEverySize) {
       const std::string tag =
           std::to_string(world) + "_" + std::to_string(size.w) + "x" + std::to_string(size.h);
       {
-        GameController::openRequest = {static_cast<int>(SceneType::Tutorial), world, 0};
-        testing::GameBoot boot(data.path, size.w, size.h);
-        RegisterTutorialScreens(boot.host->Screens());
+        testing::GameBoot boot(data.path, size.w, size.h, {},
+                               {static_cast<int>(SceneType::Tutorial), world, 0});
+        RegisterTutorialScreens(boot.host->Screens(), boot.services);
         boot.Step(150);
         ASSERT_NE(TutorialGameplayController::Current, nullptr);
         EXPECT_TRUE(TutorialGameplayController::Current->tutorialPanel->isPlayingDialogue ||
@@ -42,9 +42,9 @@ TEST(TutorialSmoke, EveryWorldsScreensRunAtEverySize) {
         Shot(boot, "tutorial_" + tag);
       }
       {
-        GameController::openRequest = {static_cast<int>(SceneType::LevelComplete), world, 80};
-        testing::GameBoot boot(data.path, size.w, size.h);
-        RegisterTutorialScreens(boot.host->Screens());
+        testing::GameBoot boot(data.path, size.w, size.h, {},
+                               {static_cast<int>(SceneType::LevelComplete), world, 80});
+        RegisterTutorialScreens(boot.host->Screens(), boot.services);
         boot.Step(150);
         ASSERT_NE(LevelCompleteController::Current, nullptr);
         EXPECT_TRUE(LevelCompleteController::Current->HasStruck());

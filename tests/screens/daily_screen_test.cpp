@@ -50,7 +50,7 @@ TEST(DailyScreen, AWednesdayShowsMondaysTimeOpensTheWeekSoFarAndLeavesTheRestEmp
   DailyController* d = Daily(*run);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->Today(), 2);
-  EXPECT_EQ(GameController::Controller->worldIndex, GameController::DailyWorldIndex);
+  EXPECT_EQ(run->session().worldIndex, Session::DailyWorldIndex);
   DailyChallengeButton* monday = d->dailyButtons[0];
   EXPECT_TRUE(monday->ShowsTime());
   EXPECT_EQ(monday->progressLabel->text, "1:15");
@@ -77,7 +77,7 @@ TEST(DailyScreen, AWednesdayShowsMondaysTimeOpensTheWeekSoFarAndLeavesTheRestEmp
   run->Tap(*d->dailyButtons[4]);
   run->Seconds(0.5f);
   EXPECT_TRUE(MenuRun::Loads(log).empty());
-  EXPECT_TRUE(MenuRun::Alerts().empty());
+  EXPECT_TRUE(run->Alerts().empty());
 }
 
 TEST(DailyScreen, WednesdayIsRefusedUntilGreedHasASolvedLevel) {
@@ -87,7 +87,7 @@ TEST(DailyScreen, WednesdayIsRefusedUntilGreedHasASolvedLevel) {
   run->Tap(*d->dailyButtons[2]);
   run->Seconds(0.5f);
   EXPECT_TRUE(log.Contains("Current Challenge: Play Tutorial First"));
-  auto alerts = MenuRun::Alerts();
+  auto alerts = run->Alerts();
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0]->titleLabel->text, Localize("challenge_lock_title"));
   EXPECT_NE(alerts[0]->messageLabel->text.find("GREED"), std::string::npos)
@@ -117,7 +117,7 @@ TEST(DailyScreen, ABrokenChallengeFileIsReadOnEntryAndATapShowsTheErrorAndStays)
   LogCapture tap;
   run.Tap(*d->dailyButtons[0]);
   run.Seconds(1);
-  EXPECT_EQ(MenuRun::Alerts().size(), 1u);
+  EXPECT_EQ(run.Alerts().size(), 1u);
   EXPECT_EQ(run.Current(), DailyController::SceneName);
   EXPECT_TRUE(MenuRun::Loads(tap).empty());
 }
@@ -129,7 +129,7 @@ TEST(DailyScreen, SolvedMondayOpensItsBoardAndTheBackButtonOfThePlayScreenComesB
   run->Tap(*d->dailyButtons[0]);
   ASSERT_TRUE(run->WaitForScreen("GameplayScene"));
   EXPECT_TRUE(log.Contains("Complete Challenge: Check Score or Share"));
-  EXPECT_EQ(GameController::Controller->levelIndex, 0);
+  EXPECT_EQ(run->session().levelIndex, 0);
   GameplayController* play = GameplayController::Current;
   ASSERT_NE(play, nullptr);
   EXPECT_TRUE(play->isChallenge);
@@ -142,7 +142,7 @@ TEST(DailyScreen, SolvedMondayOpensItsBoardAndTheBackButtonOfThePlayScreenComesB
   run->Tap(*Daily(*run)->dailyButtons[1]);
   ASSERT_TRUE(run->WaitForScreen("GameplayScene"));
   EXPECT_TRUE(log.Contains("Current Challenge or Played Challenge"));
-  EXPECT_EQ(GameController::Controller->levelIndex, 1);
+  EXPECT_EQ(run->session().levelIndex, 1);
 }
 
 TEST(DailyScreen, SaturdayBeforeWorldFiveOpensShowsTheWorldLockAndAZeroTimeShowsNoTime) {
@@ -160,7 +160,7 @@ TEST(DailyScreen, SaturdayBeforeWorldFiveOpensShowsTheWorldLockAndAZeroTimeShows
   EXPECT_TRUE(d->dailyButtons[6]->accessoryContent->ActiveSelf());
   run.Tap(*d->dailyButtons[5]);
   run.Seconds(0.5f);
-  auto alerts = MenuRun::Alerts();
+  auto alerts = run.Alerts();
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0]->titleLabel->text, Localize("world_lock_title"));
   EXPECT_EQ(alerts[0]->messageLabel->text, Localize("world_lock_message"));
@@ -175,7 +175,7 @@ TEST(DailyScreen, BackLeadsToTheMenuWhichOpensOnTheDailyButton) {
   EXPECT_EQ(MenuRun::Loads(log), std::vector<std::string>{"MenuScene"});
   MenuController* menu = MenuScreen::ControllerOf(*run->Screen(MenuController::SceneName));
   Vec2 icon = run->View().ScreenToCanvas(run->At(*menu->dailyButton->iconImage));
-  EXPECT_NEAR(GameController::Controller->transitionScreen->Center().y, icon.y, 1);
+  EXPECT_NEAR(run->overlays().transitionScreen->Center().y, icon.y, 1);
 }
 
 }  // namespace

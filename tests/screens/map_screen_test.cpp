@@ -110,8 +110,8 @@ TEST(MapScreen, AnOpenIconStartsItsLevelAndALockedOneDoesNothing) {
   run->Tap(*m->worlds[1]->levelIcons[7]);
   ASSERT_TRUE(run->WaitForScreen("GameplayScene"));
   EXPECT_TRUE(log.Contains("World:1 Level:7"));
-  EXPECT_EQ(GameController::Controller->worldIndex, 1);
-  EXPECT_EQ(GameController::Controller->levelIndex, 7);
+  EXPECT_EQ(run->session().worldIndex, 1);
+  EXPECT_EQ(run->session().levelIndex, 7);
 }
 
 TEST(MapScreen, DotsFillTheirStrip) {

@@ -43,7 +43,7 @@ TEST(MenuScreen, WithNoProgressWorldsZeroToFourShowNothingSolvedAndWorldFiveIsLo
   LogCapture log;
   run.Tap(*wrath->iconImage);
   run.Seconds(0.5f);
-  auto alerts = MenuRun::Alerts();
+  auto alerts = run.Alerts();
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0]->titleLabel->text, Localize("world_lock_title"));
   EXPECT_EQ(alerts[0]->messageLabel->text, Localize("world_lock_message"));
@@ -67,9 +67,9 @@ TEST(MenuScreen, OneSolvedLevelInEachOfTheFirstFiveWorldsOpensWorldFive) {
   LogCapture log;
   run.Tap(*wrath->iconImage);
   ASSERT_TRUE(run.WaitForScreen("WorldScene"));
-  EXPECT_EQ(GameController::Controller->worldIndex, 5);
+  EXPECT_EQ(run.session().worldIndex, 5);
   EXPECT_EQ(MenuRun::Loads(log), std::vector<std::string>{"WorldScene"});
-  EXPECT_TRUE(MenuRun::Alerts().empty());
+  EXPECT_TRUE(run.Alerts().empty());
 }
 
 TEST(MenuScreen, EntryTransitionOpensOnTheWorldOrDailyButtonTheMenuWasLeftBy) {
@@ -81,10 +81,10 @@ TEST(MenuScreen, EntryTransitionOpensOnTheWorldOrDailyButtonTheMenuWasLeftBy) {
                  Case{6, MenuController::StaticState}}) {
     MenuRun run(SceneType::Menu, c.from, -1);
     ASSERT_TRUE(run.WaitFor([&] { return Menu(run) && Menu(run)->HasEntered(); })) << c.from;
-    GameController* gc = GameController::Controller;
+    Overlays* gc = &run.overlays();
     MenuController* menu = Menu(run);
     EXPECT_EQ(menu->animator->CurrentStateName(), c.state) << c.from;
-    EXPECT_EQ(gc->worldIndex, -1) << "the menu takes the world index back";
+    EXPECT_EQ(run.session().worldIndex, -1) << "the menu takes the world index back";
     if (c.from >= 0) {
       const Node& icon = c.from == 6 ? static_cast<const Node&>(*menu->dailyButton->iconImage)
                                      : *menu->worldButtons[3]->iconImage;
@@ -114,7 +114,7 @@ TEST(MenuScreen, DailySettingsAndMapButtonsLeadOnOrSayTheScreenIsMissing) {
 
   run.Tap(*menu->mapButton);
   ASSERT_TRUE(run.WaitForScreen("MapScene"));
-  EXPECT_EQ(GameController::Controller->worldIndex, 2) << "the map opens on the world last played";
+  EXPECT_EQ(run.session().worldIndex, 2) << "the map opens on the world last played";
 }
 
 TEST(MenuScreen, DailyButtonSetsTheDailyWorldAndTodaysDate) {
@@ -122,13 +122,13 @@ TEST(MenuScreen, DailyButtonSetsTheDailyWorldAndTodaysDate) {
   ASSERT_TRUE(run.WaitForScreen(MenuController::SceneName));
   MenuController* menu = Menu(run);
   // Wednesday is greed's day: the title and heart take its colours.
-  GameController* gc = GameController::Controller;
-  EXPECT_EQ(menu->titleImage->color, gc->demonColors[2]);
-  EXPECT_EQ(menu->heartImage->color, gc->demonSecColors[2]);
+  const Palette& palette = run.services().palette;
+  EXPECT_EQ(menu->titleImage->color, palette.worldColors[2].As<Color>());
+  EXPECT_EQ(menu->heartImage->color, palette.secondColors[2].As<Color>());
   run.Tap(*menu->dailyButton->iconImage);
   ASSERT_TRUE(run.WaitForScreen("DailyScene"));
-  EXPECT_EQ(gc->worldIndex, GameController::DailyWorldIndex);
-  EXPECT_EQ(gc->currentDate.day, 15);
+  EXPECT_EQ(run.session().worldIndex, Session::DailyWorldIndex);
+  EXPECT_EQ(run.session().currentDate.day, 15);
 }
 
 }  // namespace

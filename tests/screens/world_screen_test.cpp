@@ -62,12 +62,12 @@ TEST(WorldScreen, CellsShareAndSnapFollowTheSolvedLevels) {
     }
     if (c.solved == 12) {
       // Solved: world colour with a dark number; open: second colour, white border.
-      GameController* gc = GameController::Controller;
-      EXPECT_EQ(Cell(*w, 11)->bkgImage->color, gc->demonColors[1]);
-      EXPECT_EQ(Cell(*w, 11)->numberLabel->color, gc->darkColor);
-      EXPECT_EQ(Cell(*w, 12)->bkgImage->color, gc->demonSecColors[1]);
+      const Palette& palette = run->services().palette;
+      EXPECT_EQ(Cell(*w, 11)->bkgImage->color, palette.worldColors[1].As<Color>());
+      EXPECT_EQ(Cell(*w, 11)->numberLabel->color, palette.dark.As<Color>());
+      EXPECT_EQ(Cell(*w, 12)->bkgImage->color, palette.secondColors[1].As<Color>());
       EXPECT_EQ(Cell(*w, 12)->borderImage->color, Color::White());
-      EXPECT_EQ(Cell(*w, 13)->borderImage->color, gc->demonColors[1]);
+      EXPECT_EQ(Cell(*w, 13)->borderImage->color, palette.worldColors[1].As<Color>());
       EXPECT_EQ(Cell(*w, 12)->numberLabel->text, "13");
       // The open cell is in sight after the snap, and rows far away are not built for drawing.
       EXPECT_TRUE(w->scrollRect->Contains(run->At(*Cell(*w, 12))));
@@ -94,8 +94,8 @@ TEST(WorldScreen, CellZeroOpensTheTutorialAnyOtherOpenCellThePlayScreenLockedCel
   // A solved level can be played again.
   run->Tap(*Cell(*w, 2));
   ASSERT_TRUE(run->WaitForScreen("GameplayScene"));
-  EXPECT_EQ(GameController::Controller->worldIndex, 1);
-  EXPECT_EQ(GameController::Controller->levelIndex, 2);
+  EXPECT_EQ(run->session().worldIndex, 1);
+  EXPECT_EQ(run->session().levelIndex, 2);
 }
 
 TEST(WorldScreen, DraggingTheListScrollsItWithoutOpeningALevel) {
@@ -126,8 +126,8 @@ TEST(WorldScreen, BackReturnsToTheMenuWhichOpensOnThatWorldsButton) {
   MenuController* menu = MenuScreen::ControllerOf(*run->Screen(MenuController::SceneName));
   EXPECT_EQ(menu->animator->CurrentStateName(), MenuController::StaticState);
   Vec2 icon = run->View().ScreenToCanvas(run->At(*menu->worldButtons[1]->iconImage));
-  EXPECT_NEAR(GameController::Controller->transitionScreen->Center().x, icon.x, 1);
-  EXPECT_NEAR(GameController::Controller->transitionScreen->Center().y, icon.y, 1);
+  EXPECT_NEAR(run->overlays().transitionScreen->Center().x, icon.x, 1);
+  EXPECT_NEAR(run->overlays().transitionScreen->Center().y, icon.y, 1);
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/game_controller.h"
 #include "overlay_fixture.h"
 #include "platform/ui/button.h"
 #include "services/alert_canvas.h"
 #include "services/loading_canvas.h"
 #include "services/notification_canvas.h"
+#include "services/overlays.h"
 #include "services/rate_alert_canvas.h"
 #include "services/warning_canvas.h"
 
@@ -179,13 +179,10 @@ TEST_F(AlertTest, RatePromptRunsOneActionThenCloses) {
   EXPECT_EQ(r->animator->CurrentStateName(), AlertCanvas::HideState);
 }
 
-// The controller's overlay operations, on a controller beside its panels.
-class ControllerOverlayTest : public AlertTest {
+// The overlays' operations, on an overlays node beside its panels.
+class OverlaysTest : public AlertTest {
  protected:
-  ControllerOverlayTest() { controller = screen->AddChild<GameController>(); }
-  ~ControllerOverlayTest() override {
-    if (GameController::Controller == controller) GameController::Controller = nullptr;
-  }
+  OverlaysTest() { controller = screen->AddChild<Overlays>(); }
   template <class T>
   std::vector<T*> Panels() const {
     std::vector<T*> out;
@@ -193,10 +190,10 @@ class ControllerOverlayTest : public AlertTest {
       if (auto* p = dynamic_cast<T*>(c.get()); p && !p->IsDestroyed()) out.push_back(p);
     return out;
   }
-  GameController* controller = nullptr;
+  Overlays* controller = nullptr;
 };
 
-TEST_F(ControllerOverlayTest, OnlyOneWarningAtATimeUntilItIsHidden) {
+TEST_F(OverlaysTest, OnlyOneWarningAtATimeUntilItIsHidden) {
   controller->ShowNotification("first");
   controller->ShowNotification("second");
   auto shown = Panels<WarningCanvas>();
@@ -214,11 +211,11 @@ TEST_F(ControllerOverlayTest, OnlyOneWarningAtATimeUntilItIsHidden) {
   EXPECT_EQ(Panels<WarningCanvas>().size(), 1u) << "the hidden one is gone";
 }
 
-TEST_F(ControllerOverlayTest, ARemarkThatHidItselfIsForgottenSoTheNextOneShows) {
+TEST_F(OverlaysTest, ARemarkThatHidItselfIsForgottenSoTheNextOneShows) {
   controller->ShowNotificationLevel("Well done!", 2);
   NotificationCanvas* first = controller->notificationCanvas;
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->borderImage->color, controller->demonColors[2]);
+  EXPECT_EQ(first->borderImage->color, controller->GetPalette().worldColors[2].As<Color>());
   controller->ShowNotificationLevel("Ignored", 2);
   EXPECT_EQ(Panels<NotificationCanvas>().size(), 1u);
 
@@ -231,7 +228,7 @@ TEST_F(ControllerOverlayTest, ARemarkThatHidItselfIsForgottenSoTheNextOneShows) 
   EXPECT_EQ(controller->notificationCanvas, nullptr);
 }
 
-TEST_F(ControllerOverlayTest, LoadingOverlayIsReplacedByANewOneAndRemovedAfterHiding) {
+TEST_F(OverlaysTest, LoadingOverlayIsReplacedByANewOneAndRemovedAfterHiding) {
   controller->ShowLoading("Loading...");
   LoadingCanvas* first = controller->loadingCanvas;
   ASSERT_NE(first, nullptr);
@@ -253,7 +250,7 @@ TEST_F(ControllerOverlayTest, LoadingOverlayIsReplacedByANewOneAndRemovedAfterHi
   EXPECT_TRUE(controller->Children().empty());
 }
 
-TEST_F(ControllerOverlayTest, DefaultErrorAlertHasNoTitle) {
+TEST_F(OverlaysTest, DefaultErrorAlertHasNoTitle) {
   controller->ShowAlertDefaultError();
   auto alerts = Panels<AlertCanvas>();
   ASSERT_EQ(alerts.size(), 1u);
@@ -264,7 +261,7 @@ TEST_F(ControllerOverlayTest, DefaultErrorAlertHasNoTitle) {
   Shot("alert_default_error");
 }
 
-TEST_F(ControllerOverlayTest, Screenshots) {
+TEST_F(OverlaysTest, Screenshots) {
   if (!std::getenv("ZIRKA_SHOTS_DIR")) GTEST_SKIP() << "set ZIRKA_SHOTS_DIR to write them";
   controller->ShowAlert("Hints", "Watch a short video to get 3 more hints.", "Later", "Watch video",
                         [] {});

@@ -10,7 +10,6 @@
 
 #include "app/game_boot.h"
 #include "app/scene_controller.h"
-#include "app/transition_screen.h"
 #include "flow/scene_info.h"
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
@@ -21,6 +20,8 @@
 #include "progress/player_info_controller.h"
 #include "screens/register_screens.h"
 #include "services/alert_canvas.h"
+#include "services/overlays.h"
+#include "services/transition_screen.h"
 
 namespace zk::testing {
 
@@ -34,10 +35,10 @@ class MenuRun {
                    const std::string& date = {}) {
     if (!date.empty()) Device::Shared().SetDateOverride(date);
     if (seed) SeedProgress(data.path, seed);
-    GameController::openRequest = {static_cast<int>(scene), world, level};
-    boot = std::make_unique<GameBoot>(data.path);
-    RegisterGameplayScreen(boot->host->Screens());
-    RegisterMenuScreens(boot->host->Screens());
+    boot = std::make_unique<GameBoot>(data.path, 540, 960, std::filesystem::path{},
+                                      Session::OpenRequest{static_cast<int>(scene), world, level});
+    RegisterGameplayScreen(boot->host->Screens(), boot->services);
+    RegisterMenuScreens(boot->host->Screens(), boot->services);
   }
   ~MenuRun() {
     boot.reset();
@@ -46,8 +47,7 @@ class MenuRun {
 
   // Boots on the data folder, lets `seed` change the record and saves it.
   static void SeedProgress(const std::filesystem::path& dir, const Seed& seed) {
-    GameController::openRequest = {static_cast<int>(SceneType::Editor), -1, -1};
-    GameBoot first(dir);
+    GameBoot first(dir, 540, 960, {}, {static_cast<int>(SceneType::Editor), -1, -1});
     for (int i = 0; i < 300 && !(PlayerInfoController::Controller &&
                                  PlayerInfoController::Controller->isReady);
          ++i)
@@ -61,6 +61,9 @@ class MenuRun {
   }
 
   Host& host() { return *boot->host; }
+  Session& session() { return boot->session; }
+  Overlays& overlays() { return boot->overlays(); }
+  ScreenServices& services() { return boot->services; }
   void Step(int frames = 1) { boot->Step(frames); }
   void Seconds(float s) { Step(static_cast<int>(s * 60 + 0.5f)); }
   Viewport View() { return host().GetViewport(); }
@@ -80,10 +83,10 @@ class MenuRun {
     return WaitFor(
         [&] {
           auto* sc = SceneController::Controller;
-          auto* gc = GameController::Controller;
-          return sc && !sc->scenesStuck.empty() && sc->lastScene() == name && Screen(name) &&
-                 gc->transitionScreen && !gc->transitionScreen->IsMoving() &&
-                 host().Events().IsEnabled();
+          if (!sc || sc->scenesStuck.empty() || sc->lastScene() != name || !Screen(name))
+            return false;
+          const TransitionScreen* transition = overlays().transitionScreen;
+          return transition && !transition->IsMoving() && host().Events().IsEnabled();
         },
         maxFrames);
   }
@@ -108,9 +111,9 @@ class MenuRun {
     Step(1);
   }
 
-  static std::vector<AlertCanvas*> Alerts() {
+  std::vector<AlertCanvas*> Alerts() {
     std::vector<AlertCanvas*> out;
-    for (const auto& child : GameController::Controller->Parent()->Children()) {
+    for (const auto& child : overlays().PanelParent().Children()) {
       if (auto* a = dynamic_cast<AlertCanvas*>(child.get()); a && !a->IsDestroyed())
         out.push_back(a);
     }

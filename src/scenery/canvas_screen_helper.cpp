@@ -1,23 +1,23 @@
 // Interface margins for tall screens.
-#include "app/canvas_screen_helper.h"
+#include "scenery/canvas_screen_helper.h"
 
 #include <algorithm>
 
-#include "app/game_controller.h"
 #include "platform/core/viewport.h"
 #include "platform/draw/shape.h"
 #include "platform/host/host.h"
+#include "scenery/screen_shape.h"
 
 namespace zk {
 
 CanvasScreenHelper::CanvasScreenHelper(std::string name) : Node(std::move(name)) {
-  Vec2 size = GameController::ScreenSize();
-  isLargeScreen = GameController::IsLargeScreen(size.x, size.y);
+  Vec2 size = ScreenShape::ScreenSize();
+  isLargeScreen = ScreenShape::IsLargeScreen(size.x, size.y);
   // The window's own shape decides: the game screen inside it is never wider than 9:16.
   Viewport vp;
   if (Host* host = Host::Current()) vp = host->GetViewport();
   matchHeight = vp.windowHeight > 0 && static_cast<float>(vp.windowWidth) / vp.windowHeight >
-                                           GameController::Default_3_2_Ratio;
+                                           ScreenShape::Default_3_2_Ratio;
 }
 
 void CanvasScreenHelper::Start() {
@@ -41,14 +41,14 @@ void CanvasScreenHelper::OnDisable() {
 }
 
 Vec2 CanvasScreenHelper::MarginsFor(const Viewport& vp) const {
-  if (!GameController::IsLargeScreen(vp.ScreenWidth(), vp.ScreenHeight())) return {0, 0};
+  if (!ScreenShape::IsLargeScreen(vp.ScreenWidth(), vp.ScreenHeight())) return {0, 0};
   const float extra = std::max(0.f, (vp.CanvasHeight() - kReferenceHeight) * 0.5f);
   return {extra * marginShare, -extra * marginShare};
 }
 
 void CanvasScreenHelper::Relayout(const Viewport& vp) {
   const Vec2 m = MarginsFor(vp);
-  isLargeScreen = GameController::IsLargeScreen(vp.ScreenWidth(), vp.ScreenHeight());
+  isLargeScreen = ScreenShape::IsLargeScreen(vp.ScreenWidth(), vp.ScreenHeight());
   const float dTop = m.x - _appliedTop, dBottom = m.y - _appliedBottom;
   _canvasHeight = vp.CanvasHeight();
   for (size_t i = 0; i < fillObjects.size() && i < _fillPads.size(); ++i) {

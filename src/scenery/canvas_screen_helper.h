@@ -27,8 +27,8 @@ class CanvasScreenHelper : public Node {
   // Set when created from the game screen's size.
   bool isLargeScreen = false;
   // Set when created: the window is wider than 3:2 portrait (width / height above
-  // Default_3_2_Ratio), so the canvas matches the screen height: it stays 1920 reference
-  // pixels tall and the window's height sets its scale. The viewport does this by showing
+  // ScreenShape::Default_3_2_Ratio), so the canvas matches the screen height: it stays 1920
+  // reference pixels tall and the window's height sets its scale. The viewport does this by showing
   // the game in a centred 9:16 column on every window wider than 9:16 (see viewport.h).
   bool matchHeight = false;
 

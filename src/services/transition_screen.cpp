@@ -1,5 +1,5 @@
 // The circle transition: cover, opening and ring, moved by tweens.
-#include "app/transition_screen.h"
+#include "services/transition_screen.h"
 
 #include <cmath>
 
