@@ -368,8 +368,9 @@ void PlayerAttackController::Release() {
       if (allowed) piece->FillBlock(battleGrid->GetCharactersForPositions(old));
       piece->SetIsInsideGrid(allowed);
     }
-    bool refused = !piece->IsInsideGrid() || piece->hasObstacle || piece->hasMultiDemon ||
-                   !closestCell || !battleGrid;
+    // Snapped on the board is not enough: the board's rules decide what may be laid.
+    bool refused = !piece->IsInsideGrid() || !closestCell || !battleGrid ||
+                   !battleGrid->CanRelease(piece->GetGridPositions());
     if (refused) {
       SendBack(piece);
     } else {

@@ -2,10 +2,13 @@
 // position, the committed assets pass, and regeneration reproduces them.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 
 #include "level/level_file.h"
 #include "level/level_solver.h"
+#include "support/drop_cases.h"
 #include "tools/levels/level_checker.h"
 #include "tools/levels/level_generator.h"
 
@@ -143,11 +146,26 @@ TEST(LevelGenerateTest, PuzzleKeyIgnoresHintsPieceOrderAndTransposition) {
   EXPECT_NE(PuzzleKey(a), PuzzleKey(d));
 }
 
-}  // namespace
-}  // namespace zk
-
-namespace zk {
-namespace {
+// The drop table as level files: each case's pieces hinted at their origins. The checker
+// refuses the drop in question exactly when the rules do (a hint off the board or over a
+// Human or Obstacle is already a fault of the file).
+TEST(LevelFileCheckTest, RefusesTheDropsTheRulesRefuse) {
+  std::string dir = (std::filesystem::temp_directory_path() / "zirka_drops_XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  for (const DropCase& c : DropCases()) {
+    const std::filesystem::path file = std::filesystem::path(dir) / "drop.json";
+    std::string error;
+    ASSERT_TRUE(WriteTextFile(file, LevelsToFileText({c.MakeLevel()}), &error)) << error;
+    FileCheckReport r = CheckLevelFile(file);
+    const std::string piece = "piece " + std::to_string(c.PieceIndex()) + " ";
+    std::string refusal;
+    for (const std::string& f : r.faults) {
+      if (f.find(piece) != std::string::npos) refusal = f;
+    }
+    EXPECT_EQ(refusal.empty(), c.allowed) << c.what << ": " << refusal;
+  }
+  std::filesystem::remove_all(dir);
+}
 
 TEST(LevelFileCheckTest, EditorFilesAndWorldFilesAreCheckedOnTheirOwn) {
   const std::filesystem::path dir = ZIRKA_TEST_FIXTURES;
