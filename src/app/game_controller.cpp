@@ -10,6 +10,7 @@
 #include "catalogue/level_manager.h"
 #include "daily/daily_manager.h"
 #include "flow/scene_info.h"
+#include "level/world_index.h"
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/host/host.h"
@@ -69,13 +70,10 @@ GameController::~GameController() {
   }
 }
 
-static_assert(Palette::NumWorlds == GameController::NumWorlds &&
-              StartupConfig::NumWorlds == GameController::NumWorlds);
-
 Palette GameController::GetPalette() const {
   Palette p;
   auto rgba = [](const Color& c) { return RgbaColor{c.r, c.g, c.b, c.a}; };
-  for (size_t i = 0; i < static_cast<size_t>(NumWorlds); ++i) {
+  for (size_t i = 0; i < static_cast<size_t>(kWorldCountWithDaily); ++i) {
     p.worldColors[i] = rgba(demonColors[i]);
     p.secondColors[i] = rgba(demonSecColors[i]);
     p.middleColors[i] = rgba(demonMidColors[i]);
@@ -90,7 +88,7 @@ Palette GameController::GetPalette() const {
 }
 
 void GameController::ApplyConfig(const StartupConfig& config) {
-  for (int i = 0; i < NumWorlds; ++i) {
+  for (int i = 0; i < kWorldCountWithDaily; ++i) {
     demonColors[i] = ToColor(config.demonColors[i]);
     demonSecColors[i] = ToColor(config.demonSecColors[i]);
     demonMidColors[i] = ToColor(config.demonMidColors[i]);

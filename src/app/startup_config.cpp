@@ -1,5 +1,6 @@
 // Reading and checking the start-up screen's configuration file.
 #include "app/startup_config.h"
+#include "level/world_index.h"
 
 #include <cmath>
 
@@ -56,14 +57,13 @@ bool ReadColor(const json& j, const std::string& where, RgbaColor& out,
 }
 
 bool ReadColorTable(const json& root, const char* key,
-                    std::array<RgbaColor, StartupConfig::NumWorlds>& out,
-                    std::optional<Fault>& fault) {
+                    std::array<RgbaColor, kWorldCountWithDaily>& out, std::optional<Fault>& fault) {
   auto it = root.find(key);
   if (it == root.end()) {
     fault = Fault{key, "missing"};
     return false;
   }
-  if (!it->is_array() || it->size() != StartupConfig::NumWorlds) {
+  if (!it->is_array() || it->size() != kWorldCountWithDaily) {
     fault = Fault{key,
                   "needs exactly 7 colours (world indices 0 to 6), found " +
                       (it->is_array() ? std::to_string(it->size()) : std::string(it->type_name()))};
@@ -83,13 +83,13 @@ bool ReadBlockColors(const json& root, StartupConfig& config, std::optional<Faul
     fault = Fault{key, "missing"};
     return false;
   }
-  if (!it->is_array() || it->size() != StartupConfig::NumWorlds) {
+  if (!it->is_array() || it->size() != kWorldCountWithDaily) {
     fault = Fault{key,
                   "needs exactly 7 entries (world indices 0 to 6), found " +
                       (it->is_array() ? std::to_string(it->size()) : std::string(it->type_name()))};
     return false;
   }
-  for (size_t w = 0; w < StartupConfig::NumWorlds; ++w) {
+  for (size_t w = 0; w < kWorldCountWithDaily; ++w) {
     std::string where = std::string(key) + "[" + std::to_string(w) + "]";
     const json& entry = (*it)[w];
     auto colors = entry.is_object() ? entry.find("colors") : entry.end();

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "level/palette.h"
+#include "level/world_index.h"
 
 namespace zk {
 
 struct StartupConfig {
   static constexpr const char* FileName = "startup_config.json";
-  static constexpr int NumWorlds = 7;       // world indices 0..6, the daily world last
   static constexpr int MinBlockColors = 8;  // piece colours each world needs at least
 
   // Colours of the pieces of a level; colour k is piece k's.
@@ -21,10 +21,10 @@ struct StartupConfig {
     std::vector<RgbaColor> colors;
   };
 
-  std::array<RgbaColor, NumWorlds> demonColors{};
-  std::array<RgbaColor, NumWorlds> demonSecColors{};
-  std::array<RgbaColor, NumWorlds> demonMidColors{};
-  std::array<BlockColors, NumWorlds> demonBlockColors{};
+  std::array<RgbaColor, kWorldCountWithDaily> demonColors{};
+  std::array<RgbaColor, kWorldCountWithDaily> demonSecColors{};
+  std::array<RgbaColor, kWorldCountWithDaily> demonMidColors{};
+  std::array<BlockColors, kWorldCountWithDaily> demonBlockColors{};
   RgbaColor darkColor{0.f, 0.07f, 0.17f, 1.f};
   RgbaColor darkSoftColor{0.2f, 0.25f, 0.33f, 1.f};
   std::string privacyPolicyURL;

@@ -5,6 +5,7 @@
 #include "board/attack_box_ui.h"
 #include "board/grid_cell.h"
 #include "characters/character.h"
+#include "level/world_index.h"
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
@@ -31,9 +32,8 @@ constexpr float kSlotStep = 232;  // between slot centres
 constexpr float kSlotScale = 0.9f;
 constexpr int kSlotsPerRow = 4;
 
-Color ColorAt(const std::array<Color, GameController::NumWorlds>& table, int index,
-              Color fallback) {
-  if (index < 0 || index >= GameController::NumWorlds) return fallback;
+Color ColorAt(const std::array<Color, kWorldCountWithDaily>& table, int index, Color fallback) {
+  if (!IsWorldWithDaily(index)) return fallback;
   return table[static_cast<size_t>(index)];
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "characters/demon_big.h"
 #include "characters/sword_fx.h"
 #include "flow/scene_info.h"
+#include "level/world_index.h"
 #include "platform/audio/synth.h"
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
@@ -61,7 +62,7 @@ void LevelCompleteController::Start() {
   GameController* gc = GameController::Controller;
   if (!gc) return;
   // Only the map worlds have this screen: an index from elsewhere is brought back into them.
-  worldIndex = std::clamp(gc->worldIndex, 0, LevelManager::TotalWorlds - 1);
+  worldIndex = std::clamp(gc->worldIndex, 0, kSinWorldCount - 1);
   if (worldIndex != gc->worldIndex) {
     Log("World " + std::to_string(gc->worldIndex) +
         " has no level complete screen; showing world " + std::to_string(worldIndex));

@@ -7,6 +7,7 @@
 
 #include "app/game_controller.h"
 #include "app/scene_controller.h"
+#include "level/world_index.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
@@ -68,7 +69,7 @@ bool ChooseLevel(int world, int index, const std::string& from, const Node* at, 
 
 std::string WorldTitle(int world) {
   GameController* gc = GameController::Controller;
-  if (!gc || world < 0 || world >= GameController::NumWorlds) return {};
+  if (!gc || !IsWorldWithDaily(world)) return {};
   return ToUpperText(Localize(ToLowerText(gc->demonNames[static_cast<size_t>(world)]) + "_name"));
 }
 

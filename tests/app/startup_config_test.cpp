@@ -1,6 +1,7 @@
 // Tests of the start-up configuration: the shipped file's colours and addresses, and the
 // reader's faults.
 #include "app/startup_config.h"
+#include "level/world_index.h"
 
 #include <algorithm>
 #include <array>
@@ -62,7 +63,7 @@ TEST(StartupConfig, ShippedFileIsComplete) {
 
 TEST(StartupConfig, ShippedColoursReadOnTheDarkBackground) {
   StartupConfig config = Shipped();
-  for (int w = 0; w < StartupConfig::NumWorlds; ++w) {
+  for (int w = 0; w < kWorldCountWithDaily; ++w) {
     SCOPED_TRACE("world " + std::to_string(w));
     EXPECT_GE(Contrast(config.demonColors[w], config.darkColor), 4.0);
     for (int other = 0; other < w; ++other) {
@@ -180,7 +181,7 @@ TEST(StartupConfig, ShippedPieceColoursStayApartForColourBlindPlayers) {
   constexpr size_t kPiecesPerLevel = 8;
   constexpr double kMinNormal = 20, kMinColourBlind = 12;
   StartupConfig config = Shipped();
-  for (int w = 0; w < StartupConfig::NumWorlds; ++w) {
+  for (int w = 0; w < kWorldCountWithDaily; ++w) {
     const auto& pieces = config.demonBlockColors[w].colors;
     ASSERT_GE(pieces.size(), kPiecesPerLevel);
     for (Sight sight : kSights) {

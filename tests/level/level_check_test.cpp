@@ -8,6 +8,7 @@
 
 #include "level/level_file.h"
 #include "level/level_solver.h"
+#include "level/world_index.h"
 #include "support/drop_cases.h"
 #include "tools/levels/level_checker.h"
 #include "tools/levels/level_generator.h"
@@ -55,7 +56,7 @@ TEST(LevelCheckTest, CommittedAssetsPass) {
 }
 
 TEST(LevelCheckTest, ShippedLevelsFollowTheWorldDesign) {
-  for (int w = 0; w < kWorldCount; ++w) {
+  for (int w = 0; w < kSinWorldCount; ++w) {
     LevelFileResult r = ReadLevelFile(kAssets / ("world_" + std::to_string(w) + ".json"));
     ASSERT_TRUE(r.ok) << r.error;
     int extra = 0;
@@ -83,7 +84,7 @@ TEST(LevelGenerateTest, RegenerationReproducesTheCommittedLevels) {
   options.levelsPerWorld = 12;
   options.threads = 2;
   GeneratedLevels levels = GenerateLevels(options);
-  for (int w = 0; w < kWorldCount; ++w) {
+  for (int w = 0; w < kSinWorldCount; ++w) {
     LevelFileResult committed = ReadLevelFile(kAssets / ("world_" + std::to_string(w) + ".json"));
     ASSERT_TRUE(committed.ok) << committed.error;
     const auto& made = levels.worlds[static_cast<size_t>(w)];
@@ -103,21 +104,21 @@ TEST(LevelGenerateTest, ThreadCountDoesNotChangeTheLevels) {
   one.threads = 1;
   three.threads = 3;
   GeneratedLevels a = GenerateLevels(one), b = GenerateLevels(three);
-  for (int w = 0; w < kWorldCount; ++w) {
+  for (int w = 0; w < kSinWorldCount; ++w) {
     EXPECT_EQ(LevelsToFileText(a.worlds[w]), LevelsToFileText(b.worlds[w]));
   }
   EXPECT_EQ(LevelsToFileText(a.test), LevelsToFileText(b.test));
 }
 
 TEST(LevelGenerateTest, ChallengeFilesAreTransposedWorldLevels) {
-  std::array<std::vector<Level>, kWorldCount> worlds;
-  for (int w = 0; w < kWorldCount; ++w) {
+  std::array<std::vector<Level>, kSinWorldCount> worlds;
+  for (int w = 0; w < kSinWorldCount; ++w) {
     LevelFileResult r = ReadLevelFile(kAssets / ("world_" + std::to_string(w) + ".json"));
     ASSERT_TRUE(r.ok);
     worlds[static_cast<size_t>(w)] = r.levels;
   }
   auto files = ChallengeLevels(worlds);
-  for (int d = 0; d < kChallengeFiles; ++d) {
+  for (int d = 0; d < kDailyChallengeDays; ++d) {
     LevelFileResult r = ReadLevelFile(kAssets / ("pride_" + std::to_string(d) + ".json"));
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(LevelsToFileText(r.levels), LevelsToFileText(files[static_cast<size_t>(d)]));

@@ -2,6 +2,7 @@
 // transition, and the buttons that lead on.
 #include <gtest/gtest.h>
 
+#include "level/world_index.h"
 #include "platform/draw/text.h"
 #include "platform/scene/animator.h"
 #include "platform/ui/button.h"
@@ -127,7 +128,7 @@ TEST(MenuScreen, DailyButtonSetsTheDailyWorldAndTodaysDate) {
   EXPECT_EQ(menu->heartImage->color, gc->demonSecColors[2]);
   run.Tap(*menu->dailyButton->iconImage);
   ASSERT_TRUE(run.WaitForScreen("DailyScene"));
-  EXPECT_EQ(gc->worldIndex, GameController::DailyWorldIndex);
+  EXPECT_EQ(gc->worldIndex, kDailyWorldIndex);
   EXPECT_EQ(gc->currentDate.day, 15);
 }
 

@@ -1,5 +1,6 @@
 // Level checker: parse, invariants, solved by hints, one solution, no repeats, tutorial drops.
 #include "tools/levels/level_checker.h"
+#include "level/world_index.h"
 
 #include <map>
 
@@ -170,11 +171,11 @@ CheckReport CheckLevelFolder(const std::filesystem::path& dir, bool requireAll) 
       }
     }
   };
-  for (int w = 0; w < kWorldCount; ++w)
+  for (int w = 0; w < kSinWorldCount; ++w)
     checkWorldFile("world_" + std::to_string(w) + ".json", true);
   checkWorldFile("world_test.json", false);
 
-  for (int d = 0; d < kChallengeFiles; ++d) {
+  for (int d = 0; d < kDailyChallengeDays; ++d) {
     std::string name = "pride_" + std::to_string(d) + ".json";
     std::vector<Level> levels;
     if (!load(name, levels)) continue;
