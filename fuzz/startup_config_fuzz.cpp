@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/startup_config.h"
+#include "config/startup_config.h"
 #include "fuzz_check.h"
 #include "level/world_index.h"
 

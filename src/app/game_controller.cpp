@@ -4,13 +4,14 @@
 #include <algorithm>
 
 #include "app/scene_controller.h"
-#include "app/startup_config.h"
 #include "app/startup_error_view.h"
 #include "app/transition_screen.h"
 #include "catalogue/level_manager.h"
+#include "config/startup_config.h"
 #include "daily/daily_manager.h"
 #include "flow/scene_info.h"
 #include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/host/host.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "progress/player_info_controller.h"
-#include "services/localization_manager.h"
 #include "services/music_manager.h"
 #include "services/overlay_style.h"
 #include "services/vibration_manager.h"

@@ -4,11 +4,11 @@
 
 #include "app/game_controller.h"
 #include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "progress/player_info_controller.h"
 #include "services/alert_canvas.h"
 #include "services/loading_canvas.h"
-#include "services/localization_manager.h"
 #include "services/notification_canvas.h"
 #include "services/rate_alert_canvas.h"
 #include "services/warning_canvas.h"

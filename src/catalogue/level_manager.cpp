@@ -10,7 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/storage/files.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 

@@ -4,12 +4,12 @@
 #include <cassert>
 #include <utility>
 
+#include "calendar/daily_calendar.h"
 #include "catalogue/level_manager.h"
-#include "daily/daily_calendar.h"
 #include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "daily/date_time_extensions.h"
+#include "calendar/date_time_extensions.h"
 #include "level/level.h"
 #include "level/world.h"
 #include "platform/scene/node.h"

@@ -6,6 +6,7 @@
 #include "board/grid_cell.h"
 #include "characters/character.h"
 #include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
@@ -18,8 +19,7 @@
 #include "play/take_screenshot.h"
 #include "scenery/board_layers.h"
 #include "scenery/grass.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 

@@ -9,6 +9,7 @@
 #include "daily/daily_manager.h"
 #include "flow/scene_info.h"
 #include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/text.h"
@@ -22,8 +23,7 @@
 #include "screens/score_cell.h"
 #include "screens/screen_art.h"
 #include "screens/screen_helpers.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 

@@ -10,6 +10,7 @@
 #include "characters/sword_fx.h"
 #include "flow/scene_info.h"
 #include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/audio/synth.h"
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
@@ -21,9 +22,8 @@
 #include "platform/scene/tween.h"
 #include "scenery/infinite_bkg.h"
 #include "scenery/qvx_utils.h"
-#include "services/localization_manager.h"
 #include "services/sound_levels.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 #include "tutorial/zirka_speech_panel.h"
 
 namespace zk {

@@ -6,6 +6,7 @@
 #include "catalogue/level_manager.h"
 #include "characters/demon_big.h"
 #include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
@@ -24,8 +25,7 @@
 #include "screens/screen_helpers.h"
 #include "screens/settings_content.h"
 #include "screens/world_map_controller.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 

@@ -8,6 +8,7 @@
 #include "daily/daily_manager.h"
 #include "flow/scene_info.h"
 #include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
@@ -21,8 +22,7 @@
 #include "screens/event_button.h"
 #include "screens/screen_helpers.h"
 #include "screens/world_button.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 

@@ -8,6 +8,7 @@
 #include "app/game_controller.h"
 #include "app/scene_controller.h"
 #include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
@@ -18,8 +19,7 @@
 #include "platform/ui/button.h"
 #include "progress/player_info_controller.h"
 #include "services/game_sounds.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk::screens {
 

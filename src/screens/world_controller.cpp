@@ -19,7 +19,7 @@
 #include "screens/level_cell.h"
 #include "screens/levels_row.h"
 #include "screens/screen_helpers.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 

@@ -3,13 +3,13 @@
 
 #include <utility>
 
+#include "localization/localization_manager.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
 #include "platform/host/host.h"
 #include "platform/input/keys.h"
 #include "platform/scene/animator.h"
-#include "services/localization_manager.h"
 #include "services/sword_tuto.h"
 #include "tutorial/zirka_voice.h"
 

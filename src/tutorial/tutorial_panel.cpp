@@ -3,13 +3,13 @@
 
 #include "app/game_controller.h"
 #include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
 #include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
 #include "platform/ui/button.h"
-#include "services/localization_manager.h"
 #include "services/sword_tuto.h"
 #include "tutorial/tutorial_manager.h"
 

@@ -5,9 +5,9 @@
 
 #include "app/canvas_screen_helper.h"
 #include "app/scene_controller.h"
-#include "app/startup_config.h"
 #include "app/startup_error_view.h"
 #include "app/transition_screen.h"
+#include "config/startup_config.h"
 #include "daily/daily_manager.h"
 #include "game_boot.h"
 #include "level/world_index.h"

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/services/device.h"
 #include "platform/storage/files.h"
-#include "services/localization_manager.h"
 #include "support/level_text.h"
 #include "support/temp_asset_folder.h"
 

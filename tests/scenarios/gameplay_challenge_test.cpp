@@ -9,6 +9,7 @@
 #include "gameplay_fixture.h"
 #include "level/level_solver.h"
 #include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/raster.h"
 #include "platform/draw/text.h"
@@ -18,8 +19,7 @@
 #include "play/hint_button.h"
 #include "play/share_controller.h"
 #include "services/alert_canvas.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 namespace {

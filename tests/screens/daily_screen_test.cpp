@@ -4,13 +4,13 @@
 
 #include "daily/daily_manager.h"
 #include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/draw/text.h"
 #include "platform/ui/button.h"
 #include "screens/daily_challenge_button.h"
 #include "screens/daily_controller.h"
 #include "screens/event_button.h"
 #include "screens/menu_controller.h"
-#include "services/localization_manager.h"
 #include "support/menu_run.h"
 #include "support/temp_asset_folder.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/draw/text.h"
 #include "platform/scene/animator.h"
 #include "platform/ui/button.h"
@@ -10,7 +11,6 @@
 #include "screens/event_button.h"
 #include "screens/menu_controller.h"
 #include "screens/world_button.h"
-#include "services/localization_manager.h"
 #include "support/menu_run.h"
 
 namespace zk {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "daily/daily_calendar.h"
+#include "calendar/daily_calendar.h"
+#include "localization/localization_manager.h"
 #include "overlay_fixture.h"
 #include "services/game_sounds.h"
-#include "services/localization_manager.h"
 #include "services/warning_canvas.h"
 
 namespace zk {

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "editor/editor_puzzle.h"
 #include "level/board_rules.h"
+#include "level/editor_puzzle.h"
 #include "level/level_file.h"
 #include "level/level_solver.h"
 #include "tools/levels/level_generator.h"
