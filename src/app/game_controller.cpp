@@ -4,11 +4,12 @@
 #include <algorithm>
 
 #include "app/scene_controller.h"
-#include "app/startup_config.h"
 #include "app/startup_error_view.h"
 #include "catalogue/level_manager.h"
+#include "config/startup_config.h"
 #include "daily/daily_manager.h"
 #include "flow/scene_info.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/host/host.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "progress/player_info_controller.h"
-#include "services/localization_manager.h"
 #include "services/music_manager.h"
 #include "services/overlays.h"
 #include "services/screen_services.h"
@@ -57,11 +57,9 @@ GameController::~GameController() {
   if (Controller == this) Controller = nullptr;
 }
 
-static_assert(StartupConfig::NumWorlds == Palette::NumWorlds);
-
 void GameController::ApplyConfig(const StartupConfig& config) {
   Palette& p = _services.palette;
-  for (size_t i = 0; i < static_cast<size_t>(Palette::NumWorlds); ++i) {
+  for (size_t i = 0; i < static_cast<size_t>(kWorldCountWithDaily); ++i) {
     p.worldColors[i] = config.demonColors[i];
     p.secondColors[i] = config.demonSecColors[i];
     p.middleColors[i] = config.demonMidColors[i];

@@ -23,7 +23,7 @@
 #include "platform/scene/screens.h"
 #include "services/overlays.h"
 #include "services/screen_services.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 

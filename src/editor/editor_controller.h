@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "editor/editor_puzzle.h"
 #include "flow/session.h"
 #include "level/character_type.h"
+#include "level/editor_puzzle.h"
 #include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/scene/node.h"

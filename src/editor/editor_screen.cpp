@@ -179,7 +179,7 @@ std::unique_ptr<Node> EditorScreen::Build(const ScreenServices& services) {
     slots.push_back(slot);
     // Slots take the world colours; past them, the first world's piece colours.
     Color c = Color::White();
-    if (i < Palette::NumWorlds) {
+    if (i < kWorldCountWithDaily) {
       c = palette.worldColors[static_cast<size_t>(i)].As<Color>();
     } else if (static_cast<size_t>(i) < palette.pieceColors[0].size()) {
       c = palette.pieceColors[0][static_cast<size_t>(i)].As<Color>();

@@ -7,10 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "daily/date_time_extensions.h"
+#include "calendar/date_time_extensions.h"
 #include "flow/scene_info.h"
 #include "level/character_type.h"
 #include "level/level.h"
+#include "level/world_index.h"
 
 namespace zk {
 
@@ -41,9 +42,7 @@ struct EditorSnapshot {
 };
 
 struct Session {
-  static constexpr int DailyWorldIndex = 6;
-
-  // -1 none (also back on the menu), 0..5 the map worlds, DailyWorldIndex the challenges.
+  // -1 none (also back on the menu), 0..5 the map worlds, kDailyWorldIndex the challenges.
   int worldIndex = -1;
   // The level in the world, from 0; in the daily world the day (0 = Monday .. 6).
   int levelIndex = 0;

@@ -248,7 +248,7 @@ Routine Autoplay::Play() {
   float waited = 0;
   while (waited < kRecordTimeout) {
     PlayerInfoController* player = PlayerInfoController::Controller;
-    if (!player || _lastWorld == Session::DailyWorldIndex) break;
+    if (!player || _lastWorld == kDailyWorldIndex) break;
     if (player->GetLevel(_lastWorld) > _lastLevel) break;
     co_await NextFrame();
     waited += SceneTree::Current() ? SceneTree::Current()->DeltaTime() : 1 / 60.f;

@@ -1,6 +1,7 @@
 // The solved challenge bar.
 #include "play/challenge_complete_panel.h"
 
+#include "localization/localization_manager.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/focus_group.h"
 #include "scenery/screen_shape.h"
-#include "services/localization_manager.h"
 
 namespace zk {
 

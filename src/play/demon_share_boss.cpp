@@ -18,7 +18,7 @@ void DemonShareBoss::Awake() {
 void DemonShareBoss::Setup(int demonIndex, int worldIndex, const Palette& palette) {
   _main = {1, 1, 1, 1};
   _second = {0.3f, 0.3f, 0.3f, 1};
-  if (Palette::IsWorld(demonIndex)) {
+  if (IsWorldWithDaily(demonIndex)) {
     _main = palette.worldColors[static_cast<size_t>(demonIndex)].As<Color>();
     _second = palette.secondColors[static_cast<size_t>(demonIndex)].As<Color>();
   }

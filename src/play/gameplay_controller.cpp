@@ -17,6 +17,7 @@
 #include "daily/daily_manager.h"
 #include "flow/play_flow.h"
 #include "flow/scene_info.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
@@ -33,10 +34,9 @@
 #include "progress/player_info_controller.h"
 #include "scenery/infinite_bkg.h"
 #include "scenery/weather.h"
-#include "services/localization_manager.h"
 #include "services/overlays.h"
 #include "services/screen_services.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 
@@ -83,7 +83,7 @@ void GameplayController::Start() {
     _handed = std::move(session.handedLevel);
     session.handedLevel.reset();
   }
-  isChallenge = !_handed && session.worldIndex == Session::DailyWorldIndex;
+  isChallenge = !_handed && session.worldIndex == kDailyWorldIndex;
   // A challenge opened without the daily screen (from the command line) plays today's week.
   if (isChallenge && session.currentDate == CivilDateTime{})
     session.currentDate = DailyManager::Now();
@@ -91,10 +91,10 @@ void GameplayController::Start() {
 }
 
 int GameplayController::ColorIndex() const {
-  if (_handed) return std::clamp(_handed->colorIndex, 0, Palette::NumWorlds - 1);
+  if (_handed) return std::clamp(_handed->colorIndex, 0, kWorldCountWithDaily - 1);
   const Session& session = GetSession();
   int index = isChallenge ? session.levelIndex : session.worldIndex;
-  return std::clamp(index, 0, Palette::NumWorlds - 1);
+  return std::clamp(index, 0, kWorldCountWithDaily - 1);
 }
 
 std::string GameplayController::ScoreKey() const {

@@ -3,10 +3,10 @@
 
 #include <utility>
 
+#include "localization/localization_manager.h"
 #include "play/hints_alert.h"
 #include "progress/player_info_controller.h"
 #include "services/ads_manager.h"
-#include "services/localization_manager.h"
 #include "services/overlays.h"
 #include "services/screen_services.h"
 

@@ -9,9 +9,9 @@
 #include "characters/check_icon.h"
 #include "characters/crack_line.h"
 #include "characters/sword_fx.h"
+#include "localization/localization_manager.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/shape.h"
-#include "services/localization_manager.h"
 #include "services/overlays.h"
 #include "services/screen_services.h"
 

@@ -4,6 +4,7 @@
 #include "board/attack_box_ui.h"
 #include "board/grid_cell.h"
 #include "characters/character.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
@@ -16,10 +17,9 @@
 #include "play/take_screenshot.h"
 #include "scenery/board_layers.h"
 #include "scenery/grass.h"
-#include "services/localization_manager.h"
 #include "services/overlays.h"
 #include "services/screen_services.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 
@@ -32,8 +32,8 @@ constexpr float kSlotStep = 232;  // between slot centres
 constexpr float kSlotScale = 0.9f;
 constexpr int kSlotsPerRow = 4;
 
-Color ColorAt(const std::array<RgbaColor, Palette::NumWorlds>& table, int index, Color fallback) {
-  if (!Palette::IsWorld(index)) return fallback;
+Color ColorAt(const std::array<RgbaColor, kWorldCountWithDaily>& table, int index, Color fallback) {
+  if (!IsWorldWithDaily(index)) return fallback;
   return table[static_cast<size_t>(index)].As<Color>();
 }
 }  // namespace
@@ -132,7 +132,7 @@ void ShareController::Setup(const Level& level, int demonIndex, int worldIndex) 
   boardBackdrop->SetSize({columns * SpaceFullBetween + 0.4f, rows * SpaceFullBetween + 0.4f});
   // 5. Pieces in their slots, shown at once.
   const std::vector<RgbaColor>* blockColors =
-      Palette::IsWorld(demonIndex) ? &palette.pieceColors[static_cast<size_t>(demonIndex)]
+      IsWorldWithDaily(demonIndex) ? &palette.pieceColors[static_cast<size_t>(demonIndex)]
                                    : nullptr;
   const int pieces = std::min(static_cast<int>(level.pieces.size()), kSlots);
   const int perRow = std::min(pieces, kSlotsPerRow);

@@ -8,6 +8,7 @@
 #include "characters/demon_big.h"
 #include "daily/daily_manager.h"
 #include "flow/scene_info.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/text.h"
@@ -20,9 +21,8 @@
 #include "screens/score_cell.h"
 #include "screens/screen_art.h"
 #include "screens/screen_helpers.h"
-#include "services/localization_manager.h"
 #include "services/overlays.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 
@@ -31,7 +31,7 @@ DailyController::DailyController(std::string name) : Node(std::move(name)) {}
 void DailyController::Start() {
   Session& session = Services().GetSession();
   const Palette& palette = Services().palette;
-  session.worldIndex = Session::DailyWorldIndex;
+  session.worldIndex = kDailyWorldIndex;
   // Opened straight from the command line no date was chosen yet: today.
   if (session.currentDate == CivilDateTime{}) session.currentDate = DailyManager::Now();
   const CivilDateTime entry = session.currentDate;
@@ -46,7 +46,7 @@ void DailyController::Start() {
     titleLabel->text = Localize("challenge_name");
     titleLabel->color = todayColor;
   }
-  if (infiniteBkg) infiniteBkg->Setup(Session::DailyWorldIndex, &palette);
+  if (infiniteBkg) infiniteBkg->Setup(kDailyWorldIndex, &palette);
   if (playerScoreCell) {
     playerScoreCell->SetColors(dark, todayColor);
     PlayerInfoController* player = PlayerInfoController::Controller;
@@ -164,7 +164,7 @@ std::unique_ptr<Node> DailyScreen::Build(const ScreenServices& services) {
   float canvasHeight = screens::CurrentViewport().CanvasHeight();
   const float extra = std::max(0.f, (canvasHeight - kReferenceHeight) * 0.5f);
 
-  c->demon = canvas->AddChild<DemonBig>(Session::DailyWorldIndex, false, kDemonHeight);
+  c->demon = canvas->AddChild<DemonBig>(kDailyWorldIndex, false, kDemonHeight);
   c->demon->localPosition = {0, kDemonY + extra, 0};
   c->transitionZone = canvas->AddChild<Node>("TransitionZone");
   c->transitionZone->localPosition = c->demon->localPosition;

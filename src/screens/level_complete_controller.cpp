@@ -7,6 +7,7 @@
 #include "characters/demon_big.h"
 #include "characters/sword_fx.h"
 #include "flow/scene_info.h"
+#include "localization/localization_manager.h"
 #include "platform/audio/synth.h"
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
@@ -18,10 +19,9 @@
 #include "platform/scene/tween.h"
 #include "scenery/infinite_bkg.h"
 #include "scenery/qvx_utils.h"
-#include "services/localization_manager.h"
 #include "services/overlays.h"
 #include "services/sound_levels.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 #include "tutorial/zirka_speech_panel.h"
 
 namespace zk {
@@ -60,7 +60,7 @@ void LevelCompleteController::Start() {
   Session& session = Services().GetSession();
   const Palette& palette = Services().palette;
   // Only the map worlds have this screen: an index from elsewhere is brought back into them.
-  worldIndex = std::clamp(session.worldIndex, 0, LevelManager::TotalWorlds - 1);
+  worldIndex = std::clamp(session.worldIndex, 0, kSinWorldCount - 1);
   if (worldIndex != session.worldIndex) {
     Log("World " + std::to_string(session.worldIndex) +
         " has no level complete screen; showing world " + std::to_string(worldIndex));

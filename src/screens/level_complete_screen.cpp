@@ -90,7 +90,7 @@ ParticleSystem* AddKillBurst(Node& parent, Color main, Color second) {
 
 std::unique_ptr<Node> LevelCompleteScreen::Build(const ScreenServices& services) {
   auto root = std::make_unique<Node>(LevelCompleteController::SceneName);
-  const int world = std::clamp(services.GetSession().worldIndex, 0, LevelManager::TotalWorlds - 1);
+  const int world = std::clamp(services.GetSession().worldIndex, 0, kSinWorldCount - 1);
   const Color main = services.palette.worldColors[static_cast<size_t>(world)].As<Color>();
   const Color dark = services.palette.dark.As<Color>();
   const float canvasHeight =

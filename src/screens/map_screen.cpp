@@ -4,6 +4,7 @@
 
 #include "catalogue/level_manager.h"
 #include "characters/demon_big.h"
+#include "localization/localization_manager.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
@@ -22,8 +23,7 @@
 #include "screens/screen_helpers.h"
 #include "screens/settings_content.h"
 #include "screens/world_map_controller.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 
@@ -38,7 +38,7 @@ void BuildLeadingPage(Node& page, MapController& map, const Palette& palette) {
   map.titleImage = page.AddChild<Label>("Title", "ZIRKA", 170);
   map.titleImage->bold = true;
   map.titleImage->localPosition = {0, 430, 0};
-  map.titleImage->color = palette.worldColors[Session::DailyWorldIndex].As<Color>();
+  map.titleImage->color = palette.worldColors[kDailyWorldIndex].As<Color>();
   for (int w = 0; w < MapController::kWorlds; ++w) {
     Node* cell = page.AddChild<Node>("World" + std::to_string(w));
     cell->localPosition = {(static_cast<float>(w % 3) - 1) * 320, w < 3 ? 80.f : -300.f, 0};

@@ -4,6 +4,7 @@
 #include "catalogue/level_manager.h"
 #include "daily/daily_manager.h"
 #include "flow/scene_info.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
@@ -17,10 +18,9 @@
 #include "screens/event_button.h"
 #include "screens/screen_helpers.h"
 #include "screens/world_button.h"
-#include "services/localization_manager.h"
 #include "services/overlays.h"
-#include "services/text_format.h"
 #include "services/transition_screen.h"
+#include "text/text_format.h"
 
 namespace zk {
 
@@ -85,7 +85,7 @@ void MenuController::SetupDaily() {
   const Palette& palette = Services().palette;
   const CivilDateTime now = DailyManager::Now();
   const int day = DailyManager::GetDayIndex(now);
-  const Color daily = palette.worldColors[Session::DailyWorldIndex].As<Color>();
+  const Color daily = palette.worldColors[kDailyWorldIndex].As<Color>();
   if (dailyButton) {
     dailyButton->Setup(daily, Color::White(), palette.dark.As<Color>(), daily);
     dailyButton->SetIconColor(daily);
@@ -106,7 +106,7 @@ Routine MenuController::EntryTransition() {
     QuickShow();
     co_await WaitForSeconds(kQuickShowWait);
     Node* focus = nullptr;
-    if (world >= Session::DailyWorldIndex) {
+    if (world >= kDailyWorldIndex) {
       focus = dailyButton ? static_cast<Node*>(dailyButton->iconImage) : nullptr;
     } else if (static_cast<size_t>(world) < worldButtons.size()) {
       focus = worldButtons[static_cast<size_t>(world)]->iconImage;
@@ -167,7 +167,7 @@ void MenuController::Handle_OnClickWorld(WorldButton* worldButton, int index) {
 void MenuController::SelectDailyButton() {
   if (_leaving) return;
   Session& session = Services().GetSession();
-  session.worldIndex = Session::DailyWorldIndex;
+  session.worldIndex = kDailyWorldIndex;
   session.currentDate = DailyManager::Now();
   Vec2 pos = screens::ScreenPositionOf(
       dailyButton ? static_cast<const Node&>(*dailyButton->iconImage) : *this);
@@ -188,7 +188,7 @@ void MenuController::SelectMap() {
   // The map opens on the page of the world with the most recent progress: the last world
   // that is open and has a solved level.
   int world = 0;
-  for (int w = 0; w < Session::DailyWorldIndex; ++w) {
+  for (int w = 0; w < kDailyWorldIndex; ++w) {
     if (player && player->IsUnlockWorld(w) && player->GetLevel(w) > 0) world = w;
   }
   Services().GetSession().SetWorldIndex(world, player ? player->GetLevel(world) : 0);

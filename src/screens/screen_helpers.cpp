@@ -5,6 +5,7 @@
 #include <cctype>
 #include <utility>
 
+#include "localization/localization_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
@@ -15,10 +16,9 @@
 #include "platform/ui/button.h"
 #include "progress/player_info_controller.h"
 #include "services/game_sounds.h"
-#include "services/localization_manager.h"
 #include "services/overlays.h"
 #include "services/screen_services.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk::screens {
 
@@ -64,7 +64,7 @@ bool ChooseLevel(const ScreenServices& services, int world, int index, const std
 }
 
 std::string WorldTitle(const Palette& palette, int world) {
-  if (!Palette::IsWorld(world)) return {};
+  if (!IsWorldWithDaily(world)) return {};
   return ToUpperText(
       Localize(ToLowerText(palette.worldNames[static_cast<size_t>(world)]) + "_name"));
 }

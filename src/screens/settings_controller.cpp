@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "flow/scene_info.h"
+#include "localization/localization_manager.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/focus_group.h"
 #include "scenery/canvas_screen_helper.h"
 #include "screens/settings_content.h"
-#include "services/localization_manager.h"
 #include "services/overlays.h"
 
 namespace zk {

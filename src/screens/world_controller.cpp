@@ -18,7 +18,7 @@
 #include "screens/levels_row.h"
 #include "screens/screen_helpers.h"
 #include "services/overlays.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 
@@ -31,7 +31,7 @@ void WorldController::Start() {
   PlayerInfoController* player = PlayerInfoController::Controller;
   // A world index outside the map worlds would read past the colour tables: show world 0.
   _world = session.worldIndex;
-  if (_world < 0 || _world >= Session::DailyWorldIndex) {
+  if (_world < 0 || _world >= kDailyWorldIndex) {
     Log("World screen: no map world " + std::to_string(_world) + ", showing world 0");
     _world = 0;
     session.worldIndex = 0;

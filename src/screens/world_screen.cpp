@@ -30,7 +30,7 @@ std::unique_ptr<Node> WorldScreen::Build(const ScreenServices& services) {
   auto* canvas = root->AddChild<Canvas>("WorldCanvas", 10);
 
   // The world's demon sits under the header; the list scrolls below it to the screen's foot.
-  const int world = std::clamp(services.GetSession().worldIndex, 0, Session::DailyWorldIndex - 1);
+  const int world = std::clamp(services.GetSession().worldIndex, 0, kDailyWorldIndex - 1);
   // Only the world's own figure is made: the other five would never show.
   auto* demon = canvas->AddChild<DemonBig>(world, false, kDemonHeight);
   c->demons.push_back(demon);

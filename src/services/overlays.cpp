@@ -5,13 +5,13 @@
 #include <cassert>
 #include <utility>
 
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/host/host.h"
 #include "platform/services/device.h"
 #include "progress/player_info_controller.h"
 #include "services/alert_canvas.h"
 #include "services/loading_canvas.h"
-#include "services/localization_manager.h"
 #include "services/notification_canvas.h"
 #include "services/overlay_style.h"
 #include "services/rate_alert_canvas.h"
@@ -210,7 +210,7 @@ void Overlays::ShowNotificationLevel(const std::string& message, int world) {
   _remarkGone = shown->OnRemoved.SubscribeScoped([this, shown] {
     if (notificationCanvas == shown) notificationCanvas = nullptr;
   });
-  const Color color = Palette::IsWorld(world)
+  const Color color = IsWorldWithDaily(world)
                           ? _palette.worldColors[static_cast<size_t>(world)].As<Color>()
                           : overlay::TitleColor;
   shown->Show(message, color);

@@ -12,6 +12,7 @@
 #include "characters/crack_line.h"
 #include "characters/sword_fx.h"
 #include "flow/scene_info.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
@@ -22,10 +23,9 @@
 #include "progress/player_info_controller.h"
 #include "scenery/infinite_bkg.h"
 #include "scenery/weather.h"
-#include "services/localization_manager.h"
 #include "services/overlays.h"
 #include "services/screen_services.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_panel.h"
 
@@ -97,8 +97,8 @@ void TutorialGameplayController::StartLevel() {
   // Only the map worlds have tutorials: an index from elsewhere (the command line) is brought
   // back into them rather than read out of range.
   int world = session.worldIndex;
-  if (world < 0 || world >= LevelManager::TotalWorlds) {
-    int fixed = std::clamp(world, 0, LevelManager::TotalWorlds - 1);
+  if (!IsSinWorld(world)) {
+    int fixed = std::clamp(world, 0, kSinWorldCount - 1);
     Log("World " + std::to_string(world) + " has no tutorial; playing the tutorial of world " +
         std::to_string(fixed));
     world = fixed;

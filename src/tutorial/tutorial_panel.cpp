@@ -1,13 +1,13 @@
 // The tutorial dialogue: line requests, line ends, backdrop and taps.
 #include "tutorial/tutorial_panel.h"
 
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
 #include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
 #include "platform/ui/button.h"
-#include "services/localization_manager.h"
 #include "services/sword_tuto.h"
 #include "tutorial/tutorial_manager.h"
 
@@ -52,7 +52,7 @@ void TutorialPanel::Start() {
 }
 
 void TutorialPanel::Setup(int level, int world, const Palette& palette) {
-  if (Palette::IsWorld(world))
+  if (IsWorldWithDaily(world))
     SetBorderColor(palette.worldColors[static_cast<size_t>(world)].As<Color>());
   const std::string lang =
       LocalizationManager::instance ? LocalizationManager::instance->langCode : "en";

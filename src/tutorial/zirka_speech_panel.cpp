@@ -17,7 +17,7 @@ void ZirkaSpeechPanel::Awake() {
 }
 
 void ZirkaSpeechPanel::Setup(int, int world, const Palette& palette) {
-  if (Palette::IsWorld(world))
+  if (IsWorldWithDaily(world))
     SetBorderColor(palette.worldColors[static_cast<size_t>(world)].As<Color>());
 }
 

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "app/scene_controller.h"
-#include "app/startup_config.h"
 #include "app/startup_error_view.h"
+#include "config/startup_config.h"
 #include "daily/daily_manager.h"
 #include "game_boot.h"
 #include "platform/core/log.h"
@@ -125,7 +125,7 @@ TEST(GameControllerTest, PaletteCarriesTheConfiguredTablesToTheParts) {
     auto config = ParseStartupConfig(*text, StartupConfig::FileName, error);
     ASSERT_TRUE(config) << error;
     const Palette& p = boot.services.palette;
-    for (size_t w = 0; w < static_cast<size_t>(Palette::NumWorlds); ++w) {
+    for (size_t w = 0; w < static_cast<size_t>(kWorldCountWithDaily); ++w) {
       EXPECT_EQ(p.worldColors[w], config->demonColors[w]) << w;
       EXPECT_EQ(p.secondColors[w], config->demonSecColors[w]) << w;
       EXPECT_EQ(p.middleColors[w], config->demonMidColors[w]) << w;

@@ -28,7 +28,7 @@ class PlayParts : public ::testing::Test {
     mainCamera = host.Tree().Root().AddChild<Camera>();
     mainCamera->backgroundColor = Color(0, 0, 0, 1);
     services.mainCamera = mainCamera;
-    for (size_t i = 0; i < static_cast<size_t>(Palette::NumWorlds); ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(kWorldCountWithDaily); ++i) {
       const float f = static_cast<float>(i);
       services.palette.worldColors[i] = {0.1f * f, 0.5f, 0.9f, 1};
       services.palette.secondColors[i] = {0.05f * f, 0.2f, 0.3f, 1};

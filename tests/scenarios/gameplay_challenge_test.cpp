@@ -8,6 +8,7 @@
 #include "daily/daily_manager.h"
 #include "gameplay_fixture.h"
 #include "level/level_solver.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/raster.h"
 #include "platform/draw/text.h"
@@ -17,8 +18,7 @@
 #include "play/hint_button.h"
 #include "play/share_controller.h"
 #include "services/alert_canvas.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 namespace {
@@ -53,7 +53,7 @@ std::vector<AlertCanvas*> Alerts(GameplayRun& run) {
 
 // Solves the challenge 2.5 s after its timer started; the runs share `data`.
 void SolveChallenge(const std::filesystem::path& data) {
-  GameplayRun run(Session::DailyWorldIndex, kDay, kWednesday, 540, 960, data);
+  GameplayRun run(kDailyWorldIndex, kDay, kWednesday, 540, 960, data);
   int frames = 0;
   while (!(run.C() && run.C()->IsTimerRunning()) && frames++ < 600) run.Step(1);
   ASSERT_TRUE(run.C() && run.C()->IsTimerRunning());
@@ -90,7 +90,7 @@ TEST(GameplayChallenge, TimerRecordsTheTimeAndASolvedDayOpensOnItsSolvedBoard) {
   SolveChallenge(data.path);
   if (HasFatalFailure()) return;
 
-  GameplayRun again(Session::DailyWorldIndex, kDay, kWednesday, 540, 960, data.path);
+  GameplayRun again(kDailyWorldIndex, kDay, kWednesday, 540, 960, data.path);
   int frames = 0;
   while (!again.C() && frames++ < 600) again.Step(1);
   again.Seconds(1.5f);
@@ -147,7 +147,7 @@ TEST(GameplayChallenge, TimerRecordsTheTimeAndASolvedDayOpensOnItsSolvedBoard) {
 }
 
 TEST(GameplayChallenge, AShareThatCannotWriteOrOpenShowsTheDefaultError) {
-  GameplayRun run(Session::DailyWorldIndex, kDay, kWednesday);
+  GameplayRun run(kDailyWorldIndex, kDay, kWednesday);
   ASSERT_TRUE(run.WaitPlaying());
   GameplayController& c = *run.C();
   RecordingSheet sheet;
@@ -177,7 +177,7 @@ TEST(GameplayChallenge, AShareThatCannotWriteOrOpenShowsTheDefaultError) {
 }
 
 TEST(GameplayChallenge, TheSystemSheetShowsThePictureAndRefusesAMissingOne) {
-  GameplayRun run(Session::DailyWorldIndex, kDay, kWednesday);
+  GameplayRun run(kDailyWorldIndex, kDay, kWednesday);
   ASSERT_TRUE(run.WaitPlaying());
   GameplayController& c = *run.C();
   c.SelectShare();

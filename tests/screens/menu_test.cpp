@@ -2,6 +2,7 @@
 // transition, and the buttons that lead on.
 #include <gtest/gtest.h>
 
+#include "localization/localization_manager.h"
 #include "platform/draw/text.h"
 #include "platform/scene/animator.h"
 #include "platform/ui/button.h"
@@ -9,7 +10,6 @@
 #include "screens/event_button.h"
 #include "screens/menu_controller.h"
 #include "screens/world_button.h"
-#include "services/localization_manager.h"
 #include "support/menu_run.h"
 
 namespace zk {
@@ -127,7 +127,7 @@ TEST(MenuScreen, DailyButtonSetsTheDailyWorldAndTodaysDate) {
   EXPECT_EQ(menu->heartImage->color, palette.secondColors[2].As<Color>());
   run.Tap(*menu->dailyButton->iconImage);
   ASSERT_TRUE(run.WaitForScreen("DailyScene"));
-  EXPECT_EQ(run.session().worldIndex, Session::DailyWorldIndex);
+  EXPECT_EQ(run.session().worldIndex, kDailyWorldIndex);
   EXPECT_EQ(run.session().currentDate.day, 15);
 }
 
