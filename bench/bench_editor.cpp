@@ -110,9 +110,9 @@ struct EditorBench {
     services.mainCamera = camera;
     services.overlays = overlays;
     services.replaceScene = [](SceneType, const std::string&, float) { return false; };
-    host.Tree().Root().Attach(EditorScreen::Build(services));
+    Node* screen = host.Tree().Root().Attach(EditorScreen::Build(services));
     host.StepFrames(2);
-    editor = EditorController::Current;
+    editor = EditorScreen::ControllerOf(*screen);
   }
   void Load(const EditorPuzzle& p) {
     editor->Clear();

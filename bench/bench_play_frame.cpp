@@ -11,6 +11,7 @@
 #include "app/startup_scene.h"
 #include "board/attack_box_ui.h"
 #include "board/player_attack_controller.h"
+#include "editor/editor_entry.h"
 #include "flow/scene_info.h"
 #include "flow/session.h"
 #include "platform/core/log.h"
@@ -24,6 +25,7 @@
 #include "platform/services/remote_config.h"
 #include "platform/storage/files.h"
 #include "play/gameplay_controller.h"
+#include "play/gameplay_screen.h"
 #include "play/register_gameplay.h"
 #include "services/screen_services.h"
 
@@ -49,14 +51,14 @@ void WithDrag(benchmark::State& state, Run run) {
   {
     zk::Host host(std::make_unique<zk::HeadlessBackend>(1080, 1920));
     zk::StartupScene::Register(host.Screens(), services);
-    zk::RegisterGameplayScreen(host.Screens(), services);
+    zk::RegisterGameplayScreen(host.Screens(), services, zk::PlayScreenEditorEntry(services));
     host.Screens().LoadAdditive(zk::StartupScene::Name);
-    for (int i = 0; i < 1200 && !(zk::GameplayController::Current &&
-                                  zk::GameplayController::Current->IsPlaying());
+    for (int i = 0; i < 1200 && !(zk::GameplayScreen::Find(host.Screens()) &&
+                                  zk::GameplayScreen::Find(host.Screens())->IsPlaying());
          ++i)
       host.StepFrames(1);
     host.StepFrames(90);
-    zk::GameplayController* c = zk::GameplayController::Current;
+    zk::GameplayController* c = zk::GameplayScreen::Find(host.Screens());
     if (!c || !c->IsPlaying()) {
       state.SkipWithError("the play screen did not start");
       return;

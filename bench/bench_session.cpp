@@ -20,6 +20,7 @@
 #include "app/startup_scene.h"
 #include "board/attack_box_ui.h"
 #include "board/player_attack_controller.h"
+#include "editor/editor_entry.h"
 #include "flow/scene_info.h"
 #include "flow/session.h"
 #include "platform/core/log.h"
@@ -31,7 +32,9 @@
 #include "platform/services/remote_config.h"
 #include "platform/storage/files.h"
 #include "play/gameplay_controller.h"
+#include "play/gameplay_screen.h"
 #include "play/register_gameplay.h"
+#include "screens/level_complete_screen.h"
 #include "screens/register_screens.h"
 #include "services/screen_services.h"
 #include "tutorial/register_tutorial.h"
@@ -98,8 +101,9 @@ int main() {
   {
     zk::Host host(std::make_unique<zk::HeadlessBackend>(1080, 1920));
     zk::StartupScene::Register(host.Screens(), services);
-    zk::RegisterGameplayScreen(host.Screens(), services);
-    zk::RegisterTutorialScreens(host.Screens(), services);  // also the level-complete screen
+    zk::RegisterGameplayScreen(host.Screens(), services, zk::PlayScreenEditorEntry(services));
+    zk::RegisterTutorialScreen(host.Screens(), services);
+    zk::RegisterLevelCompleteScreen(host.Screens(), services);
     zk::RegisterMenuScreens(host.Screens(), services);
     host.Screens().LoadAdditive(zk::StartupScene::Name);
     timed.Frames(host, 180, "start-up and the first screen");
@@ -110,12 +114,12 @@ int main() {
     // The boss level, entered for the first time in this run.
     session.SetWorldIndex(5, 150);
     Change(zk::SceneType::Gameplay);
-    for (int i = 0; i < 600 && !(zk::GameplayController::Current &&
-                                 zk::GameplayController::Current->IsPlaying());
+    for (int i = 0; i < 600 && !(zk::GameplayScreen::Find(host.Screens()) &&
+                                 zk::GameplayScreen::Find(host.Screens())->IsPlaying());
          ++i)
       timed.Frame(host, "entering the play screen");
     timed.Frames(host, 60, "play screen");
-    if (zk::GameplayController* c = zk::GameplayController::Current) {
+    if (zk::GameplayController* c = zk::GameplayScreen::Find(host.Screens())) {
       played = true;
       const zk::Viewport vp = host.GetViewport();
       zk::Vec2 slot =

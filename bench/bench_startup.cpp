@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/startup_scene.h"
+#include "editor/editor_entry.h"
 #include "flow/session.h"
 #include "level/level_file.h"
 #include "platform/core/log.h"
@@ -23,6 +24,7 @@
 #include "platform/services/remote_config.h"
 #include "platform/storage/files.h"
 #include "play/register_gameplay.h"
+#include "screens/level_complete_screen.h"
 #include "services/screen_services.h"
 #include "tutorial/register_tutorial.h"
 
@@ -106,8 +108,9 @@ Launch LaunchToFirstFrame() {
     services.session = &session;
     zk::Host host(std::make_unique<zk::HeadlessBackend>(1080, 1920));
     zk::StartupScene::Register(host.Screens(), services);
-    zk::RegisterGameplayScreen(host.Screens(), services);
-    zk::RegisterTutorialScreens(host.Screens(), services);
+    zk::RegisterGameplayScreen(host.Screens(), services, zk::PlayScreenEditorEntry(services));
+    zk::RegisterTutorialScreen(host.Screens(), services);
+    zk::RegisterLevelCompleteScreen(host.Screens(), services);
     host.Screens().LoadAdditive(zk::StartupScene::Name);
     host.RunFrame();
     out.cpu = CpuMs() - c0;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/startup_scene.h"
+#include "editor/editor_entry.h"
 #include "flow/scene_info.h"
 #include "flow/session.h"
 #include "platform/core/log.h"
@@ -47,7 +48,7 @@ void OnWorldScreen(benchmark::State& state, Run run) {
   {
     zk::Host host(std::make_unique<zk::HeadlessBackend>(1080, 1920));
     zk::StartupScene::Register(host.Screens(), services);
-    zk::RegisterGameplayScreen(host.Screens(), services);
+    zk::RegisterGameplayScreen(host.Screens(), services, zk::PlayScreenEditorEntry(services));
     zk::RegisterMenuScreens(host.Screens(), services);
     host.Screens().LoadAdditive(zk::StartupScene::Name);
     auto controller = [&host]() -> zk::WorldController* {

@@ -2,8 +2,10 @@
 #include "app/game_screens.h"
 
 #include "app/startup_scene.h"
+#include "editor/editor_entry.h"
 #include "editor/editor_screen.h"
 #include "play/register_gameplay.h"
+#include "screens/level_complete_screen.h"
 #include "screens/register_screens.h"
 #include "screens/settings_controller.h"
 #include "tutorial/register_tutorial.h"
@@ -12,10 +14,11 @@ namespace zk {
 
 void RegisterGameScreens(ScreenManager& screens, ScreenServices& services) {
   StartupScene::Register(screens, services);
-  RegisterGameplayScreen(screens, services);
+  RegisterGameplayScreen(screens, services, PlayScreenEditorEntry(services));
   RegisterMenuScreens(screens, services);
   RegisterEditorScreen(screens, services);
-  RegisterTutorialScreens(screens, services);
+  RegisterTutorialScreen(screens, services);
+  RegisterLevelCompleteScreen(screens, services);
   RegisterSettingsScreen(screens, services);
 }
 

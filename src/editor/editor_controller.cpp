@@ -38,18 +38,6 @@ constexpr uint64_t kShippedEffortNodes = 2'000'000;
 
 EditorController::EditorController(std::string name) : Node(std::move(name)) {}
 
-EditorController::~EditorController() {
-  if (Current == this) Current = nullptr;
-}
-
-void EditorController::Awake() {
-  Current = this;
-}
-
-void EditorController::OnDestroy() {
-  if (Current == this) Current = nullptr;
-}
-
 Camera* EditorController::MainCamera() const {
   if (camera) return camera;
   return &Services().MainCamera();

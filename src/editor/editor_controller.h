@@ -38,11 +38,7 @@ class EditorController : public Node, public ScreenPart {
   static constexpr int kStartSize = 3;
   static constexpr float kOpenDelay = 0.5f;
 
-  // The editor now running; nullptr when none.
-  static inline EditorController* Current = nullptr;
-
   explicit EditorController(std::string name = "EditorController");
-  ~EditorController() override;
 
   // --- layout (set by the screen)
   GestureRecognizer* gestureController = nullptr;  // nullptr = the host's
@@ -116,11 +112,9 @@ class EditorController : public Node, public ScreenPart {
   // The shipped levels' difficulty range (worked out once from the catalogue).
   static const EffortRange& ShippedEffort();
 
-  void Awake() override;
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   void UpdateTitle();

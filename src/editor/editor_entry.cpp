@@ -70,4 +70,12 @@ EditorEntryButton* AddEditorEntry(Node* canvas, Vec2 position, const std::string
   return b;
 }
 
+std::function<Node*(Node& canvas, Vec2 position)> PlayScreenEditorEntry(
+    const ScreenServices& services) {
+  return [&services](Node& canvas, Vec2 position) -> Node* {
+    return AddEditorEntry(&canvas, position, SceneInfo::Name(SceneType::Gameplay),
+                          SceneType::Gameplay, services);
+  };
+}
+
 }  // namespace zk

@@ -2,6 +2,7 @@
 // another screen; the editor's back button then leads to that screen again.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "flow/scene_info.h"
@@ -38,5 +39,9 @@ class EditorEntryButton : public Button {
 // Adds the button to a screen's canvas at `position` (reference pixels).
 EditorEntryButton* AddEditorEntry(Node* canvas, Vec2 position, const std::string& fromScene,
                                   SceneType backTo, const ScreenServices& services);
+// The play screen's way into the editor (the editor's back button returns to the play
+// screen), for the play screen's registration.
+std::function<Node*(Node& canvas, Vec2 position)> PlayScreenEditorEntry(
+    const ScreenServices& services);
 
 }  // namespace zk

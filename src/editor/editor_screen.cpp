@@ -257,6 +257,11 @@ EditorController* EditorScreen::ControllerOf(Node& screenRoot) {
   return dynamic_cast<EditorController*>(screenRoot.Find("EditorController"));
 }
 
+EditorController* EditorScreen::Find(const ScreenManager& screens) {
+  Node* root = screens.ScreenRoot(EditorController::SceneName);
+  return root ? ControllerOf(*root) : nullptr;
+}
+
 void RegisterEditorScreen(ScreenManager& screens, const ScreenServices& services) {
   screens.Register(EditorController::SceneName,
                    [&services] { return EditorScreen::Build(services); });

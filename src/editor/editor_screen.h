@@ -32,6 +32,8 @@ struct EditorScreen {
 
   static std::unique_ptr<Node> Build(const ScreenServices& services);
   static EditorController* ControllerOf(Node& screenRoot);
+  // The controller of the editor loaded in `screens` (the oldest copy); nullptr when none.
+  static EditorController* Find(const ScreenManager& screens);
 };
 
 // Registers "EditorScene" with the screen manager; each editor is handed `services`.

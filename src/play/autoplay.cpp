@@ -13,6 +13,7 @@
 #include "platform/input/gestures.h"
 #include "platform/input/keys.h"
 #include "play/gameplay_controller.h"
+#include "play/gameplay_screen.h"
 #include "progress/player_info_controller.h"
 #include "services/overlays.h"
 #include "services/screen_services.h"
@@ -36,6 +37,11 @@ void Autoplay::Watch(GameplayController* c) {
   _watched = c;
   _solvedSub =
       c->OnLevelSolved.SubscribeScoped([this](int world, int level) { CountSolved(world, level); });
+}
+
+Vec2 Autoplay::ScreenCenter() {
+  const Viewport vp = Host::CurrentViewport();
+  return {vp.windowWidth * 0.5f, vp.windowHeight * 0.5f};
 }
 
 void Autoplay::CountSolved(int world, int level) {
@@ -184,7 +190,8 @@ Routine Autoplay::Play() {
     // The rate prompt would stand over the board: the bot never asks for it.
     Services().GetOverlays().shouldShowRate = false;
     if (_solved >= levelsToPlay) break;
-    GameplayController* c = GameplayController::Current;
+    Host* host = Host::Current();
+    GameplayController* c = host ? GameplayScreen::Find(host->Screens()) : nullptr;
     if (!c || !c->IsPlaying()) {
       Routine move;
       if (OtherScreenMove(move)) {

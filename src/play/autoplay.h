@@ -70,6 +70,12 @@ class Autoplay : public Node, public ScreenPart {
   using ScreenGuide = std::function<std::optional<Vec2>(const Autoplay&)>;
   std::vector<ScreenGuide> screenGuides;
   static constexpr float kScreenTapWait = 1.5f;  // after a tap on a screen (its transition)
+  // On the screens where the mascot talks: the bot lets a message sink in before it taps on,
+  // and waits this long after a tap.
+  static constexpr float kReadMessage = 1.0f;
+  static constexpr float kAfterTap = 0.3f;
+  // The window's centre (where the bot taps a backdrop).
+  static Vec2 ScreenCenter();
 
   int SolvedLevels() const { return _solved; }
   int LastWorld() const { return _lastWorld; }

@@ -42,18 +42,9 @@ namespace zk {
 
 GameplayController::GameplayController(std::string name) : LevelController(std::move(name)) {}
 
-GameplayController::~GameplayController() {
-  if (Current == this) Current = nullptr;
-}
-
-void GameplayController::Awake() {
-  Current = this;
-}
-
 void GameplayController::OnDestroy() {
   hintsOffer.StopListening();
   hintsOffer.Close();
-  if (Current == this) Current = nullptr;
 }
 
 void GameplayController::OnEnable() {

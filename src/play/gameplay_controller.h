@@ -46,14 +46,10 @@ class GameplayController : public LevelController {
  public:
   // The screen's name for the screen manager and the scene controller.
   static constexpr const char* SceneName = "GameplayScene";
-  // The play screen now running (the last one started); nullptr when none.
-  static inline GameplayController* Current = nullptr;
-
   static constexpr float kStickFinishDelay = 0.5f;  // from the sword's impact to the record
   static constexpr float kCheckFinishDelay = 0.65f;
 
   explicit GameplayController(std::string name = "GameplayController");
-  ~GameplayController() override;
 
   // --- layout (set by the screen; the shared parts are LevelController's)
   DemonBoss* demonBoss = nullptr;
@@ -109,7 +105,6 @@ class GameplayController : public LevelController {
   // Window position of the boss (where the circle opens).
   Vec2 BossScreenPosition() const;
 
-  void Awake() override;
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;

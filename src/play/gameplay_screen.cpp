@@ -10,12 +10,12 @@
 #include "characters/crack_line.h"
 #include "characters/demon_boss.h"
 #include "characters/sword_fx.h"
-#include "editor/editor_entry.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
 #include "platform/host/host.h"
+#include "platform/scene/screens.h"
 #include "platform/ui/button.h"
 #include "play/challenge_complete_panel.h"
 #include "play/gameplay_controller.h"
@@ -31,7 +31,8 @@
 
 namespace zk {
 
-std::unique_ptr<Node> GameplayScreen::Build(const ScreenServices& services) {
+std::unique_ptr<Node> GameplayScreen::Build(const ScreenServices& services,
+                                            const AddButton& editorEntry) {
   RegisterBoardLayers();
   SortingLayer("Effects");
   auto root = std::make_unique<Node>(GameplayController::SceneName);
@@ -65,10 +66,9 @@ std::unique_ptr<Node> GameplayScreen::Build(const ScreenServices& services) {
 
   // --- tall screens: the top bar and the tray move out to the screen's edges
   CanvasScreenHelper* margins = parts.AddMargins(*canvas);
+  margins->topObjects = {parts.back, parts.title, hint};
   // The way to the level editor, under the hint button; the editor's back button returns here.
-  auto* editorEntry = AddEditorEntry(canvas, kEditorEntryPosition, GameplayController::SceneName,
-                                     SceneType::Gameplay, services);
-  margins->topObjects = {parts.back, parts.title, hint, editorEntry};
+  if (editorEntry) margins->topObjects.push_back(editorEntry(*canvas, kEditorEntryPosition));
   margins->bottomObjects = {panel};
 
   // --- keys: the cursor over the tray, the board and the top bar
@@ -98,6 +98,11 @@ GameplayScreen::Placement GameplayScreen::PlacementFor(int rows) {
 
 GameplayController* GameplayScreen::ControllerOf(Node& screenRoot) {
   return dynamic_cast<GameplayController*>(screenRoot.Find("GameplayController"));
+}
+
+GameplayController* GameplayScreen::Find(const ScreenManager& screens) {
+  Node* root = screens.ScreenRoot(GameplayController::SceneName);
+  return root ? ControllerOf(*root) : nullptr;
 }
 
 }  // namespace zk

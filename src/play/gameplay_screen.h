@@ -2,6 +2,7 @@
 // back and hint buttons, the challenge bar and the key cursor, wired into a GameplayController.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/core/math.h"
@@ -11,6 +12,7 @@
 namespace zk {
 
 class GameplayController;
+class ScreenManager;
 struct ScreenServices;
 
 struct GameplayScreen {
@@ -37,9 +39,17 @@ struct GameplayScreen {
   };
   static Placement PlacementFor(int rows);
 
+  // Adds a button to the screen's canvas at `position` (reference pixels) and returns it: the
+  // way to a screen the play screen does not know itself (the level editor's entry).
+  using AddButton = std::function<Node*(Node& canvas, Vec2 position)>;
+
   // The screen's tree, handed `services`; its controller is the child "GameplayController".
-  static std::unique_ptr<Node> Build(const ScreenServices& services);
+  // `editorEntry` (if given) puts the way to the level editor under the hint button.
+  static std::unique_ptr<Node> Build(const ScreenServices& services,
+                                     const AddButton& editorEntry = {});
   static GameplayController* ControllerOf(Node& screenRoot);
+  // The controller of the play screen loaded in `screens` (the oldest copy); nullptr when none.
+  static GameplayController* Find(const ScreenManager& screens);
 };
 
 }  // namespace zk

@@ -1,6 +1,8 @@
 // The play screen's factory registration and the autoplay hook.
 #include "play/register_gameplay.h"
 
+#include <utility>
+
 #include "platform/host/command_line.h"
 #include "platform/host/host.h"
 #include "platform/scene/screens.h"
@@ -10,9 +12,11 @@
 
 namespace zk {
 
-void RegisterGameplayScreen(ScreenManager& screens, const ScreenServices& services) {
-  screens.Register(GameplayController::SceneName,
-                   [&services] { return GameplayScreen::Build(services); });
+void RegisterGameplayScreen(ScreenManager& screens, const ScreenServices& services,
+                            GameplayScreen::AddButton editorEntry) {
+  screens.Register(GameplayController::SceneName, [&services, entry = std::move(editorEntry)] {
+    return GameplayScreen::Build(services, entry);
+  });
 }
 
 void InstallAutoplay(Host& host, const Options& options, int& frames, double& seconds,

@@ -2,6 +2,8 @@
 // the --autoplay bot.
 #pragma once
 
+#include "play/gameplay_screen.h"
+
 namespace zk {
 
 class Host;
@@ -9,8 +11,10 @@ class ScreenManager;
 struct Options;
 struct ScreenServices;
 
-// Registers "GameplayScene" with the screen manager; each play screen is handed `services`.
-void RegisterGameplayScreen(ScreenManager& screens, const ScreenServices& services);
+// Registers "GameplayScene" with the screen manager; each play screen is handed `services`
+// and, when given, shows the way to the level editor that `editorEntry` adds.
+void RegisterGameplayScreen(ScreenManager& screens, const ScreenServices& services,
+                            GameplayScreen::AddButton editorEntry = {});
 
 // With --autoplay N (options.autoplay > 0): adds the bot to the host's tree, and, when the
 // run is headless with no --frames or --seconds of its own, lifts the frame limit so the bot

@@ -28,19 +28,10 @@ namespace zk {
 
 LevelCompleteController::LevelCompleteController(std::string name) : Node(std::move(name)) {}
 
-LevelCompleteController::~LevelCompleteController() {
-  if (Current == this) Current = nullptr;
-}
-
-void LevelCompleteController::Awake() {
-  Current = this;
-}
-
 void LevelCompleteController::OnDestroy() {
   _tapSub.Reset();
   _swordSub.Reset();
   audioSource.Stop();
-  if (Current == this) Current = nullptr;
 }
 
 std::string LevelCompleteController::ProgressText(Color worldColor, const std::string& worldName,

@@ -38,10 +38,7 @@ class LevelCompleteController : public Node, public AudioSourceOwner, public Scr
   static constexpr float kSwordDropTime = 0.9f, kSwordDropDistance = 1600, kSwordDropTurn = -35;
   static constexpr float kFlashTime = 0.5f;
 
-  static inline LevelCompleteController* Current = nullptr;
-
   explicit LevelCompleteController(std::string name = "LevelCompleteController");
-  ~LevelCompleteController() override;
 
   // --- layout (set by the screen)
   InfiniteBkg* infiniteBkg = nullptr;
@@ -77,7 +74,6 @@ class LevelCompleteController : public Node, public AudioSourceOwner, public Scr
   Vec2 DemonScreenPosition() const;
 
   void CollectAudioSources(std::vector<AudioSource*>& out) override { out.push_back(&audioSource); }
-  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 

@@ -14,6 +14,7 @@
 #include "platform/host/host.h"
 #include "platform/host/viewport_layout.h"
 #include "platform/scene/animator.h"
+#include "platform/scene/screens.h"
 #include "platform/scene/tween.h"
 #include "platform/ui/focus_group.h"
 #include "scenery/infinite_bkg.h"
@@ -162,6 +163,16 @@ std::unique_ptr<Node> LevelCompleteScreen::Build(const ScreenServices& services)
 
 LevelCompleteController* LevelCompleteScreen::ControllerOf(Node& screenRoot) {
   return dynamic_cast<LevelCompleteController*>(screenRoot.Find("LevelCompleteController"));
+}
+
+LevelCompleteController* LevelCompleteScreen::Find(const ScreenManager& screens) {
+  Node* root = screens.ScreenRoot(LevelCompleteController::SceneName);
+  return root ? ControllerOf(*root) : nullptr;
+}
+
+void RegisterLevelCompleteScreen(ScreenManager& screens, const ScreenServices& services) {
+  screens.Register(LevelCompleteController::SceneName,
+                   [&services] { return LevelCompleteScreen::Build(services); });
 }
 
 }  // namespace zk

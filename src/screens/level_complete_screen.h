@@ -11,6 +11,7 @@
 namespace zk {
 
 class LevelCompleteController;
+class ScreenManager;
 struct ScreenServices;
 
 struct LevelCompleteScreen {
@@ -26,6 +27,12 @@ struct LevelCompleteScreen {
   // Built for the session's world, handed `services`.
   static std::unique_ptr<Node> Build(const ScreenServices& services);
   static LevelCompleteController* ControllerOf(Node& screenRoot);
+  // The controller of the level complete screen loaded in `screens` (the oldest copy); nullptr when
+  // none.
+  static LevelCompleteController* Find(const ScreenManager& screens);
 };
+
+// Registers "LevelCompleteScene" with the screen manager; each is handed `services`.
+void RegisterLevelCompleteScreen(ScreenManager& screens, const ScreenServices& services);
 
 }  // namespace zk

@@ -1,4 +1,5 @@
-// Guides for the autoplay bot on the World screen and the menu.
+// Guides for the autoplay bot on the World screen and the menu, and its moves on the level
+// complete screen.
 #include "screens/screen_autoplay.h"
 
 #include <memory>
@@ -14,6 +15,8 @@
 #include "play/autoplay.h"
 #include "progress/player_info_controller.h"
 #include "screens/level_cell.h"
+#include "screens/level_complete_controller.h"
+#include "screens/level_complete_screen.h"
 #include "screens/levels_row.h"
 #include "screens/menu_controller.h"
 #include "screens/screen_helpers.h"
@@ -21,6 +24,7 @@
 #include "screens/world_controller.h"
 #include "services/overlays.h"
 #include "services/transition_screen.h"
+#include "tutorial/zirka_speech_panel.h"
 
 namespace zk {
 
@@ -98,9 +102,36 @@ std::optional<Vec2> MenuGuide(const Autoplay& bot, RepeatGuard& guard) {
   return std::nullopt;
 }
 
+// The level complete screen: once the mascot has said its message, a tap leads on.
+class LevelCompleteMoves : public AutoplayScreen {
+ public:
+  bool IsActive() const override {
+    LevelCompleteController* c = Shown();
+    return c && !c->IsLeaving();
+  }
+
+  Routine Act(Autoplay& bot) override {
+    LevelCompleteController* c = Shown();
+    if (!c || !c->HasStruck() || !c->speechPanel || !c->speechPanel->IsContinueShown()) return {};
+    return WaitThenTap(&bot, Autoplay::ScreenCenter());
+  }
+
+ private:
+  static LevelCompleteController* Shown() {
+    Host* host = Host::Current();
+    return host ? LevelCompleteScreen::Find(host->Screens()) : nullptr;
+  }
+  Routine WaitThenTap(Autoplay* bot, Vec2 at) {
+    co_await WaitForSeconds(Autoplay::kReadMessage);
+    co_await bot->Tap(at);
+    co_await WaitForSeconds(Autoplay::kAfterTap);
+  }
+};
+
 }  // namespace
 
 void AddScreenGuides(Autoplay& bot) {
+  bot.AddScreen(std::make_unique<LevelCompleteMoves>());
   auto worldGuard = std::make_shared<RepeatGuard>();
   auto menuGuard = std::make_shared<RepeatGuard>();
   bot.screenGuides.push_back(

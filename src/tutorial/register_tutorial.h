@@ -1,5 +1,4 @@
-// Entry points for the start of the program: the factories of the screens where the mascot
-// talks (the tutorial and the level complete screen).
+// Entry point for the start of the program: the tutorial screen's factory.
 #pragma once
 
 namespace zk {
@@ -7,8 +6,7 @@ namespace zk {
 class ScreenManager;
 struct ScreenServices;
 
-// Registers "TutorialScene" and "LevelCompleteScene" with the screen manager; each is handed
-// `services` when built.
-void RegisterTutorialScreens(ScreenManager& screens, const ScreenServices& services);
+// Registers "TutorialScene" with the screen manager; each tutorial is handed `services`.
+void RegisterTutorialScreen(ScreenManager& screens, const ScreenServices& services);
 
 }  // namespace zk

@@ -1,4 +1,4 @@
-// The bot's tutorial and level complete moves.
+// The bot's tutorial moves.
 #include "tutorial/tutorial_autoplay.h"
 
 #include <memory>
@@ -8,25 +8,15 @@
 #include "platform/draw/canvas.h"
 #include "platform/host/host.h"
 #include "play/autoplay.h"
-#include "screens/level_complete_controller.h"
 #include "services/alert_canvas.h"
 #include "services/screen_services.h"
 #include "tutorial/tutorial_gameplay_controller.h"
 #include "tutorial/tutorial_panel.h"
-#include "tutorial/zirka_speech_panel.h"
+#include "tutorial/tutorial_screen.h"
 
 namespace zk {
 
 namespace {
-
-constexpr float kAfterTap = 0.3f;
-// The bot lets the message sink in before it taps on.
-constexpr float kReadMessage = 1.0f;
-
-Vec2 ScreenCenter() {
-  Viewport vp = Host::Current() ? Host::Current()->GetViewport() : Viewport{};
-  return {vp.windowWidth * 0.5f, vp.windowHeight * 0.5f};
-}
 
 // The alert now up (the privacy prompt), or nullptr.
 AlertCanvas* FindAlert(Node& node) {
@@ -45,12 +35,12 @@ constexpr float kLandTimeout = 3;
 class TutorialMoves : public AutoplayScreen {
  public:
   bool IsActive() const override {
-    TutorialGameplayController* c = TutorialGameplayController::Current;
+    TutorialGameplayController* c = Shown();
     return _pending || (c && !c->IsFinishing());
   }
 
   Routine Act(Autoplay& bot) override {
-    TutorialGameplayController* c = TutorialGameplayController::Current;
+    TutorialGameplayController* c = Shown();
     Host* host = Host::Current();
     if (_pending) {
       if (!c || _waited >= kLandTimeout) {
@@ -66,7 +56,7 @@ class TutorialMoves : public AutoplayScreen {
     if (AlertCanvas* alert = FindAlert(host->Tree().Root());
         alert && alert->rightButton.button && alert->rightButton.button->IsLive()) {
       return TapAndWait(bot, CanvasLocalToScreen(*alert->rightButton.button, vp).Apply({0, 0}),
-                        kReadMessage);
+                        Autoplay::kReadMessage);
     }
     if (c->IsPlaying()) {
       const Level& level = c->_level;
@@ -95,10 +85,15 @@ class TutorialMoves : public AutoplayScreen {
       _world = bot.Services().GetSession().worldIndex;
       _level = bot.Services().GetSession().levelIndex;
     }
-    return TapAndWait(bot, ScreenCenter(), kAfterTap);
+    return TapAndWait(bot, Autoplay::ScreenCenter(), Autoplay::kAfterTap);
   }
 
  private:
+  static TutorialGameplayController* Shown() {
+    Host* host = Host::Current();
+    return host ? TutorialScreen::Find(host->Screens()) : nullptr;
+  }
+
   Routine WaitAFrame() {
     co_await NextFrame();
     _waited += SceneTree::Current() ? SceneTree::Current()->DeltaTime() : 1 / 60.f;
@@ -125,27 +120,6 @@ class TutorialMoves : public AutoplayScreen {
   float _waited = 0;
 };
 
-class LevelCompleteMoves : public AutoplayScreen {
- public:
-  bool IsActive() const override {
-    LevelCompleteController* c = LevelCompleteController::Current;
-    return c && !c->IsLeaving();
-  }
-
-  Routine Act(Autoplay& bot) override {
-    LevelCompleteController* c = LevelCompleteController::Current;
-    if (!c || !c->HasStruck() || !c->speechPanel || !c->speechPanel->IsContinueShown()) return {};
-    return WaitThenTap(&bot, ScreenCenter());
-  }
-
- private:
-  Routine WaitThenTap(Autoplay* bot, Vec2 at) {
-    co_await WaitForSeconds(kReadMessage);
-    co_await bot->Tap(at);
-    co_await WaitForSeconds(kAfterTap);
-  }
-};
-
 Autoplay* FindBot(Node& node) {
   if (auto* bot = dynamic_cast<Autoplay*>(&node)) return bot;
   for (const auto& child : node.Children()) {
@@ -160,7 +134,6 @@ void InstallTutorialAutoplay(Host& host) {
   Autoplay* bot = FindBot(host.Tree().Root());
   if (!bot) return;
   bot->AddScreen(std::make_unique<TutorialMoves>());
-  bot->AddScreen(std::make_unique<LevelCompleteMoves>());
 }
 
 }  // namespace zk

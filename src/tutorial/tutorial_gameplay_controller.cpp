@@ -43,17 +43,8 @@ Viewport CurrentViewport() {
 TutorialGameplayController::TutorialGameplayController(std::string name)
     : LevelController(std::move(name)) {}
 
-TutorialGameplayController::~TutorialGameplayController() {
-  if (Current == this) Current = nullptr;
-}
-
-void TutorialGameplayController::Awake() {
-  Current = this;
-}
-
 void TutorialGameplayController::OnDestroy() {
   Services().GetOverlays().HideNotification();
-  if (Current == this) Current = nullptr;
 }
 
 void TutorialGameplayController::OnEnable() {

@@ -36,11 +36,7 @@ enum class SceneType : int;
 class TutorialGameplayController : public LevelController {
  public:
   static constexpr const char* SceneName = "TutorialScene";
-  // The tutorial screen now running (the last one started); nullptr when none.
-  static inline TutorialGameplayController* Current = nullptr;
-
   explicit TutorialGameplayController(std::string name = "TutorialGameplayController");
-  ~TutorialGameplayController() override;
 
   // --- layout (set by the screen; the shared parts are LevelController's; the circle opens on
   // the speech panel)
@@ -72,7 +68,6 @@ class TutorialGameplayController : public LevelController {
   // Where the speech panel's box is, in window pixels (the circle opens there).
   Vec2 PanelScreenPosition() const;
 
-  void Awake() override;
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -3,6 +3,7 @@
 
 #include "platform/draw/canvas.h"
 #include "platform/host/host.h"
+#include "platform/scene/screens.h"
 #include "play/level_screen.h"
 #include "scenery/board_layers.h"
 #include "scenery/canvas_screen_helper.h"
@@ -54,6 +55,11 @@ std::unique_ptr<Node> TutorialScreen::Build(const ScreenServices& services) {
 
 TutorialGameplayController* TutorialScreen::ControllerOf(Node& screenRoot) {
   return dynamic_cast<TutorialGameplayController*>(screenRoot.Find("TutorialGameplayController"));
+}
+
+TutorialGameplayController* TutorialScreen::Find(const ScreenManager& screens) {
+  Node* root = screens.ScreenRoot(TutorialGameplayController::SceneName);
+  return root ? ControllerOf(*root) : nullptr;
 }
 
 }  // namespace zk

@@ -11,6 +11,7 @@
 namespace zk {
 
 class TutorialGameplayController;
+class ScreenManager;
 struct ScreenServices;
 
 struct TutorialScreen {
@@ -25,6 +26,8 @@ struct TutorialScreen {
 
   static std::unique_ptr<Node> Build(const ScreenServices& services);
   static TutorialGameplayController* ControllerOf(Node& screenRoot);
+  // The controller of the tutorial screen loaded in `screens` (the oldest copy); nullptr when none.
+  static TutorialGameplayController* Find(const ScreenManager& screens);
 };
 
 }  // namespace zk

@@ -10,6 +10,7 @@
 #include "editor/attack_box_editor_ui.h"
 #include "editor/editor_check_panel.h"
 #include "editor/editor_controller.h"
+#include "editor/editor_entry.h"
 #include "editor/editor_grid.h"
 #include "editor/editor_screen.h"
 #include "editor/editor_widgets.h"
@@ -23,6 +24,7 @@
 #include "play/hint_button.h"
 #include "play/register_gameplay.h"
 #include "progress/player_info_controller.h"
+#include "support/shown_screen.h"
 
 namespace zk::testing {
 
@@ -34,13 +36,14 @@ class EditorRun {
         dataPath, 540, 960, std::filesystem::path{},
         Session::OpenRequest{static_cast<int>(SceneType::Editor), -1, -1});
     RegisterEditorScreen(boot->host->Screens(), boot->services);
-    RegisterGameplayScreen(boot->host->Screens(), boot->services);
+    RegisterGameplayScreen(boot->host->Screens(), boot->services,
+                           PlayScreenEditorEntry(boot->services));
   }
   ~EditorRun() { boot.reset(); }
 
   Host& host() { return *boot->host; }
   Session& session() { return boot->session; }
-  EditorController& C() const { return *EditorController::Current; }
+  EditorController& C() const { return *testing::Shown<EditorScreen>(); }
   void Step(int frames) { boot->Step(frames); }
   void Seconds(float s) { Step(static_cast<int>(s * 60 + 0.5f)); }
 
@@ -48,7 +51,7 @@ class EditorRun {
   // `maxFrames`).
   bool WaitEditor(int maxFrames = 900) {
     for (int i = 0; i < maxFrames; ++i) {
-      if (EditorController::Current && EditorController::Current->HasStarted()) {
+      if (testing::Shown<EditorScreen>() && testing::Shown<EditorScreen>()->HasStarted()) {
         Seconds(1.0f);
         return true;
       }

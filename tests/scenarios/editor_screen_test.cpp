@@ -11,6 +11,7 @@
 #include "board/player_attack_controller.h"
 #include "editor/editor_entry.h"
 #include "editor/editor_files.h"
+#include "editor/editor_screen.h"
 #include "editor_fixture.h"
 #include "level/board_rules.h"
 #include "level/level_file.h"
@@ -18,7 +19,9 @@
 #include "platform/input/keys.h"
 #include "platform/storage/files.h"
 #include "play/gameplay_controller.h"
+#include "play/gameplay_screen.h"
 #include "support/run_command.h"
+#include "support/shown_screen.h"
 
 namespace zk {
 namespace {
@@ -350,7 +353,7 @@ TEST(EditorScenario, TryItPlaysThePuzzleAndComesBackWithEverythingAsItWas) {
   GameplayController* play = nullptr;
   for (int i = 0; i < 300 && !(play && play->IsPlaying()); ++i) {
     run.Step(1);
-    play = GameplayController::Current;
+    play = testing::Shown<GameplayScreen>();
   }
   ASSERT_NE(play, nullptr);
   ASSERT_TRUE(play->IsPlaying());
@@ -370,10 +373,11 @@ TEST(EditorScenario, TryItPlaysThePuzzleAndComesBackWithEverythingAsItWas) {
     play->Handle_OnDropPiece(b->GetGridPositions(), b);
   }
   for (int i = 0;
-       i < 900 && !(EditorController::Current && EditorController::Current->HasStarted()); ++i) {
+       i < 900 && !(testing::Shown<EditorScreen>() && testing::Shown<EditorScreen>()->HasStarted());
+       ++i) {
     run.Step(1);
   }
-  ASSERT_NE(EditorController::Current, nullptr);
+  ASSERT_NE(testing::Shown<EditorScreen>(), nullptr);
   run.Seconds(1.0f);
   EditorController& back = run.C();
   EXPECT_EQ(back.GetLevelString(), text);
@@ -390,16 +394,17 @@ TEST(EditorScenario, TryItPlaysThePuzzleAndComesBackWithEverythingAsItWas) {
   play = nullptr;
   for (int i = 0; i < 300 && !(play && play->IsPlaying()); ++i) {
     run.Step(1);
-    play = GameplayController::Current;
+    play = testing::Shown<GameplayScreen>();
   }
   ASSERT_TRUE(play && play->IsPlaying());
   run.TapNode(*play->backButton);
   for (int i = 0;
-       i < 300 && !(EditorController::Current && EditorController::Current->HasStarted()); ++i) {
+       i < 300 && !(testing::Shown<EditorScreen>() && testing::Shown<EditorScreen>()->HasStarted());
+       ++i) {
     run.Step(1);
   }
-  ASSERT_NE(EditorController::Current, nullptr);
-  EXPECT_EQ(EditorController::Current->GetLevelString(), text);
+  ASSERT_NE(testing::Shown<EditorScreen>(), nullptr);
+  EXPECT_EQ(testing::Shown<EditorScreen>()->GetLevelString(), text);
 }
 
 }  // namespace
@@ -505,10 +510,11 @@ TEST(EditorScenario, APlayerReachesTheEditorByItsButtonAndComesBackByTheBackButt
     boot.Step(1);
   };
   tap(*entry());
-  ASSERT_TRUE(stepUntil(
-      [] { return EditorController::Current && EditorController::Current->HasStarted(); }));
+  ASSERT_TRUE(stepUntil([] {
+    return testing::Shown<EditorScreen>() && testing::Shown<EditorScreen>()->HasStarted();
+  }));
   boot.Step(60);
-  tap(*EditorController::Current->backButton);
+  tap(*testing::Shown<EditorScreen>()->backButton);
   ASSERT_TRUE(stepUntil(
       [&] { return !boot.host->Screens().IsLoaded("EditorScene") && entry() != nullptr; }));
   EXPECT_EQ(SceneController::Controller->lastScene(), "MenuScene");
@@ -525,7 +531,7 @@ TEST(EditorScreen, BackWithoutTheScreenItLeadsToKeepsTheEditorUp) {
   ASSERT_TRUE(run.WaitEditor());
   run.TapNode(*run.C().backButton);
   run.Seconds(1.5f);
-  ASSERT_NE(EditorController::Current, nullptr);
+  ASSERT_NE(testing::Shown<EditorScreen>(), nullptr);
   EXPECT_TRUE(run.host().Screens().IsLoaded("EditorScene"));
   EXPECT_EQ(run.C().checkPanel->statusLabel->text, "The Menu screen is not in this build");
   // The editor still takes taps.

@@ -15,9 +15,11 @@
 #include "platform/scene/animator.h"
 #include "platform/services/share_sheet.h"
 #include "play/challenge_complete_panel.h"
+#include "play/gameplay_screen.h"
 #include "play/hint_button.h"
 #include "play/share_controller.h"
 #include "services/alert_canvas.h"
+#include "support/shown_screen.h"
 #include "text/text_format.h"
 
 namespace zk {
@@ -82,7 +84,7 @@ void SolveChallenge(const std::filesystem::path& data) {
   run.Seconds(1.5f);  // the strike
   EXPECT_EQ(c.titleLabel->text, "0:03");
   EXPECT_TRUE(c.isCompletePanelVisible);
-  EXPECT_EQ(GameplayController::Current, &c) << "a solved challenge stays on its board";
+  EXPECT_EQ(testing::Shown<GameplayScreen>(), &c) << "a solved challenge stays on its board";
 }
 
 TEST(GameplayChallenge, TimerRecordsTheTimeAndASolvedDayOpensOnItsSolvedBoard) {

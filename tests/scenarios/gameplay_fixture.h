@@ -13,6 +13,7 @@
 #include "board/battle_grid.h"
 #include "board/piece_block.h"
 #include "board/player_attack_controller.h"
+#include "editor/editor_entry.h"
 #include "flow/scene_info.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
@@ -20,8 +21,10 @@
 #include "platform/input/gestures.h"
 #include "platform/services/device.h"
 #include "play/gameplay_controller.h"
+#include "play/gameplay_screen.h"
 #include "play/register_gameplay.h"
 #include "progress/player_info_controller.h"
+#include "support/shown_screen.h"
 
 namespace zk::testing {
 
@@ -37,7 +40,8 @@ class GameplayRun {
     boot = std::make_unique<GameBoot>(
         dataPath, width, height, std::filesystem::path{},
         Session::OpenRequest{static_cast<int>(SceneType::Gameplay), world, level});
-    RegisterGameplayScreen(boot->host->Screens(), boot->services);
+    RegisterGameplayScreen(boot->host->Screens(), boot->services,
+                           PlayScreenEditorEntry(boot->services));
   }
   ~GameplayRun() { boot.reset(); }
 
@@ -45,7 +49,7 @@ class GameplayRun {
   Session& session() { return boot->session; }
   Overlays& overlays() { return boot->overlays(); }
   ScreenServices& services() { return boot->services; }
-  GameplayController* C() const { return GameplayController::Current; }
+  GameplayController* C() const { return testing::Shown<GameplayScreen>(); }
   PlayerAttackController& Input() const { return *C()->attackController; }
   BattleGrid& Grid() const { return *C()->battleGrid; }
   PlayerInfoController& Player() const { return *PlayerInfoController::Controller; }

@@ -11,6 +11,7 @@
 #include "board/level_cursor.h"
 #include "board/piece_block.h"
 #include "board/player_attack_controller.h"
+#include "editor/editor_entry.h"
 #include "flow/scene_info.h"
 #include "platform/core/log.h"
 #include "platform/host/host.h"
@@ -21,7 +22,9 @@
 #include "platform/storage/files.h"
 #include "play/autoplay.h"
 #include "play/gameplay_controller.h"
+#include "play/gameplay_screen.h"
 #include "play/register_gameplay.h"
+#include "support/shown_screen.h"
 
 namespace zk {
 namespace {
@@ -56,7 +59,7 @@ TEST(GameplayGamepad, AWholeLevelByAVirtualController) {
   {
     Host host(std::move(backend));
     StartupScene::Register(host.Screens(), services);
-    RegisterGameplayScreen(host.Screens(), services);
+    RegisterGameplayScreen(host.Screens(), services, PlayScreenEditorEntry(services));
     host.Screens().LoadAdditive(StartupScene::Name);
     LogCapture log;
     VirtualGamepad pad;
@@ -65,7 +68,7 @@ TEST(GameplayGamepad, AWholeLevelByAVirtualController) {
     GameplayController* c = nullptr;
     for (int i = 0; i < 900 && !(c && c->IsPlaying()); ++i) {
       host.StepFrames(1);
-      c = GameplayController::Current;
+      c = testing::Shown<GameplayScreen>();
     }
     ASSERT_TRUE(c && c->IsPlaying());
     EXPECT_TRUE(log.Contains("Game controller connected: "));

@@ -14,10 +14,12 @@
 #include "platform/scene/animator.h"
 #include "platform/services/rewarded_video.h"
 #include "platform/ui/event_system.h"
+#include "play/gameplay_screen.h"
 #include "play/hint_button.h"
 #include "play/hints_alert.h"
 #include "services/ads_manager.h"
 #include "services/alert_canvas.h"
+#include "support/shown_screen.h"
 #include "text/text_format.h"
 
 namespace zk {
@@ -296,7 +298,7 @@ TEST(GameplayHints, TheHintsAlertOpensAgainAndClosesWithTheScreen) {
   ASSERT_NE(c.Parent(), nullptr);
   c.Parent()->Destroy();
   run.Step(1);
-  ASSERT_EQ(GameplayController::Current, nullptr) << "the play screen is gone";
+  ASSERT_EQ(testing::Shown<GameplayScreen>(), nullptr) << "the play screen is gone";
   EXPECT_TRUE(second->IsHiding());
   EXPECT_FALSE(second->onOffer) << "the offer no longer reaches the screen";
   run.Seconds(HintsAlert::RemoveDelay + 0.2f);

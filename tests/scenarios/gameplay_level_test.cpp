@@ -16,9 +16,11 @@
 #include "platform/storage/save_store.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/text_reveal.h"
+#include "play/gameplay_screen.h"
 #include "services/notification_canvas.h"
 #include "services/transition_screen.h"
 #include "services/warning_canvas.h"
+#include "support/shown_screen.h"
 
 namespace zk {
 namespace {
@@ -79,7 +81,7 @@ TEST(GameplayLevel, SolvedPieceByPieceRecordsStrikesAndLoadsTheNextLevelInPlace)
 
   // 0.4 s later the next level is set up in the same screen; play resumes 0.85 s after.
   run.Seconds(0.45f);
-  EXPECT_EQ(GameplayController::Current, &c) << "the same screen goes on";
+  EXPECT_EQ(testing::Shown<GameplayScreen>(), &c) << "the same screen goes on";
   EXPECT_EQ(c.titleLabel->text, "3");
   EXPECT_EQ(c.level.hints, (std::vector<int>{0, 2, 6}));
   EXPECT_EQ(run.Input().PieceBlocks().size(), 0u);

@@ -14,7 +14,9 @@
 #include "platform/ui/text_reveal.h"
 #include "scenery/qvx_utils.h"
 #include "screens/level_complete_controller.h"
+#include "screens/level_complete_screen.h"
 #include "support/run_command.h"
+#include "support/shown_screen.h"
 #include "tutorial/zirka_speech_panel.h"
 #include "tutorial_fixture.h"
 
@@ -29,12 +31,13 @@ using testing::TutorialRun;
 constexpr int kLevelComplete = static_cast<int>(SceneType::LevelComplete);
 
 LevelCompleteController* LC() {
-  return LevelCompleteController::Current;
+  return testing::Shown<LevelCompleteScreen>();
 }
 
 TEST(LevelCompleteFlow, AfterLevelFortyOfGluttonyTheMascotSpeaksAndATapPlaysOn) {
   GameplayRun run(1, 39);
-  RegisterTutorialScreens(run.host().Screens(), run.services());
+  RegisterTutorialScreen(run.host().Screens(), run.services());
+  RegisterLevelCompleteScreen(run.host().Screens(), run.services());
   LogCapture log;
   ASSERT_TRUE(run.WaitPlaying());
   for (size_t k = 0; k < run.C()->level.hints.size(); ++k) {

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/host/command_line.h"
 #include "play/autoplay.h"
+#include "play/gameplay_screen.h"
 #include "screens/daily_challenge_button.h"
 #include "screens/daily_controller.h"
 #include "screens/event_button.h"
@@ -20,6 +21,7 @@
 #include "screens/world_button.h"
 #include "screens/world_controller.h"
 #include "support/menu_run.h"
+#include "support/shown_screen.h"
 
 namespace zk {
 namespace {
@@ -34,7 +36,7 @@ C* On(MenuRun& run, const char* scene, Of of) {
 
 // Solves the level in play by dragging each solution piece from its slot, as a player would.
 void SolveByDrags(MenuRun& run) {
-  GameplayController* c = GameplayController::Current;
+  GameplayController* c = testing::Shown<GameplayScreen>();
   ASSERT_TRUE(run.WaitFor([&] { return c && c->IsPlaying(); }));
   run.Seconds(1);  // the tray shows its pieces
   for (size_t k = 0; k < c->level.hints.size(); ++k) {
@@ -80,9 +82,10 @@ TEST(MenusTour, MenuWorldLevelBackAndTheDailyChallengesInOneRun) {
   // The next level comes in place; the player goes back from it.
   ASSERT_TRUE(run.WaitFor([&] { return run.session().levelIndex == 4; }));
   EXPECT_EQ(PlayerInfoController::Controller->GetLevel(0), 4);
-  ASSERT_TRUE(run.WaitFor(
-      [] { return GameplayController::Current && GameplayController::Current->IsPlaying(); }));
-  run.Tap(*GameplayController::Current->backButton);
+  ASSERT_TRUE(run.WaitFor([] {
+    return testing::Shown<GameplayScreen>() && testing::Shown<GameplayScreen>()->IsPlaying();
+  }));
+  run.Tap(*testing::Shown<GameplayScreen>()->backButton);
   ASSERT_TRUE(run.WaitForScreen(WorldController::SceneName));
   EXPECT_TRUE(world()->_levelsRows[0]->levelCells[3]->IsComplete())
       << "the world screen shows it solved";
@@ -96,9 +99,9 @@ TEST(MenusTour, MenuWorldLevelBackAndTheDailyChallengesInOneRun) {
   ASSERT_TRUE(run.WaitForScreen(DailyController::SceneName));
   run.Tap(*daily()->dailyButtons[0]);  // Monday: lust has a solved level
   ASSERT_TRUE(run.WaitForScreen("GameplayScene"));
-  EXPECT_TRUE(GameplayController::Current->isChallenge);
+  EXPECT_TRUE(testing::Shown<GameplayScreen>()->isChallenge);
   run.Seconds(1);
-  run.Tap(*GameplayController::Current->backButton);
+  run.Tap(*testing::Shown<GameplayScreen>()->backButton);
   ASSERT_TRUE(run.WaitForScreen(DailyController::SceneName));
   run.Tap(*daily()->backButton);
   ASSERT_TRUE(run.WaitForScreen(MenuController::SceneName));

@@ -11,6 +11,7 @@
 
 #include "app/game_boot.h"
 #include "app/scene_controller.h"
+#include "editor/editor_entry.h"
 #include "editor/editor_screen.h"
 #include "flow/scene_info.h"
 #include "platform/draw/camera.h"
@@ -18,6 +19,7 @@
 #include "platform/draw/raster.h"
 #include "play/register_gameplay.h"
 #include "progress/player_info_controller.h"
+#include "screens/level_complete_screen.h"
 #include "screens/register_screens.h"
 #include "screens/settings_controller.h"
 #include "services/transition_screen.h"
@@ -46,10 +48,11 @@ struct ScreenRun {
         data.path, size.w, size.h, std::filesystem::path{},
         Session::OpenRequest{static_cast<int>(scene), world, level});
     ScreenServices& services = boot->services;
-    RegisterGameplayScreen(boot->host->Screens(), services);
+    RegisterGameplayScreen(boot->host->Screens(), services, PlayScreenEditorEntry(services));
     RegisterMenuScreens(boot->host->Screens(), services);
     RegisterEditorScreen(boot->host->Screens(), services);
-    RegisterTutorialScreens(boot->host->Screens(), services);
+    RegisterTutorialScreen(boot->host->Screens(), services);
+    RegisterLevelCompleteScreen(boot->host->Screens(), services);
     RegisterSettingsScreen(boot->host->Screens(), services);
   }
   Host& host() { return *boot->host; }

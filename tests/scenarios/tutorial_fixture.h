@@ -14,17 +14,22 @@
 #include "board/battle_grid.h"
 #include "board/piece_block.h"
 #include "board/player_attack_controller.h"
+#include "editor/editor_entry.h"
 #include "flow/scene_info.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
 #include "platform/input/gestures.h"
 #include "play/autoplay.h"
+#include "play/gameplay_screen.h"
 #include "play/register_gameplay.h"
 #include "progress/player_info_controller.h"
+#include "screens/level_complete_screen.h"
 #include "services/alert_canvas.h"
+#include "support/shown_screen.h"
 #include "tutorial/register_tutorial.h"
 #include "tutorial/tutorial_gameplay_controller.h"
 #include "tutorial/tutorial_panel.h"
+#include "tutorial/tutorial_screen.h"
 
 namespace zk::testing {
 
@@ -56,13 +61,15 @@ class TutorialRun {
     if (scene >= 0) open = {scene, world, level};
     dataPath = dataDir.empty() ? data.path : dataDir;
     boot = std::make_unique<GameBoot>(dataPath, 540, 960, std::filesystem::path{}, open);
-    RegisterGameplayScreen(boot->host->Screens(), boot->services);
-    RegisterTutorialScreens(boot->host->Screens(), boot->services);
+    RegisterGameplayScreen(boot->host->Screens(), boot->services,
+                           PlayScreenEditorEntry(boot->services));
+    RegisterTutorialScreen(boot->host->Screens(), boot->services);
+    RegisterLevelCompleteScreen(boot->host->Screens(), boot->services);
   }
   ~TutorialRun() { boot.reset(); }
 
   Host& host() { return *boot->host; }
-  TutorialGameplayController* C() const { return TutorialGameplayController::Current; }
+  TutorialGameplayController* C() const { return testing::Shown<TutorialScreen>(); }
   TutorialPanel& Panel() const { return *C()->tutorialPanel; }
   PlayerInfoController& Player() const { return *PlayerInfoController::Controller; }
   Session& Game() const { return boot->session; }

@@ -7,6 +7,8 @@
 #include "platform/core/log.h"
 #include "platform/storage/save_store.h"
 #include "play/gameplay_controller.h"
+#include "play/gameplay_screen.h"
+#include "support/shown_screen.h"
 #include "tutorial_fixture.h"
 
 namespace zk {
@@ -74,7 +76,7 @@ TEST(TutorialFlow, WorldTutorialEndsOnItsLevelOneAndReplaysKeepAHigherCount) {
     run.Solve();
     ASSERT_TRUE(run.UntilLineSaid());
     run.TapBackdrop();
-    ASSERT_TRUE(run.Until([] { return GameplayController::Current != nullptr; }, 3));
+    ASSERT_TRUE(run.Until([] { return testing::Shown<GameplayScreen>() != nullptr; }, 3));
     EXPECT_TRUE(log.Contains("Load screen: GameplayScene"));
     EXPECT_EQ(run.Game().worldIndex, c.world);
     EXPECT_EQ(run.Game().levelIndex, 1);

@@ -7,6 +7,9 @@
 
 #include "board/level_cursor.h"
 #include "platform/input/keys.h"
+#include "play/gameplay_screen.h"
+#include "support/shown_screen.h"
+#include "tutorial/tutorial_screen.h"
 #include "tutorial_fixture.h"
 
 namespace zk {
@@ -31,7 +34,7 @@ TEST(TutorialKeys, TheWholeTutorialByKeys) {
   };
   for (int frame = 0; frame < 60 * 90; ++frame) {
     if (run.CurrentScene() == "GameplayScene") break;
-    if (TutorialGameplayController::Current != c) break;
+    if (testing::Shown<TutorialScreen>() != c) break;
     if (run.Panel().isPlayingDialogue) started.insert(run.Panel().step);
     if (c->IsPlaying()) {
       // The board is the player's: the next piece of the solution, by keys.

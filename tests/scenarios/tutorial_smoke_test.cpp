@@ -4,7 +4,11 @@
 
 #include <cstdlib>
 
+#include "play/gameplay_screen.h"
 #include "screens/level_complete_controller.h"
+#include "screens/level_complete_screen.h"
+#include "support/shown_screen.h"
+#include "tutorial/tutorial_screen.h"
 #include "tutorial_fixture.h"
 
 namespace zk {
@@ -34,20 +38,22 @@ TEST(TutorialSmoke, EveryWorldsScreensRunAtEverySize) {
       {
         testing::GameBoot boot(data.path, size.w, size.h, {},
                                {static_cast<int>(SceneType::Tutorial), world, 0});
-        RegisterTutorialScreens(boot.host->Screens(), boot.services);
+        RegisterTutorialScreen(boot.host->Screens(), boot.services);
+        RegisterLevelCompleteScreen(boot.host->Screens(), boot.services);
         boot.Step(150);
-        ASSERT_NE(TutorialGameplayController::Current, nullptr);
-        EXPECT_TRUE(TutorialGameplayController::Current->tutorialPanel->isPlayingDialogue ||
-                    TutorialGameplayController::Current->tutorialPanel->step > 0);
+        ASSERT_NE(testing::Shown<TutorialScreen>(), nullptr);
+        EXPECT_TRUE(testing::Shown<TutorialScreen>()->tutorialPanel->isPlayingDialogue ||
+                    testing::Shown<TutorialScreen>()->tutorialPanel->step > 0);
         Shot(boot, "tutorial_" + tag);
       }
       {
         testing::GameBoot boot(data.path, size.w, size.h, {},
                                {static_cast<int>(SceneType::LevelComplete), world, 80});
-        RegisterTutorialScreens(boot.host->Screens(), boot.services);
+        RegisterTutorialScreen(boot.host->Screens(), boot.services);
+        RegisterLevelCompleteScreen(boot.host->Screens(), boot.services);
         boot.Step(150);
-        ASSERT_NE(LevelCompleteController::Current, nullptr);
-        EXPECT_TRUE(LevelCompleteController::Current->HasStruck());
+        ASSERT_NE(testing::Shown<LevelCompleteScreen>(), nullptr);
+        EXPECT_TRUE(testing::Shown<LevelCompleteScreen>()->HasStruck());
         Shot(boot, "level_complete_" + tag);
       }
     }

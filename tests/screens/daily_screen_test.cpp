@@ -6,11 +6,13 @@
 #include "localization/localization_manager.h"
 #include "platform/draw/text.h"
 #include "platform/ui/button.h"
+#include "play/gameplay_screen.h"
 #include "screens/daily_challenge_button.h"
 #include "screens/daily_controller.h"
 #include "screens/event_button.h"
 #include "screens/menu_controller.h"
 #include "support/menu_run.h"
+#include "support/shown_screen.h"
 #include "support/temp_asset_folder.h"
 
 namespace zk {
@@ -130,7 +132,7 @@ TEST(DailyScreen, SolvedMondayOpensItsBoardAndTheBackButtonOfThePlayScreenComesB
   ASSERT_TRUE(run->WaitForScreen("GameplayScene"));
   EXPECT_TRUE(log.Contains("Complete Challenge: Check Score or Share"));
   EXPECT_EQ(run->session().levelIndex, 0);
-  GameplayController* play = GameplayController::Current;
+  GameplayController* play = testing::Shown<GameplayScreen>();
   ASSERT_NE(play, nullptr);
   EXPECT_TRUE(play->isChallenge);
   run->Seconds(1);

@@ -10,6 +10,7 @@
 
 #include "app/game_boot.h"
 #include "app/scene_controller.h"
+#include "editor/editor_entry.h"
 #include "flow/scene_info.h"
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
@@ -37,7 +38,8 @@ class MenuRun {
     if (seed) SeedProgress(data.path, seed);
     boot = std::make_unique<GameBoot>(data.path, 540, 960, std::filesystem::path{},
                                       Session::OpenRequest{static_cast<int>(scene), world, level});
-    RegisterGameplayScreen(boot->host->Screens(), boot->services);
+    RegisterGameplayScreen(boot->host->Screens(), boot->services,
+                           PlayScreenEditorEntry(boot->services));
     RegisterMenuScreens(boot->host->Screens(), boot->services);
   }
   ~MenuRun() {
