@@ -127,15 +127,15 @@ class CloudSyncTest : public ::testing::TestWithParam<Kind> {
   // Puts `bytes` into the account as the saved game `name` (another device's upload).
   void PutCloud(const std::string& name, const std::string& bytes) {
     SavedGame game;
-    ASSERT_EQ(direct->Open(name, nullptr, game), "");
+    ASSERT_EQ(direct->Open(name, game), "");
     game.deviceName = "other-device";
-    ASSERT_EQ(direct->Write(game, bytes, nullptr), "");
+    ASSERT_EQ(direct->Write(game, bytes, nullptr, nullptr), "");
   }
   std::string GetCloud(const std::string& name) {
     SavedGame game;
-    EXPECT_EQ(direct->Open(name, nullptr, game), "");
+    EXPECT_EQ(direct->Open(name, game), "");
     std::string bytes;
-    EXPECT_EQ(direct->Read(game, bytes), "");
+    EXPECT_EQ(direct->Read(game, bytes, nullptr), "");
     return bytes;
   }
   // The local save file as a previous run left it.
@@ -190,6 +190,7 @@ TEST_P(CloudSyncTest, MergeByPlayTimeKeepsTheBetterRecordAndTheRightSingleValueK
       // Cloud progress is ahead of local in this fixture: the cloud's store, whole.
       theirs.info.worldStates["0"] = 4;  // ... but nothing solved here is lost
       theirs.info.worldStates["1"] = 2;
+      theirs.info.hints = 7;  // nor a hint held here
       EXPECT_EQ(pic.playerData, theirs);
     } else {
       EXPECT_TRUE(log.Contains("READING: LOCAL was better than CLOUD. LOADING LOCAL SAVE"));
@@ -203,7 +204,7 @@ TEST_P(CloudSyncTest, MergeByPlayTimeKeepsTheBetterRecordAndTheRightSingleValueK
 }
 
 TEST_P(CloudSyncTest, ACloudThatPlayedLongerTakesTheWholeStoreWhenNothingElseIsAhead) {
-  PutLocal(Record(500, 2, 1, 7), {{"localOnly", true}});
+  PutLocal(Record(500, 2, 1, 1), {{"localOnly", true}});
   PlayerData theirs = Record(501, 5, 3, 1);
   theirs.info.savedGameName = account.id;
   const std::string cloudBytes = StoreBytes(theirs, {{"cloudOnly", true}});
@@ -232,7 +233,8 @@ TEST_P(CloudSyncTest, AMergeNeverLosesSolvedLevelsOrFinishedDays) {
   Settle();
   const PlayerData& live = controller->playerData;
   EXPECT_EQ(live.info.totalPlayTime, 900);
-  EXPECT_EQ(live.info.hints, 1) << "the winner's other members";
+  EXPECT_EQ(live.info.name, "Player") << "the winner's other members";
+  EXPECT_EQ(live.info.hints, 3) << "the larger of two counts that no device accounts for";
   EXPECT_EQ(live.info.worldStates.at("0"), 12);
   EXPECT_EQ(live.info.worldStates.at("1"), 9);
   EXPECT_EQ(live.info.weekScores.at("2024-20").dayScores[2], ScoreData(42, true));
@@ -368,19 +370,22 @@ TEST_P(CloudSyncTest, AWriteThatRacesAnotherDevicesWriteKeepsBothSidesProgress) 
   auto mine = MakeBackend();
   auto other = MakeBackend();
   SavedGame myCopy, theirCopy;
-  ASSERT_EQ(mine->Open(account.id, nullptr, myCopy), "");
-  ASSERT_EQ(other->Open(account.id, nullptr, theirCopy), "");
+  ASSERT_EQ(mine->Open(account.id, myCopy), "");
+  ASSERT_EQ(other->Open(account.id, theirCopy), "");
   // The other device writes first, with more play time and world 1 ahead.
-  ASSERT_EQ(other->Write(theirCopy, StoreBytes(Record(400, 1, 7)), &CloudMerge::ResolveStores), "");
+  ASSERT_EQ(
+      other->Write(theirCopy, StoreBytes(Record(400, 1, 7)), &CloudMerge::ResolveStores, nullptr),
+      "");
   // This device's write finds the copy changed, merges, and writes once more.
-  ASSERT_EQ(mine->Write(myCopy, StoreBytes(Record(300, 9, 1)), &CloudMerge::ResolveStores), "");
+  ASSERT_EQ(mine->Write(myCopy, StoreBytes(Record(300, 9, 1)), &CloudMerge::ResolveStores, nullptr),
+            "");
   auto merged = CloudMerge::ReadRecordBytes(GetCloud(account.id));
   ASSERT_TRUE(merged);
   EXPECT_EQ(merged->info.totalPlayTime, 400);
   EXPECT_EQ(merged->info.worldStates.at("0"), 9);
   EXPECT_EQ(merged->info.worldStates.at("1"), 7);
   // Both now hold a version of the result: a further write goes straight through.
-  ASSERT_EQ(mine->Write(myCopy, StoreBytes(Record(500, 9, 7)), nullptr), "");
+  ASSERT_EQ(mine->Write(myCopy, StoreBytes(Record(500, 9, 7)), nullptr, nullptr), "");
   EXPECT_EQ(CloudMerge::ReadRecordBytes(GetCloud(account.id))->info.totalPlayTime, 500);
 }
 
@@ -419,9 +424,9 @@ TEST(CloudFolder, ConflictCopiesAreMergedByPlayTimeAndTidiedUp) {
   write("other (conflicted copy 2024-05-01 101700).zirkasave", StoreBytes(Record(2, 2)));
 
   SavedGame game;
-  ASSERT_EQ(backend.Open(name, &CloudMerge::ResolveStores, game), "");
+  ASSERT_EQ(backend.Open(name, game), "");
   std::string bytes;
-  ASSERT_EQ(backend.Read(game, bytes), "");
+  ASSERT_EQ(backend.Read(game, bytes, &CloudMerge::ResolveStores), "");
   auto merged = CloudMerge::ReadRecordBytes(bytes);
   ASSERT_TRUE(merged);
   EXPECT_EQ(merged->info.totalPlayTime, 300) << "the copy that played longest wins";
@@ -432,10 +437,12 @@ TEST(CloudFolder, ConflictCopiesAreMergedByPlayTimeAndTidiedUp) {
   for (const auto& e : fs::directory_iterator(dir.path)) files.push_back(e.path().filename());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"a1b2c3.zirkasave",
+                                             "a1b2c3_conflict-20240501-101800.zirkasave",
                                              "other (conflicted copy 2024-05-01 "
                                              "101700).zirkasave",
                                              "other.zirkasave"}))
-      << "this game's copies are folded in and removed; another game's are left for its open";
+      << "this game's copies are folded in and removed, except the one that does not read; "
+         "another game's are left for its read";
 
   std::vector<SavedGame> listed;
   ASSERT_EQ(backend.FetchAll(listed), "");

@@ -279,10 +279,10 @@ TEST(SettingsScreen, SavedGamesListLoadsAChosenCopyAndDeleteAllStartsOver) {
     theirs.info.totalPlayTime = 900;
     theirs.info.savedGameName = user.id;
     SavedGame g;
-    ASSERT_EQ(other.Open(user.id, nullptr, g), "");
+    ASSERT_EQ(other.Open(user.id, g), "");
     g.deviceName = "living-room-pc";
     Json store = {{PlayerData::StoreKey, nlohmann::json(theirs)}};
-    ASSERT_EQ(other.Write(g, SaveStore::Encode(store), nullptr), "");
+    ASSERT_EQ(other.Write(g, SaveStore::Encode(store), nullptr, nullptr), "");
   }
   CloudSaves::Shared().UseBackend(std::make_unique<FolderCloudBackend>(cloudDir.path));
   SettingsRun run(data.path);
