@@ -2,6 +2,8 @@
 // server): the play-time merge, first sync, pause uploads, delete-all, bad cloud copies,
 // racing writes, sync clients' conflict copies, and secrets kept out of the log.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "progress/cloud_merge.h"
 #include "progress/player_info_controller.h"
 #include "progress/player_progress.h"
+#include "support/fake_cloud_server.h"
 #include "support/webdav_server.h"
 
 namespace zk {
@@ -31,7 +34,13 @@ void PrintTo(const PlayerData& d, std::ostream* os) {
 namespace {
 namespace fs = std::filesystem;
 
-enum class Kind { Folder, WebDav };
+// Fake: the misbehaving server of support/fake_cloud_server.py.
+enum class Kind { Folder, WebDav, Fake };
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
 
 struct TempFolder {
   fs::path path;
@@ -70,6 +79,11 @@ std::string StoreBytes(const PlayerData& record, const Json& extra = Json::objec
 class CloudSyncTest : public ::testing::TestWithParam<Kind> {
  protected:
   void SetUp() override {
+    if (GetParam() == Kind::Fake) {
+      if (!testing::FakeCloudServer::Available()) GTEST_SKIP() << "no /usr/bin/python3";
+      fake = std::make_unique<testing::FakeCloudServer>();
+      ASSERT_TRUE(fake->Started()) << "the fake server did not start";
+    }
     if (GetParam() == Kind::WebDav) {
       if (testing::WebDavServer::Binary().empty() || !testing::WebDavServer::HasWebDavModule())
         GTEST_SKIP() << "lighttpd with mod_webdav is not installed (./zirka setup installs it)";
@@ -90,6 +104,8 @@ class CloudSyncTest : public ::testing::TestWithParam<Kind> {
 
   std::unique_ptr<CloudBackend> MakeBackend() const {
     if (GetParam() == Kind::Folder) return std::make_unique<FolderCloudBackend>(cloudDir.path);
+    if (GetParam() == Kind::Fake)
+      return std::make_unique<WebDavCloudBackend>(fake->Url(), "ann", "any password");
     return std::make_unique<WebDavCloudBackend>(server->Url(), testing::WebDavServer::kUser,
                                                 server->password);
   }
@@ -153,6 +169,7 @@ class CloudSyncTest : public ::testing::TestWithParam<Kind> {
   TempFolder local{"zirka_local"};
   TempFolder cloudDir{"zirka_cloud"};
   std::unique_ptr<testing::WebDavServer> server;
+  std::unique_ptr<testing::FakeCloudServer> fake;
   std::unique_ptr<CloudBackend> direct;
   CloudUser account;
   std::unique_ptr<SceneTree> tree;
@@ -293,6 +310,12 @@ TEST_P(CloudSyncTest, BadCloudCopiesNeverReplaceTheLocalProgress) {
   Json wrongTypes = {
       {"PlayerData", {{"info", {{"worldStates", "lots"}, {"totalPlayTime", 9000}}}}}};
   Json notObject = {{"PlayerData", "hello"}};
+  // A copy with a lot of progress, one of whose members does not parse.
+  Json badField = *SaveStore::Decode(StoreBytes(Record(5000, 200, 150)), nullptr);
+  badField["PlayerData"]["info"]["rateCount"] = 1.5;
+  // More worlds than a record can have: refused before it is read.
+  Json huge = *SaveStore::Decode(StoreBytes(Record(900, 20)), nullptr);
+  for (int w = 0; w < 80000; ++w) huge["PlayerData"]["info"]["worldStates"][std::to_string(w)] = 1;
   struct Case {
     const char* what;
     std::string bytes;
@@ -304,6 +327,8 @@ TEST_P(CloudSyncTest, BadCloudCopiesNeverReplaceTheLocalProgress) {
       {"wrong member types", SaveStore::Encode(wrongTypes)},
       {"PlayerData not an object", SaveStore::Encode(notObject)},
       {"no PlayerData", SaveStore::Encode(Json{{"hints", 99}})},
+      {"a member that does not parse (rateCount 1.5)", SaveStore::Encode(badField)},
+      {"80 000 worlds", SaveStore::Encode(huge)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -313,12 +338,23 @@ TEST_P(CloudSyncTest, BadCloudCopiesNeverReplaceTheLocalProgress) {
     PutCloud(account.id, c.bytes);
     Boot();
     SignIn();
+    std::vector<CloudFault> faults;
+    Subscription heard = PlayerInfoController::OnCloudSyncFailed.SubscribeScoped(
+        [&](CloudFault f) { faults.push_back(f); });
     LogCapture log;
     controller->LoadSave();
     Settle();
     EXPECT_TRUE(log.Contains("READING: COULD NOT READ CLOUD DATA, LOADING LOCAL"));
     EXPECT_EQ(controller->playerData, mine);
     EXPECT_TRUE(OnDisk().contains("localOnly")) << "the local store was not replaced";
+    // Nor is the cloud copy, by the load or by the quit's save: it may be all the player has.
+    controller->OnApplicationQuit();
+    Settle();
+    EXPECT_EQ(GetCloud(account.id), c.bytes);
+    EXPECT_FALSE(log.Contains("Cloud Saved Game Data has been written successfully!"));
+    EXPECT_EQ(faults, (std::vector<CloudFault>{CloudFault::Unreadable, CloudFault::Unreadable}));
+    EXPECT_EQ(controller->lastCloudFault, CloudFault::Unreadable);
+    EXPECT_TRUE(OnDisk().contains("localOnly"));
   }
   // An empty copy (never written) changes nothing and is no error.
   PutLocal(Record(100, 6, 4), {{"localOnly", true}});
@@ -370,23 +406,72 @@ TEST_P(CloudSyncTest, AWriteThatRacesAnotherDevicesWriteKeepsBothSidesProgress) 
   auto mine = MakeBackend();
   auto other = MakeBackend();
   SavedGame myCopy, theirCopy;
+  std::string bytes;
   ASSERT_EQ(mine->Open(account.id, myCopy), "");
+  ASSERT_EQ(mine->Read(myCopy, bytes, nullptr), "");
   ASSERT_EQ(other->Open(account.id, theirCopy), "");
+  ASSERT_EQ(other->Read(theirCopy, bytes, nullptr), "");
   // The other device writes first, with more play time and world 1 ahead.
   ASSERT_EQ(
       other->Write(theirCopy, StoreBytes(Record(400, 1, 7)), &CloudMerge::ResolveStores, nullptr),
       "");
-  // This device's write finds the copy changed, merges, and writes once more.
-  ASSERT_EQ(mine->Write(myCopy, StoreBytes(Record(300, 9, 1)), &CloudMerge::ResolveStores, nullptr),
-            "");
-  auto merged = CloudMerge::ReadRecordBytes(GetCloud(account.id));
+  EXPECT_EQ(theirCopy.writeRounds, 1);
+  // This device's write finds the copy moved on since its read, merges, and writes once more.
+  std::string written;
+  ASSERT_EQ(
+      mine->Write(myCopy, StoreBytes(Record(300, 9, 1)), &CloudMerge::ResolveStores, &written), "");
+  EXPECT_EQ(myCopy.writeRounds, 2);
+  EXPECT_EQ(written, GetCloud(account.id)) << "the caller learns what the copy holds now";
+  auto merged = CloudMerge::ReadRecordBytes(written);
   ASSERT_TRUE(merged);
   EXPECT_EQ(merged->info.totalPlayTime, 400);
   EXPECT_EQ(merged->info.worldStates.at("0"), 9);
   EXPECT_EQ(merged->info.worldStates.at("1"), 7);
-  // Both now hold a version of the result: a further write goes straight through.
+  // This device holds the version of the result: a further write goes straight through.
   ASSERT_EQ(mine->Write(myCopy, StoreBytes(Record(500, 9, 7)), nullptr, nullptr), "");
   EXPECT_EQ(CloudMerge::ReadRecordBytes(GetCloud(account.id))->info.totalPlayTime, 500);
+  // The other one's version is old now: without a merge it may not write.
+  EXPECT_NE(other->Write(theirCopy, StoreBytes(Record(600, 0, 0)), nullptr, nullptr), "");
+  EXPECT_EQ(CloudMerge::ReadRecordBytes(GetCloud(account.id))->info.totalPlayTime, 500);
+
+  // A copy that another device left unreadable after this one's read is not written over.
+  ASSERT_EQ(mine->Read(myCopy, bytes, nullptr), "");
+  ASSERT_EQ(other->Read(theirCopy, bytes, nullptr), "");
+  ASSERT_EQ(other->Write(theirCopy, "not a save", nullptr, nullptr), "");
+  const std::string error =
+      mine->Write(myCopy, StoreBytes(Record(700, 9, 9)), &CloudMerge::ResolveStores, nullptr);
+  EXPECT_EQ(CloudFaultOf(error), CloudFault::Unreadable) << error;
+  EXPECT_EQ(GetCloud(account.id), "not a save");
+}
+
+// A save that wrote what this device has without reading what another device uploaded since
+// the last sync lost that device's play. Every save reads and merges first.
+TEST_P(CloudSyncTest, ASaveMergesWhatAnotherDeviceUploadedBeforeItWrites) {
+  PlayerData mine = Record(300, 4, 0, 5);
+  mine.info.savedGameName = account.id;
+  PutLocal(mine);
+  Boot();
+  SignIn();
+  controller->LoadSave();
+  Settle();
+  // Another device plays world 0 to 6 and uploads while this one plays world 1.
+  PutCloud(account.id, StoreBytes(Record(400, 6, 0, 3)));
+  controller->SaveLevel(1, 3);
+  LogCapture log;
+  controller->OnApplicationQuit();
+  Settle();
+  EXPECT_TRUE(log.Contains("Cloud Saved Game Data has been written successfully!"));
+  for (const PlayerData& held :
+       {*CloudMerge::ReadRecordBytes(GetCloud(account.id)), controller->playerData}) {
+    EXPECT_EQ(held.info.worldStates.at("0"), 6);
+    EXPECT_EQ(held.info.worldStates.at("1"), 4);
+    EXPECT_EQ(held.info.hints, 5);
+    EXPECT_GE(held.info.totalPlayTime, 400);
+  }
+  PlayerData stored;
+  LoadPlayerData(OnDisk()[PlayerData::StoreKey], stored);
+  EXPECT_EQ(stored, controller->playerData) << "the merge is in the save file too";
+  EXPECT_EQ(controller->lastCloudFault, CloudFault::None);
 }
 
 TEST_P(CloudSyncTest, ResultsArriveOnALaterFrame) {
@@ -405,6 +490,54 @@ INSTANTIATE_TEST_SUITE_P(Backends, CloudSyncTest, ::testing::Values(Kind::Folder
                          [](const auto& info) {
                            return info.param == Kind::Folder ? "Folder" : "WebDav";
                          });
+
+// --- a server that misbehaves
+
+using CloudBadRepliesTest = CloudSyncTest;
+
+// Whatever the server answers, the local save and the cloud copy stay as they were, the
+// player is told what happened, and it costs a few seconds at most (no reply here waits).
+TEST_P(CloudBadRepliesTest, EveryBadReplyLeavesBothCopiesAsTheyWereAndSaysWhat) {
+  const std::string cloudBytes = StoreBytes(Record(5000, 200, 150));
+  struct Case {
+    const char* mode;
+    CloudFault fault;
+  };
+  const Case cases[] = {
+      {"error500", CloudFault::Unreachable},  {"refuse", CloudFault::Refused},
+      {"redirect", CloudFault::Other},        {"garbage", CloudFault::Unreadable},
+      {"truncated", CloudFault::Unreachable}, {"endless", CloudFault::Unreadable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    PutCloud(account.id, cloudBytes);
+    PlayerData mine = Record(100, 6, 4);
+    mine.info.savedGameName = account.id;
+    PutLocal(mine, {{"localOnly", true}});
+    const Json localBefore = OnDisk();
+    Boot();
+    SignIn();
+    fake->SetMode(c.mode);
+    std::vector<CloudFault> faults;
+    Subscription heard = PlayerInfoController::OnCloudSyncFailed.SubscribeScoped(
+        [&](CloudFault f) { faults.push_back(f); });
+    LogCapture log;
+    controller->LoadSave();
+    Settle();
+    controller->OnApplicationQuit();
+    Settle();
+    tree.reset();
+    fake->SetMode("normal");
+    EXPECT_EQ(faults, (std::vector<CloudFault>{c.fault, c.fault}));
+    EXPECT_EQ(GetCloud(account.id), cloudBytes);
+    EXPECT_EQ(OnDisk()[PlayerData::StoreKey], localBefore[PlayerData::StoreKey]);
+    EXPECT_TRUE(OnDisk().contains("localOnly"));
+    EXPECT_FALSE(log.Contains("Cloud Saved Game Data has been written successfully!"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fake, CloudBadRepliesTest, ::testing::Values(Kind::Fake),
+                         [](const auto&) { return "FakeServer"; });
 
 // --- folder only: the copies sync clients leave
 
@@ -447,6 +580,56 @@ TEST(CloudFolder, ConflictCopiesAreMergedByPlayTimeAndTidiedUp) {
   std::vector<SavedGame> listed;
   ASSERT_EQ(backend.FetchAll(listed), "");
   ASSERT_EQ(listed.size(), 2u) << "conflict copies are not listed as saved games";
+}
+
+TEST(CloudFolder, ALockLeftBehindIsBrokenAndALiveOneKeepsOthersOut) {
+  TempFolder dir("zirka_lock");
+  FolderCloudBackend backend(dir.path);
+  const std::string name = "a1b2c3";
+  const fs::path lock = dir.path / (name + ".lock");
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  auto writeWithLock = [&](const std::string& holder, int ageSeconds) {
+    std::ofstream(lock) << holder << "\n";
+    fs::last_write_time(lock, fs::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
+    SavedGame game;
+    EXPECT_EQ(backend.Open(name, game), "");
+    return backend.Write(game, StoreBytes(Record(ageSeconds, 1)), nullptr, nullptr);
+  };
+  struct Case {
+    const char* what;
+    std::string holder;
+    int age;
+    bool writes;
+  };
+  const Case cases[] = {
+      {"its process on this machine is gone", std::string(host) + " " + std::to_string(gone) + " x",
+       0, true},
+      {"another machine's, old", "far-away 4242 x", 60, true},
+      {"this machine's, alive", std::string(host) + " " + std::to_string(getpid()) + " x", 0,
+       false},
+      {"another machine's, recent", "far-away 4242 x", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = ReadFile(dir.path / (name + ".zirkasave"));
+    const std::string error = writeWithLock(c.holder, c.age);
+    if (c.writes) {
+      EXPECT_EQ(error, "");
+      EXPECT_FALSE(fs::exists(lock)) << "released after the write";
+      EXPECT_EQ(CloudMerge::ReadRecordBytes(ReadFile(dir.path / (name + ".zirkasave")))
+                    ->info.totalPlayTime,
+                c.age);
+    } else {
+      EXPECT_EQ(CloudFaultOf(error), CloudFault::Unreachable) << error;
+      EXPECT_TRUE(fs::exists(lock)) << "another's lock is left alone";
+      EXPECT_EQ(ReadFile(dir.path / (name + ".zirkasave")), before);
+    }
+    fs::remove(lock);
+  }
 }
 
 TEST(CloudFolder, ConflictCopyNamesOfTheSyncClients) {

@@ -34,7 +34,6 @@ struct Incoming {
   std::map<std::string, std::string>* headers;
   size_t headerBytes = 0;
   bool tooLarge = false;
-  const CloudBackend* owner;
 };
 
 constexpr size_t kMaxHeaderBytes = 64u << 10;
@@ -48,10 +47,6 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   }
   in->body->append(data, n);
   return n;
-}
-
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<Incoming*>(user)->owner->IsCancelled() ? 1 : 0;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -76,6 +71,37 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   value.erase(std::find_if(value.rbegin(), value.rend(), notSpace).base(), value.end());
   (*headers)[name] = value;
   return size * count;
+}
+
+// Runs one transfer to its end, its deadline, or the backend's Cancel.
+CURLcode Perform(CURL* c, const CloudBackend& owner) {
+  if (owner.IsCancelled()) return CURLE_ABORTED_BY_CALLBACK;
+  // Driven step by step so that a quit (Cancel) ends a request within a tenth of a second.
+  std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(),
+                                                              &curl_multi_cleanup);
+  if (!multi) return CURLE_OUT_OF_MEMORY;
+  curl_multi_add_handle(multi.get(), c);
+  CURLcode code = CURLE_OK;
+  int running = 1;
+  while (true) {
+    if (owner.IsCancelled()) {
+      code = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      code = CURLE_RECV_ERROR;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      CURLMsg* msg = curl_multi_info_read(multi.get(), &left);
+      code = msg && msg->msg == CURLMSG_DONE ? msg->data.result : CURLE_RECV_ERROR;
+      break;
+    }
+    curl_multi_poll(multi.get(), nullptr, 0, 100, nullptr);
+  }
+  curl_multi_remove_handle(multi.get(), c);
+  return code;
 }
 
 std::string RandomId() {
@@ -229,16 +255,12 @@ WebDavCloudBackend::Response WebDavCloudBackend::Request(
   // No "Expect: 100-continue" round trip for small bodies.
   list = curl_slist_append(list, "Expect:");
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
-  Incoming in{&r.body, &r.headers, 0, false, this};
+  Incoming in{&r.body, &r.headers, 0, false};
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &in);
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &OnHeader);
   curl_easy_setopt(c, CURLOPT_HEADERDATA, &in);
-  // Asked often while a transfer waits: a quit ends it at once.
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &in);
-  CURLcode code = IsCancelled() ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(c);
+  CURLcode code = Perform(c, *this);
   curl_slist_free_all(list);
   if (code != CURLE_OK) {
     r.body.clear();
