@@ -113,6 +113,7 @@ class CloudSyncTest : public ::testing::TestWithParam<Kind> {
   // A run of the game over the local save: the controller loads locally (signed out).
   PlayerInfoController& Boot() {
     tree.reset();
+    faults.clear();
     CloudSaves::Shared().UseBackend(nullptr);  // a new run starts signed out
     tree = std::make_unique<SceneTree>();
     tree->Root().AddChild<CloudSavesPump>();
@@ -174,6 +175,10 @@ class CloudSyncTest : public ::testing::TestWithParam<Kind> {
   CloudUser account;
   std::unique_ptr<SceneTree> tree;
   PlayerInfoController* controller = nullptr;
+  // How each cloud sync of the run since Boot ended in a fault.
+  std::vector<CloudFault> faults;
+  Subscription faultsHeard = PlayerInfoController::OnCloudSyncFailed.SubscribeScoped(
+      [this](CloudFault f) { faults.push_back(f); });
 };
 
 TEST_P(CloudSyncTest, MergeByPlayTimeKeepsTheBetterRecordAndTheRightSingleValueKeys) {
@@ -338,9 +343,6 @@ TEST_P(CloudSyncTest, BadCloudCopiesNeverReplaceTheLocalProgress) {
     PutCloud(account.id, c.bytes);
     Boot();
     SignIn();
-    std::vector<CloudFault> faults;
-    Subscription heard = PlayerInfoController::OnCloudSyncFailed.SubscribeScoped(
-        [&](CloudFault f) { faults.push_back(f); });
     LogCapture log;
     controller->LoadSave();
     Settle();
@@ -518,9 +520,6 @@ TEST_P(CloudBadRepliesTest, EveryBadReplyLeavesBothCopiesAsTheyWereAndSaysWhat) 
     Boot();
     SignIn();
     fake->SetMode(c.mode);
-    std::vector<CloudFault> faults;
-    Subscription heard = PlayerInfoController::OnCloudSyncFailed.SubscribeScoped(
-        [&](CloudFault f) { faults.push_back(f); });
     LogCapture log;
     controller->LoadSave();
     Settle();

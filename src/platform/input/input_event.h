@@ -32,7 +32,7 @@ struct InputEvent {
   // Pointer events: a mouse made it (not a finger). Held pieces sit under a mouse pointer
   // and above a finger, which would hide them.
   bool fromMouse = false;
-  uint16_t mods = 0;  // KeyDown: KeyMod bits held with the key
+  uint16_t mods = 0;   // KeyDown: KeyMod bits held with the key
   std::string text{};  // TextInput, TextEditing
   int editCursor = 0;
 };
