@@ -445,22 +445,31 @@ void SettingsContent::Listen() {
   }
   _cloudData = PlayerInfoController::OnLoadCloudData.SubscribeScoped([this] {
     Services().GetOverlays().HideLoading(Localized("done_title"));
+    _awaitingCloud = false;
     Refresh();
   });
+  _cloudFailed = PlayerInfoController::OnCloudSyncFailed.SubscribeScoped([this](CloudFault fault) {
+    if (_awaitingCloud) ShowCloudFault(fault);
+    Refresh();
+  });
+  // A sign-in's sync follows it (the game controller loads), and ends the wait.
   _signIn = CloudSaves::Shared().OnSignInSucceeded.SubscribeScoped([this] {
     Services().GetOverlays().HideLoading("");
     RefreshAccount();
   });
-  _signInFailed = CloudSaves::Shared().OnSignInFailed.SubscribeScoped([this](const std::string&) {
-    Services().GetOverlays().HideLoading("");
-    RefreshAccount();
-  });
+  _signInFailed =
+      CloudSaves::Shared().OnSignInFailed.SubscribeScoped([this](const std::string& error) {
+        Services().GetOverlays().HideLoading("");
+        if (_awaitingCloud) ShowCloudFault(CloudFaultOf(error));
+        RefreshAccount();
+      });
 }
 
 void SettingsContent::StopListening() {
   for (Subscription* sub : {&_music, &_sfx, &_haptic, &_fullscreen, &_fullscreenChanged,
-                            &_cloudData, &_signIn, &_signInFailed})
+                            &_cloudData, &_cloudFailed, &_signIn, &_signInFailed})
     sub->Reset();
+  _awaitingCloud = false;
 }
 
 void SettingsContent::Refresh() {
@@ -482,7 +491,11 @@ void SettingsContent::RefreshAccount() {
     return;
   }
   CloudSaves& cloud = CloudSaves::Shared();
-  if (cloud.IsSignedIn()) {
+  PlayerInfoController* player = PlayerInfoController::Controller;
+  if (cloud.IsSignedIn() && player && player->lastCloudFault == CloudFault::Unreadable) {
+    accountLabel->text = Localized("cloud_copy_unreadable");
+    gameServicesLabel->text = Localized("sync_save_title");
+  } else if (cloud.IsSignedIn()) {
     accountLabel->text = Format(Localized("sign_in_success"), cloud.LocalUser().userName);
     gameServicesLabel->text = Localized("sync_save_title");
   } else {
@@ -531,11 +544,29 @@ void SettingsContent::SelectOtherGame(int which) {
 
 // --- cloud
 
+void SettingsContent::AwaitCloud() {
+  _awaitingCloud = true;
+  Services().GetOverlays().ShowLoading(Localized("loading_default"));
+}
+
+void SettingsContent::ShowCloudFault(CloudFault fault) {
+  _awaitingCloud = false;
+  Overlays& overlays = Services().GetOverlays();
+  const char* key = fault == CloudFault::Unreachable  ? "cloud_unreachable"
+                    : fault == CloudFault::Refused    ? "cloud_refused"
+                    : fault == CloudFault::Unreadable ? "cloud_unreadable"
+                    : fault == CloudFault::SignedOut  ? "cloud_not_signed_in"
+                                                      : "cloud_failed";
+  overlays.HideLoading("");
+  overlays.ShowAlert(Localized("settings_cloud_title"), Localized(key), Localized("default_ok"));
+}
+
 void SettingsContent::SelectSyncCloudData() {
   CloudSaves& cloud = CloudSaves::Shared();
   if (cloud.IsSignedIn()) {
     FetchAllSavedGames();
   } else if (cloud.HasAccount()) {
+    AwaitCloud();
     cloud.SignIn(false);
   } else {
     SelectInitGameServices();
@@ -548,7 +579,7 @@ void SettingsContent::SelectInitGameServices() {
   if (cloud.IsSignedIn()) {
     // Signed in already: the button syncs now (opens the copy and merges it).
     if (PlayerInfoController* player = PlayerInfoController::Controller) {
-      overlays.ShowLoading(Localized("loading_default"));
+      AwaitCloud();
       player->LoadSave();
     }
     return;
@@ -558,8 +589,8 @@ void SettingsContent::SelectInitGameServices() {
                        Localized("default_ok"));
     return;
   }
+  AwaitCloud();
   cloud.SignIn(true);
-  overlays.ShowLoading(Localized("loading_default"));
 }
 
 void SettingsContent::FetchAllSavedGames() {
@@ -574,6 +605,7 @@ void SettingsContent::FetchAllSavedGames() {
         Log("FetchAllSavedGames: End");
         if (!error.empty()) {
           if (overlays) overlays->HideLoading(Localized("default_error_short"));
+          if (!alive.expired()) ShowCloudFault(CloudFaultOf(error));
           return;
         }
         if (overlays) overlays->HideLoading("");
@@ -608,7 +640,7 @@ void SettingsContent::OnSavedGameSelectedFromScrollableList(SavedGamesList& list
   if (index >= 0 && index < static_cast<int>(allSavedGames.size()))
     selectedSavedGame = allSavedGames[static_cast<size_t>(index)];
   if (PlayerInfoController* player = PlayerInfoController::Controller) {
-    Services().GetOverlays().ShowLoading(Localized("loading_default"));
+    AwaitCloud();
     player->LoadSave();
   }
   list.Hide();
