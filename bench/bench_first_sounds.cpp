@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/sound_warmup.h"
+#include "board/board_sounds.h"
+#include "characters/character_sounds.h"
 #include "characters/sword_fx.h"
 #include "platform/audio/audio.h"
 #include "screens/level_complete_controller.h"
@@ -37,14 +39,14 @@ struct Effect {
 std::vector<Effect> Effects() {
   auto one = [](AudioClipRef (*f)()) { return [f] { return std::vector<AudioClipRef>{f()}; }; };
   std::vector<Effect> out = {
-      {"Drag", one(&GameSounds::Drag)},
-      {"Drop", one(&GameSounds::Drop)},
-      {"DropOut", one(&GameSounds::DropOut)},
-      {"Appear", one(&GameSounds::Appear)},
-      {"Damage", one(&GameSounds::Damage)},
-      {"SwordHit", one(&GameSounds::SwordHit)},
-      {"ShieldHit", one(&GameSounds::ShieldHit)},
-      {"SlotShow", one(&GameSounds::SlotShow)},
+      {"Drag", one(&BoardSounds::Drag)},
+      {"Drop", one(&BoardSounds::Drop)},
+      {"DropOut", one(&BoardSounds::DropOut)},
+      {"Appear", one(&CharacterSounds::Appear)},
+      {"Damage", one(&CharacterSounds::Damage)},
+      {"SwordHit", one(&CharacterSounds::SwordHit)},
+      {"ShieldHit", one(&CharacterSounds::ShieldHit)},
+      {"SlotShow", one(&BoardSounds::SlotShow)},
       {"TransitionOpen", one(&GameSounds::TransitionOpen)},
       {"ButtonClick", one(&GameSounds::ButtonClick)},
       {"VoiceBlip", [] { return std::vector<AudioClipRef>{GameSounds::VoiceBlip(0)}; }},

@@ -4,8 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "board/board_sounds.h"
+#include "characters/character_sounds.h"
 #include "platform/audio/audio.h"
-#include "services/game_sounds.h"
 #include "services/songs.h"
 
 namespace {
@@ -21,8 +22,8 @@ void BM_MixBlock(benchmark::State& state) {
   music.SetLoop(true);
   music.Play();
   std::vector<std::unique_ptr<zk::AudioSource>> effects;
-  const zk::AudioClipRef clips[] = {zk::GameSounds::Drop(), zk::GameSounds::Damage(),
-                                    zk::GameSounds::Appear(), zk::GameSounds::SwordHit()};
+  const zk::AudioClipRef clips[] = {zk::BoardSounds::Drop(), zk::CharacterSounds::Damage(),
+                                    zk::CharacterSounds::Appear(), zk::CharacterSounds::SwordHit()};
   for (int i = 0; i < state.range(0); ++i) {
     auto& s = effects.emplace_back(std::make_unique<zk::AudioSource>(&mixer));
     s->SetClip(clips[i % 4]);

@@ -1,6 +1,8 @@
 // Building the two songs and the sound effects: what the first screen waits for.
 #include <benchmark/benchmark.h>
 
+#include "board/board_sounds.h"
+#include "characters/character_sounds.h"
 #include "services/game_sounds.h"
 #include "services/songs.h"
 
@@ -19,14 +21,14 @@ BENCHMARK(BM_RenderGameplaySong)->Unit(benchmark::kMillisecond);
 // Every effect once (they are cached after the first call, so this times the first build).
 void BM_FirstSoundEffects(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(zk::GameSounds::Drag());
-    benchmark::DoNotOptimize(zk::GameSounds::Drop());
-    benchmark::DoNotOptimize(zk::GameSounds::DropOut());
-    benchmark::DoNotOptimize(zk::GameSounds::Appear());
-    benchmark::DoNotOptimize(zk::GameSounds::Damage());
-    benchmark::DoNotOptimize(zk::GameSounds::SwordHit());
-    benchmark::DoNotOptimize(zk::GameSounds::ShieldHit());
-    benchmark::DoNotOptimize(zk::GameSounds::SlotShow());
+    benchmark::DoNotOptimize(zk::BoardSounds::Drag());
+    benchmark::DoNotOptimize(zk::BoardSounds::Drop());
+    benchmark::DoNotOptimize(zk::BoardSounds::DropOut());
+    benchmark::DoNotOptimize(zk::CharacterSounds::Appear());
+    benchmark::DoNotOptimize(zk::CharacterSounds::Damage());
+    benchmark::DoNotOptimize(zk::CharacterSounds::SwordHit());
+    benchmark::DoNotOptimize(zk::CharacterSounds::ShieldHit());
+    benchmark::DoNotOptimize(zk::BoardSounds::SlotShow());
     benchmark::DoNotOptimize(zk::GameSounds::TransitionOpen());
     benchmark::DoNotOptimize(zk::GameSounds::ButtonClick());
     benchmark::DoNotOptimize(zk::GameSounds::VoiceBlip(0));

@@ -1,10 +1,11 @@
-// The sound effects built ahead on a worker thread.
+// The sound effects built ahead on a worker thread, from the lists the folders add to.
 #include "app/sound_warmup.h"
 
 #include <system_error>
 #include <utility>
 
-#include "characters/sword_fx.h"
+#include "board/board_sounds.h"
+#include "characters/character_sounds.h"
 #include "platform/core/log.h"
 #include "screens/level_complete_controller.h"
 #include "services/game_sounds.h"
@@ -12,10 +13,11 @@
 
 namespace zk {
 
-SoundWarmup::SoundWarmup(std::string name) : Node(std::move(name)) {
+SoundWarmup::SoundWarmup(WarmupSounds sounds, std::string name)
+    : Node(std::move(name)), _sounds(std::move(sounds)) {
   try {
     _worker = std::thread([this] {
-      BuildAll();
+      for (const auto& build : _sounds.builders) build();
       _done.store(true);
     });
   } catch (const std::system_error&) {
@@ -29,26 +31,18 @@ SoundWarmup::~SoundWarmup() {
   if (_worker.joinable()) _worker.join();
 }
 
+WarmupSounds SoundWarmup::GameSoundsInOrder() {
+  WarmupSounds sounds;
+  GameSounds::AddWarmup(sounds);       // the circle's opening, buttons, the remark's voice
+  ZirkaVoice::AddWarmup(sounds);       // the mascot's lines of the first start
+  CharacterSounds::AddWarmup(sounds);  // the sword's strike, the figures
+  BoardSounds::AddWarmup(sounds);
+  LevelCompleteController::AddWarmup(sounds);
+  return sounds;
+}
+
 void SoundWarmup::BuildAll() {
-  // The first screen's first: the transition, the mascot's voice, the sword.
-  GameSounds::TransitionOpen();
-  ZirkaVoice::Voices();
-  ZirkaVoice::Punctuations();
-  CompletionSounds::SwordFall();
-  CompletionSounds::SwordImpact();
-  CompletionSounds::Crack();
-  CompletionSounds::Check();
-  GameSounds::SwordHit();
-  GameSounds::ButtonClick();
-  GameSounds::SlotShow();
-  GameSounds::Appear();
-  GameSounds::Drag();
-  GameSounds::Drop();
-  GameSounds::DropOut();
-  GameSounds::Damage();
-  GameSounds::ShieldHit();
-  for (int i = 0; i < GameSounds::VoiceBlipCount; ++i) GameSounds::VoiceBlip(i);
-  LevelCompleteController::KillSound();
+  for (const auto& build : GameSoundsInOrder().builders) build();
 }
 
 }  // namespace zk

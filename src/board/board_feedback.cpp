@@ -1,7 +1,7 @@
 // Piece and tray feedback through the game's haptics manager and sound set.
 #include "board/board_feedback.h"
 
-#include "services/game_sounds.h"
+#include "board/board_sounds.h"
 #include "services/vibration_manager.h"
 
 namespace zk {
@@ -13,10 +13,10 @@ void PieceHaptic(HapticKind kind) {
 const PieceClips& GetPieceClips() {
   static const PieceClips clips = [] {
     PieceClips c;
-    c.drag = {GameSounds::Drag()};
-    c.drop = {GameSounds::Drop()};
-    c.dropOut = GameSounds::DropOut();
-    c.slotShow = {GameSounds::SlotShow()};
+    c.drag = {BoardSounds::Drag()};
+    c.drop = {BoardSounds::Drop()};
+    c.dropOut = BoardSounds::DropOut();
+    c.slotShow = {BoardSounds::SlotShow()};
     return c;
   }();
   return clips;

@@ -5,6 +5,7 @@
 
 #include "characters/character_effects.h"
 #include "characters/character_item.h"
+#include "characters/character_sounds.h"
 #include "characters/dot_lifes.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -15,7 +16,6 @@
 #include "platform/scene/node_handle.h"
 #include "platform/scene/tween.h"
 #include "scenery/art/character_art.h"
-#include "services/game_sounds.h"
 
 namespace zk {
 
@@ -134,10 +134,10 @@ Character::Character(std::string name) : Node(std::move(name)) {
   _figure = body->AddChild<Node>("figure");
   _figure->localScale = {kFigureScale, kFigureScale, 1};
   _figure->localPosition = {0, kFigureLift, 0};
-  damageClip = GameSounds::Damage();
-  swordClip = GameSounds::SwordHit();
-  shieldClip = GameSounds::ShieldHit();
-  appearClip = GameSounds::Appear();
+  damageClip = CharacterSounds::Damage();
+  swordClip = CharacterSounds::SwordHit();
+  shieldClip = CharacterSounds::ShieldHit();
+  appearClip = CharacterSounds::Appear();
   audioSource = std::make_unique<AudioSource>();
 
   dotLifes = AddChild<DotLifes>("dotLifes");
@@ -386,7 +386,7 @@ DemonBishop::DemonBishop() : Demon("DemonBishop") {
   lifes = StartLives(type);
   AddFigure(art::Demon(type), true);
   sword = AddItem("sword", "Sword", 1, kSwordPos, art::SwordOutline(), art::SwordFill(),
-                  GameSounds::SwordHit(), kSwordOrder);
+                  CharacterSounds::SwordHit(), kSwordOrder);
 }
 
 void DemonBishop::Setup(Color color, int x, int y, int order) {
@@ -401,9 +401,9 @@ DemonKnight::DemonKnight() : Demon("DemonKnight") {
   // The horse head looks left, over its shield, like the chess piece.
   for (Sprite* s : bodyRenders) s->flipX = true;
   sword = AddItem("sword", "Sword", 1, kSwordPos, art::SwordOutline(), art::SwordFill(),
-                  GameSounds::SwordHit(), kSwordOrder);
+                  CharacterSounds::SwordHit(), kSwordOrder);
   shield = AddItem("shield", "Shield", -1, kShieldPos, art::ShieldOutline(), art::ShieldFill(),
-                   GameSounds::ShieldHit(), kShieldOrder);
+                   CharacterSounds::ShieldHit(), kShieldOrder);
   shield->localScale = {kShieldScale, kShieldScale, 1};
 }
 

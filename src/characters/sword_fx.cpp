@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "characters/character_sounds.h"
 #include "platform/audio/synth.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/particles.h"
@@ -13,7 +14,6 @@
 #include "platform/scene/tween.h"
 #include "scenery/art/boss_art.h"
 #include "scenery/board_layers.h"
-#include "services/game_sounds.h"
 #include "services/sound_levels.h"
 #include "services/vibration_manager.h"
 
@@ -23,11 +23,8 @@ namespace zk {
 
 namespace {
 
-AudioClipRef FinishClip(const char* name, synth::Samples s, float level) {
-  SoundLevels::LevelEffect(s, level);
-  synth::FadeOut(s, 0.01f);
-  return MakeClip(name, std::move(s));
-}
+// The completion's clips end with a longer fade than the board's blips.
+constexpr float kCompletionFade = 0.01f;
 
 }  // namespace
 
@@ -38,7 +35,7 @@ AudioClipRef CompletionSounds::SwordFall() {
                                                    Filter::BandPass, 500, 3200, 2.2f, 23));
     synth::MixInto(s, synth::Tone(synth::ToneOf(synth::Wave::Saw, 180, 620, 0.5f, 0.12f,
                                                 {0.3f, 0.1f, 0.8f, 0.05f})));
-    return FinishClip("SwordFall", std::move(s), SoundLevels::Soft);
+    return SoundLevels::FinishEffect("SwordFall", std::move(s), SoundLevels::Soft, kCompletionFade);
   }();
   return clip;
 }
@@ -46,12 +43,13 @@ AudioClipRef CompletionSounds::SwordFall() {
 AudioClipRef CompletionSounds::SwordImpact() {
   static const AudioClipRef clip = [] {
     using synth::Filter;
-    synth::Samples s = GameSounds::SwordHit()->samples;
+    synth::Samples s = CharacterSounds::SwordHit()->samples;
     synth::MixInto(s, synth::Tone(synth::ToneOf(synth::Wave::Sine, 110, 38, 0.28f, 1.0f,
                                                 {0.001f, 0.12f, 0.3f, 0.12f})));
     synth::MixInto(s, synth::Noise(synth::NoiseOf(0.18f, 0.9f, {0.001f, 0.08f, 0.2f, 0.08f},
                                                   Filter::LowPass, 900, 200, 0.9f, 29)));
-    return FinishClip("SwordImpact", std::move(s), SoundLevels::Accent);
+    return SoundLevels::FinishEffect("SwordImpact", std::move(s), SoundLevels::Accent,
+                                     kCompletionFade);
   }();
   return clip;
 }
@@ -70,7 +68,7 @@ AudioClipRef CompletionSounds::Crack() {
                                                  static_cast<uint32_t>(40 + i))),
                      at[i]);
     }
-    return FinishClip("Crack", std::move(s), SoundLevels::Soft);
+    return SoundLevels::FinishEffect("Crack", std::move(s), SoundLevels::Soft, kCompletionFade);
   }();
   return clip;
 }
@@ -82,7 +80,7 @@ AudioClipRef CompletionSounds::Check() {
         synth::Tone(synth::ToneOf(synth::Wave::Triangle, 1318.5f, 0, 0.09f, 0.7f, env));
     synth::MixInto(
         s, synth::Tone(synth::ToneOf(synth::Wave::Triangle, 1975.5f, 0, 0.16f, 0.7f, env)), 0.09f);
-    return FinishClip("Check", std::move(s), SoundLevels::Effect);
+    return SoundLevels::FinishEffect("Check", std::move(s), SoundLevels::Effect, kCompletionFade);
   }();
   return clip;
 }

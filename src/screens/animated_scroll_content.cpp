@@ -1,11 +1,11 @@
 // Map page content that unfolds and folds.
 #include "screens/animated_scroll_content.h"
 
+#include "characters/character_sounds.h"
 #include "platform/draw/canvas.h"
 #include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
 #include "screens/screen_helpers.h"
-#include "services/game_sounds.h"
 
 namespace zk {
 
@@ -29,7 +29,7 @@ AnimatedScrollContent::AnimatedScrollContent(std::string name) : Node(std::move(
   anim->AddTransition(Animator::kAnyState, HideTrigger, "AnimatedScrollContent_Hide");
   animators.push_back(anim);
   audioSource = std::make_unique<AudioSource>();
-  expandClip = GameSounds::Appear();
+  expandClip = CharacterSounds::Appear();
   content->SetActive(false);
 }
 

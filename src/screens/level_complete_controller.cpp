@@ -180,4 +180,8 @@ AudioClipRef LevelCompleteController::KillSound() {
   return clip;
 }
 
+void LevelCompleteController::AddWarmup(WarmupSounds& sounds) {
+  sounds.Add([] { KillSound(); });
+}
+
 }  // namespace zk

@@ -14,6 +14,7 @@
 #include "platform/scene/routine.h"
 #include "services/screen_services.h"
 #include "services/sfx_on_off_controller.h"
+#include "services/warmup_sounds.h"
 
 namespace zk {
 
@@ -79,6 +80,8 @@ class LevelCompleteController : public Node, public AudioSourceOwner, public Scr
 
   // The kill sound: a deep burst with a crackle.
   static AudioClipRef KillSound();
+  // Adds it to the launch's warm-up.
+  static void AddWarmup(WarmupSounds& sounds);
 
  private:
   Routine StartAnimation(float delay);

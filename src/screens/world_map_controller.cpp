@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "board/board_sounds.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
 #include "platform/scene/tween.h"
@@ -12,7 +13,6 @@
 #include "screens/level_icon.h"
 #include "screens/screen_art.h"
 #include "screens/screen_helpers.h"
-#include "services/game_sounds.h"
 
 namespace zk {
 
@@ -37,7 +37,7 @@ WorldMapcontroller::WorldMapcontroller(int worldIndex, int levels, Vec2 listSize
                                        std::string name)
     : Node(std::move(name)), _world(worldIndex) {
   audioSource = std::make_unique<AudioSource>();
-  levelsClip = GameSounds::SlotShow();
+  levelsClip = BoardSounds::SlotShow();
   // Decoration: a large rune circle in the world's colour, sparkles in its detail colour.
   auto* rune = AddChild<Sprite>("WorldImage", screen_art::RuneCircle());
   rune->localPosition = {0, listCenter.y, 0};

@@ -1,7 +1,10 @@
-// The game's sound effects, synthesised in code on first use and then shared.
+// The sound effects of the services and the screens (the circle, buttons, the remark's voice),
+// synthesised in code on first use and then shared. The board's and the figures' effects live
+// with them (BoardSounds, CharacterSounds).
 #pragma once
 
 #include "platform/audio/audio.h"
+#include "services/warmup_sounds.h"
 
 namespace zk {
 
@@ -9,14 +12,6 @@ namespace zk {
 // short, at the loudness of their kind (SoundLevels), peak at most 0.8, and start and end at
 // silence.
 struct GameSounds {
-  static AudioClipRef Drag();            // a piece picked up: a soft rising pop
-  static AudioClipRef Drop();            // a piece laid on the board: a wooden knock
-  static AudioClipRef DropOut();         // a piece flying back to its slot: a falling swish
-  static AudioClipRef Appear();          // a character appearing: a bright bloop
-  static AudioClipRef Damage();          // a demon losing a life: a thud with a crunch
-  static AudioClipRef SwordHit();        // the sword striking: a ringing clang
-  static AudioClipRef ShieldHit();       // a blow on a shield: a dull clank
-  static AudioClipRef SlotShow();        // a tray slot showing its piece: a small blip
   static AudioClipRef TransitionOpen();  // the circle transition opening: a rising whoosh
   static AudioClipRef ButtonClick();     // a button tapped: a short tick
 
@@ -25,6 +20,9 @@ struct GameSounds {
   static constexpr int VoiceBlipCount = 6;
   // `index` is taken modulo VoiceBlipCount (negative values too).
   static AudioClipRef VoiceBlip(int index);
+
+  // Adds the effects above to the launch's warm-up, the circle's opening first.
+  static void AddWarmup(WarmupSounds& sounds);
 };
 
 }  // namespace zk

@@ -2,6 +2,10 @@
 // mascot's voice clearly above it.
 #pragma once
 
+#include <string>
+#include <utility>
+
+#include "platform/audio/audio.h"
 #include "platform/audio/synth.h"
 
 namespace zk {
@@ -23,6 +27,14 @@ struct SoundLevels {
   // Brings a finished effect to `level`.
   static void LevelEffect(synth::Samples& samples, float level) {
     synth::NormalizeLoudness(samples, level, EffectWindow, EffectPeak);
+  }
+  // The clip of a finished effect: brought to `level`, its last `fadeSeconds` faded so it ends
+  // at silence.
+  static AudioClipRef FinishEffect(std::string name, synth::Samples samples, float level,
+                                   float fadeSeconds = 0.004f) {
+    LevelEffect(samples, level);
+    synth::FadeOut(samples, fadeSeconds);
+    return MakeClip(std::move(name), std::move(samples));
   }
 };
 

@@ -125,4 +125,9 @@ const std::vector<AudioClipRef>& ZirkaVoice::Punctuations() {
   return clips;
 }
 
+void ZirkaVoice::AddWarmup(WarmupSounds& sounds) {
+  sounds.Add([] { Voices(); });
+  sounds.Add([] { Punctuations(); });
+}
+
 }  // namespace zk

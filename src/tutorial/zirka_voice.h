@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "services/warmup_sounds.h"
 
 namespace zk {
 
@@ -15,6 +16,8 @@ struct ZirkaVoice {
   // lower and a little longer: a questioning "hm?", a content "mm", a short "uh".
   static const std::vector<AudioClipRef>& Voices();
   static const std::vector<AudioClipRef>& Punctuations();
+  // Adds both sets to the launch's warm-up (the first start opens on the mascot's lines).
+  static void AddWarmup(WarmupSounds& sounds);
 };
 
 }  // namespace zk

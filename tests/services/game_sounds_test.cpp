@@ -1,5 +1,7 @@
 // The game's sound effects and the two songs: sane levels, no clicks, seamless loops.
 #include "services/game_sounds.h"
+#include "board/board_sounds.h"
+#include "characters/character_sounds.h"
 
 #include <gtest/gtest.h>
 
@@ -75,14 +77,14 @@ TEST(GameSounds, EveryEffectIsShortLevelAndStartsAndEndsAtSilence) {
     float maxSeconds;
   };
   const std::vector<Case> cases = {
-      {"Drag", &GameSounds::Drag, 0.3f},
-      {"Drop", &GameSounds::Drop, 0.3f},
-      {"DropOut", &GameSounds::DropOut, 0.4f},
-      {"Appear", &GameSounds::Appear, 0.4f},
-      {"Damage", &GameSounds::Damage, 0.4f},
-      {"SwordHit", &GameSounds::SwordHit, 0.8f},
-      {"ShieldHit", &GameSounds::ShieldHit, 0.5f},
-      {"SlotShow", &GameSounds::SlotShow, 0.2f},
+      {"Drag", &BoardSounds::Drag, 0.3f},
+      {"Drop", &BoardSounds::Drop, 0.3f},
+      {"DropOut", &BoardSounds::DropOut, 0.4f},
+      {"Appear", &CharacterSounds::Appear, 0.4f},
+      {"Damage", &CharacterSounds::Damage, 0.4f},
+      {"SwordHit", &CharacterSounds::SwordHit, 0.8f},
+      {"ShieldHit", &CharacterSounds::ShieldHit, 0.5f},
+      {"SlotShow", &BoardSounds::SlotShow, 0.2f},
       {"TransitionOpen", &GameSounds::TransitionOpen, 1.0f},
       {"ButtonClick", &GameSounds::ButtonClick, 0.1f},
   };

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "board/board_sounds.h"
+#include "characters/character_sounds.h"
 #include "characters/sword_fx.h"
 #include "platform/audio/audio.h"
 #include "services/game_sounds.h"
@@ -85,20 +87,13 @@ Moment SwordStrike() {
     const double r = Rms(song, at, at + kRate);
     if (r > loudest) loudest = r, m.musicFrom = static_cast<float>(at) / kRate;
   }
-  m.cues = {{0.3f, CompletionSounds::SwordFall()},
-            {0.78f, GameSounds::Drop()},
-            {0.8f, CompletionSounds::SwordImpact()},
-            {0.8f, CompletionSounds::Crack()},
-            {0.82f, CompletionSounds::Crack()},
-            {0.85f, CompletionSounds::Crack()},
-            {0.8f, GameSounds::Damage()},
-            {0.81f, GameSounds::Damage()},
-            {0.83f, GameSounds::Damage()},
-            {0.82f, GameSounds::Appear()},
-            {0.84f, GameSounds::Appear()},
-            {0.8f, GameSounds::SwordHit()},
-            {0.81f, GameSounds::ShieldHit()},
-            {1.1f, CompletionSounds::Check()},
+  m.cues = {{0.3f, CompletionSounds::SwordFall()},   {0.78f, BoardSounds::Drop()},
+            {0.8f, CompletionSounds::SwordImpact()}, {0.8f, CompletionSounds::Crack()},
+            {0.82f, CompletionSounds::Crack()},      {0.85f, CompletionSounds::Crack()},
+            {0.8f, CharacterSounds::Damage()},       {0.81f, CharacterSounds::Damage()},
+            {0.83f, CharacterSounds::Damage()},      {0.82f, CharacterSounds::Appear()},
+            {0.84f, CharacterSounds::Appear()},      {0.8f, CharacterSounds::SwordHit()},
+            {0.81f, CharacterSounds::ShieldHit()},   {1.1f, CompletionSounds::Check()},
             {1.15f, CompletionSounds::Check()}};
   return m;
 }
@@ -158,16 +153,16 @@ TEST(Mix, EffectsAndVoiceStandAboveTheMusicAndSongsMatch) {
     float aboveBed;  // dB over the music's loudest moments, at least
   };
   const Case cases[] = {
-      {"Drop", GameSounds::Drop(), 3},
-      {"Damage", GameSounds::Damage(), 3},
-      {"Appear", GameSounds::Appear(), 3},
+      {"Drop", BoardSounds::Drop(), 3},
+      {"Damage", CharacterSounds::Damage(), 3},
+      {"Appear", CharacterSounds::Appear(), 3},
       {"SwordImpact", CompletionSounds::SwordImpact(), 2},
       {"Check", CompletionSounds::Check(), 3},
-      {"SwordHit", GameSounds::SwordHit(), 0},
-      {"ShieldHit", GameSounds::ShieldHit(), 3},
+      {"SwordHit", CharacterSounds::SwordHit(), 0},
+      {"ShieldHit", CharacterSounds::ShieldHit(), 3},
       {"VoiceBlip", GameSounds::VoiceBlip(0), 3},
-      {"Drag", GameSounds::Drag(), 0},
-      {"SlotShow", GameSounds::SlotShow(), 0},
+      {"Drag", BoardSounds::Drag(), 0},
+      {"SlotShow", BoardSounds::SlotShow(), 0},
   };
   for (const Case& c : cases) {
     EXPECT_GT(synth::Loudness(c.clip->samples, SoundLevels::EffectWindow), bed + c.aboveBed)
