@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_command_line.h"
 #include "app/game_screens.h"
 #include "app/startup_scene.h"
 #include "flow/scene_info.h"
@@ -33,7 +34,7 @@
 namespace {
 
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "zirka: %s\n%s", message.c_str(), zk::CommandLine::Usage().c_str());
+  std::fprintf(stderr, "zirka: %s\n%s", message.c_str(), zk::GameCommandLine::Usage().c_str());
   return 2;
 }
 
@@ -63,10 +64,10 @@ int main(int argc, char** argv) {
                                         std::cerr);
   }
   zk::Options options;
-  zk::ParseResult parsed = zk::CommandLine::Parse(argc, argv, options);
+  zk::ParseResult parsed = zk::GameCommandLine::Parse(argc, argv, options);
   if (!parsed.ok) return UsageError(parsed.error);
   if (options.help) {
-    std::fputs(zk::CommandLine::Usage().c_str(), stdout);
+    std::fputs(zk::GameCommandLine::Usage().c_str(), stdout);
     return 0;
   }
   if (!Configure(options)) return 2;
@@ -144,7 +145,8 @@ int main(int argc, char** argv) {
     double seconds = options.seconds;
     if (options.headless && frames == 0 && seconds == 0)
       frames = zk::CommandLine::kDefaultHeadlessFrames;
-    zk::InstallAutoplay(host, options, frames, seconds, services);
+    zk::InstallAutoplay(host, {options.autoplay, options.autoplayKeys}, options, frames, seconds,
+                        services);
     zk::InstallTutorialAutoplay(host);
     zk::AddScreenGuides(host);
     const int ran = host.Run(frames, seconds);

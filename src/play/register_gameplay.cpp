@@ -19,14 +19,14 @@ void RegisterGameplayScreen(ScreenManager& screens, const ScreenServices& servic
   });
 }
 
-void InstallAutoplay(Host& host, const Options& options, int& frames, double& seconds,
-                     const ScreenServices& services) {
-  if (options.autoplay <= 0) return;
+void InstallAutoplay(Host& host, const AutoplayOptions& orders, const HostOptions& run, int& frames,
+                     double& seconds, const ScreenServices& services) {
+  if (orders.levels <= 0) return;
   auto* bot = host.Tree().Root().AddChild<Autoplay>();
   bot->services = &services;
-  bot->levelsToPlay = options.autoplay;
-  bot->byKeys = options.autoplayKeys;
-  if (options.frames == 0 && options.seconds == 0) {
+  bot->levelsToPlay = orders.levels;
+  bot->byKeys = orders.byKeys;
+  if (run.frames == 0 && run.seconds == 0) {
     frames = 0;
     seconds = 0;
   }

@@ -1,4 +1,4 @@
-// The command line: good values parsed, bad ones rejected with a line naming the flag.
+// The host's command line: good values parsed, bad ones rejected with a line naming the flag.
 #include "platform/host/command_line.h"
 
 #include <gtest/gtest.h>
@@ -6,29 +6,36 @@
 namespace zk {
 namespace {
 
+// The host's flags and --help, as a program with no flags of its own parses them.
+ParseResult Parse(const std::vector<std::string>& args, HostOptions& o) {
+  std::vector<CommandLineFlag> flags = CommandLine::HostFlags(o);
+  flags.push_back(CommandLine::HelpFlag(o));
+  return CommandLine::Parse(args, flags);
+}
+
 TEST(CommandLine, ParsesEveryFlagInBothForms) {
-  Options o;
-  ParseResult r = CommandLine::Parse({"--headless",
-                                      "--frames",
-                                      "10",
-                                      "--seconds=2.5",
-                                      "--screenshot",
-                                      "a.png",
-                                      "--size",
-                                      "720x1280",
-                                      "--data-dir",
-                                      "/tmp/d",
-                                      "--assets=/tmp",
-                                      "--lang",
-                                      "es",
-                                      "--date",
-                                      "2024-03-18T09:30",
-                                      "--seed",
-                                      "18446744073709551615",
-                                      "--log",
-                                      "-",
-                                      "--verbose"},
-                                     o);
+  HostOptions o;
+  ParseResult r = Parse({"--headless",
+                         "--frames",
+                         "10",
+                         "--seconds=2.5",
+                         "--screenshot",
+                         "a.png",
+                         "--size",
+                         "720x1280",
+                         "--data-dir",
+                         "/tmp/d",
+                         "--assets=/tmp",
+                         "--lang",
+                         "es",
+                         "--date",
+                         "2024-03-18T09:30",
+                         "--seed",
+                         "18446744073709551615",
+                         "--log",
+                         "-",
+                         "--verbose"},
+                        o);
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.frames, 10);
@@ -46,8 +53,8 @@ TEST(CommandLine, ParsesEveryFlagInBothForms) {
   EXPECT_TRUE(o.verbose);
   EXPECT_FALSE(o.help);
 
-  Options d;
-  ASSERT_TRUE(CommandLine::Parse(std::vector<std::string>{}, d).ok);
+  HostOptions d;
+  ASSERT_TRUE(Parse(std::vector<std::string>{}, d).ok);
   EXPECT_FALSE(d.headless);
   EXPECT_EQ(d.width, 540);
   EXPECT_EQ(d.height, 960);
@@ -64,8 +71,8 @@ TEST(CommandLine, DateAloneStartsAtMidnight) {
       {"2024-02-29", "2024-02-29T00:00"},
   };
   for (const Case& c : cases) {
-    Options o;
-    ParseResult r = CommandLine::Parse(std::vector<std::string>{"--date", c.given}, o);
+    HostOptions o;
+    ParseResult r = Parse(std::vector<std::string>{"--date", c.given}, o);
     ASSERT_TRUE(r.ok) << c.given << ": " << r.error;
     EXPECT_EQ(o.date, c.stored);
   }
@@ -103,48 +110,20 @@ TEST(CommandLine, RejectsUnknownFlagsAndBadValuesNamingThem) {
       {{"--data-dir", "/etc/hostname"}, "--data-dir '/etc/hostname' is a file, not a folder"},
   };
   for (const Case& c : cases) {
-    Options o;
-    ParseResult r = CommandLine::Parse(c.args, o);
+    HostOptions o;
+    ParseResult r = Parse(c.args, o);
     EXPECT_FALSE(r.ok) << c.args[0];
     EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
     EXPECT_EQ(r.error.find('\n'), std::string::npos);
   }
 }
 
-TEST(CommandLine, OpenTakesAScreenWithAnOptionalWorldAndLevel) {
-  struct Case {
-    const char* value;
-    bool ok;
-    int world, level;
-  };
-  const Case cases[] = {
-      {"Menu", true, -1, -1},
-      {"Tutorial:3", true, 3, -1},
-      {"LevelComplete:1:40", true, 1, 40},
-      {"Gameplay:6:2", true, 6, 2},
-      {"Tutorial:7", false, 0, 0},
-      {"Tutorial:", false, 0, 0},
-      {"Tutorial:2:", false, 0, 0},
-      {"Tutorial:x", false, 0, 0},
-      {"Tutorial:2:-1", false, 0, 0},
-      {"Tuto rial", false, 0, 0},
-  };
-  for (const Case& c : cases) {
-    Options o;
-    ParseResult r = CommandLine::Parse({"--open", c.value}, o);
-    EXPECT_EQ(r.ok, c.ok) << c.value << ": " << r.error;
-    if (!c.ok || !r.ok) continue;
-    EXPECT_EQ(o.openWorld, c.world) << c.value;
-    EXPECT_EQ(o.openLevel, c.level) << c.value;
-  }
-}
-
 TEST(CommandLine, UsageListsEveryFlag) {
-  std::string usage = CommandLine::Usage();
-  for (const auto& f : CommandLine::Flags())
+  HostOptions o;
+  std::string usage = CommandLine::Usage(CommandLine::HostFlags(o));
+  for (const auto& f : CommandLine::HostFlags(o))
     EXPECT_NE(usage.find(f.name), std::string::npos) << f.name;
-  Options o;
-  EXPECT_TRUE(CommandLine::Parse({"-h"}, o).ok);
+  EXPECT_TRUE(Parse({"-h"}, o).ok);
   EXPECT_TRUE(o.help);
 }
 

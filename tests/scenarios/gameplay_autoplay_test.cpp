@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdio>
 
+#include "app/game_command_line.h"
 #include "gameplay_fixture.h"
 #include "platform/core/log.h"
-#include "platform/host/command_line.h"
 #include "platform/storage/save_store.h"
 #include "play/autoplay.h"
 #include "support/run_command.h"
@@ -32,7 +32,8 @@ TEST(GameplayAutoplay, PlaysTwelveLevelsInARowAndQuitsWithTheRecordSaved) {
   options.autoplay = 12;
   int frames = 60;
   double seconds = 0;
-  InstallAutoplay(run.host(), options, frames, seconds, run.services());
+  InstallAutoplay(run.host(), {options.autoplay, options.autoplayKeys}, options, frames, seconds,
+                  run.services());
   EXPECT_EQ(frames, 0) << "the bot decides when the run ends";
   LogCapture log;
   int steps = 0;
@@ -53,7 +54,8 @@ TEST(GameplayAutoplay, ByKeysPlaysLevelsWithoutTouchingTheScreen) {
   options.autoplayKeys = true;
   int frames = 60;
   double seconds = 0;
-  InstallAutoplay(run.host(), options, frames, seconds, run.services());
+  InstallAutoplay(run.host(), {options.autoplay, options.autoplayKeys}, options, frames, seconds,
+                  run.services());
   int drags = 0, taps = 0;
   Subscription dragSub =
       GestureRecognizer::Current()->OnDragStart.SubscribeScoped([&](Vec2, Vec2) { ++drags; });
@@ -90,16 +92,16 @@ TEST(GameplayAutoplay, GivesUpOnALevelItCannotFinish) {
 
 TEST(GameplayAutoplay, FlagIsCheckedAndWithoutItNothingIsAdded) {
   Options o;
-  ASSERT_TRUE(CommandLine::Parse({"--autoplay", "12"}, o).ok);
+  ASSERT_TRUE(GameCommandLine::Parse({"--autoplay", "12"}, o).ok);
   EXPECT_EQ(o.autoplay, 12);
   for (const char* bad : {"0", "-3", "x", "100001"}) {
     Options b;
-    EXPECT_FALSE(CommandLine::Parse({"--autoplay", bad}, b).ok) << bad;
+    EXPECT_FALSE(GameCommandLine::Parse({"--autoplay", bad}, b).ok) << bad;
   }
   GameplayRun run(0, 1);
   int frames = 60;
   double seconds = 0;
-  InstallAutoplay(run.host(), Options{}, frames, seconds, run.services());
+  InstallAutoplay(run.host(), AutoplayOptions{}, HostOptions{}, frames, seconds, run.services());
   EXPECT_EQ(frames, 60);
   EXPECT_EQ(run.host().Tree().Root().Find("Autoplay"), nullptr);
 }

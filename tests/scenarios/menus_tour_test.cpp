@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/game_command_line.h"
 #include "platform/core/log.h"
-#include "platform/host/command_line.h"
 #include "play/autoplay.h"
 #include "play/gameplay_screen.h"
 #include "screens/daily_challenge_button.h"
@@ -147,7 +147,7 @@ TEST(MenusTour, OpenTakesAScreenAloneWithAWorldOrWithAWorldAndALevel) {
                  Case{"Gameplay:2:5", true, "Gameplay", 2, 5}, Case{"World:9", false, "", 0, 0},
                  Case{"World:x", false, "", 0, 0}, Case{"World:1:", false, "", 0, 0}}) {
     Options o;
-    ParseResult r = CommandLine::Parse(std::vector<std::string>{"--open", c.arg}, o);
+    ParseResult r = GameCommandLine::Parse(std::vector<std::string>{"--open", c.arg}, o);
     EXPECT_EQ(r.ok, c.ok) << c.arg << ": " << r.error;
     if (!c.ok) continue;
     EXPECT_EQ(o.openScreen, c.screen) << c.arg;

@@ -1,4 +1,4 @@
-// Command-line flags and their checks.
+// The host's command-line flags, their checks, and the parser of a table of flags.
 #include "platform/host/command_line.h"
 
 #include <cctype>
@@ -14,6 +14,13 @@ namespace zk {
 namespace {
 
 std::string ParseInt(std::string_view text, long long lo, long long hi, long long& out) {
+  return CommandLine::ReadWholeNumber(text, lo, hi, out);
+}
+
+}  // namespace
+
+std::string CommandLine::ReadWholeNumber(std::string_view text, long long lo, long long hi,
+                                         long long& out) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, out);
   if (ec != std::errc() || p != end || text.empty()) return "is not a whole number";
@@ -21,8 +28,6 @@ std::string ParseInt(std::string_view text, long long lo, long long hi, long lon
     return "must be from " + std::to_string(lo) + " to " + std::to_string(hi);
   return "";
 }
-
-}  // namespace
 
 std::string CommandLine::Printable(std::string_view text) {
   std::string out;
@@ -32,16 +37,16 @@ std::string CommandLine::Printable(std::string_view text) {
   return out;
 }
 
-const std::vector<CommandLineFlag>& CommandLine::Flags() {
-  static const std::vector<CommandLineFlag> flags = {
+std::vector<CommandLineFlag> CommandLine::HostFlags(HostOptions& o) {
+  return {
       {"--headless", "",
        "run without a window (ends after --frames or --seconds, default 60 frames)",
-       [](Options& o, std::string_view) {
+       [&o](std::string_view) {
          o.headless = true;
          return std::string();
        }},
       {"--seconds", "S", "end after S seconds of game time",
-       [](Options& o, std::string_view v) -> std::string {
+       [&o](std::string_view v) -> std::string {
          std::string s(v);
          char* end = nullptr;
          double d = std::strtod(s.c_str(), &end);
@@ -52,21 +57,21 @@ const std::vector<CommandLineFlag>& CommandLine::Flags() {
          return "";
        }},
       {"--frames", "N", "end after N frames",
-       [](Options& o, std::string_view v) -> std::string {
+       [&o](std::string_view v) -> std::string {
          long long n = 0;
          std::string e = ParseInt(v, 1, 10000000, n);
          if (e.empty()) o.frames = static_cast<int>(n);
          return e;
        }},
       {"--screenshot", "FILE.png", "write the last frame as a PNG picture",
-       [](Options& o, std::string_view v) -> std::string {
+       [&o](std::string_view v) -> std::string {
          if (v.empty()) return "needs a file name";
          o.screenshot = std::string(v);
          return "";
        }},
       {"--size", "WxH",
        "window size in pixels (default: the last run's, else 540x960 fitted to the display)",
-       [](Options& o, std::string_view v) -> std::string {
+       [&o](std::string_view v) -> std::string {
          size_t x = v.find('x');
          if (x == std::string_view::npos) return "must look like 540x960";
          long long w = 0, h = 0;
@@ -79,7 +84,7 @@ const std::vector<CommandLineFlag>& CommandLine::Flags() {
          return "";
        }},
       {"--data-dir", "DIR", "folder for the save file and other player data",
-       [](Options& o, std::string_view v) -> std::string {
+       [&o](std::string_view v) -> std::string {
          if (v.empty()) return "needs a folder";
          // A missing folder is made later; one that cannot be a folder is a mistake now.
          std::error_code ec;
@@ -90,7 +95,7 @@ const std::vector<CommandLineFlag>& CommandLine::Flags() {
          return "";
        }},
       {"--assets", "DIR", "folder of the game's data files",
-       [](Options& o, std::string_view v) -> std::string {
+       [&o](std::string_view v) -> std::string {
          if (v.empty()) return "needs a folder";
          // Never fall back to other assets than the ones asked for.
          std::error_code ec;
@@ -99,14 +104,14 @@ const std::vector<CommandLineFlag>& CommandLine::Flags() {
          return "";
        }},
       {"--lang", "en|es", "language of the texts",
-       [](Options& o, std::string_view v) -> std::string {
+       [&o](std::string_view v) -> std::string {
          if (v != "en" && v != "es") return "must be en or es";
          o.lang = std::string(v);
          return "";
        }},
       {"--date", "YYYY-MM-DD[THH:MM]",
        "pretend the local date and time start here (a date alone starts at 00:00)",
-       [](Options& o, std::string_view v) -> std::string {
+       [&o](std::string_view v) -> std::string {
          std::string date(v);
          if (date.size() == 10) date += "T00:00";
          if (date.size() != 16 || !DateTime::Parse(date))
@@ -115,7 +120,7 @@ const std::vector<CommandLineFlag>& CommandLine::Flags() {
          return "";
        }},
       {"--seed", "N", "seed of the shared random source",
-       [](Options& o, std::string_view v) -> std::string {
+       [&o](std::string_view v) -> std::string {
          uint64_t n = 0;
          const char* end = v.data() + v.size();
          auto [p, ec] = std::from_chars(v.data(), end, n);
@@ -125,72 +130,28 @@ const std::vector<CommandLineFlag>& CommandLine::Flags() {
          return "";
        }},
       {"--log", "FILE", "write the log to FILE (- = standard output)",
-       [](Options& o, std::string_view v) -> std::string {
+       [&o](std::string_view v) -> std::string {
          if (v.empty()) return "needs a file name or -";
          o.logFile = std::string(v);
          return "";
        }},
       {"--verbose", "", "also log debug lines",
-       [](Options& o, std::string_view) {
+       [&o](std::string_view) {
          o.verbose = true;
          return std::string();
        }},
-      {"--open", "SCREEN[:world[:level]]",
-       "open this screen after start-up instead of the first one (Menu, World:2, Map:0, Daily, "
-       "Gameplay:2:5, Tutorial:3, LevelComplete:1:39)",
-       [](Options& o, std::string_view v) -> std::string {
-         size_t colon = v.find(':');
-         std::string_view screen = v.substr(0, colon);
-         if (screen.empty() || screen.size() > 40) return "needs a screen name";
-         for (char c : screen) {
-           if (!std::isalpha(static_cast<unsigned char>(c))) return "needs a screen name";
-         }
-         long long world = -1, level = -1;
-         if (colon != std::string_view::npos) {
-           std::string_view rest = v.substr(colon + 1);
-           size_t second = rest.find(':');
-           const char* form =
-               "must be SCREEN, SCREEN:world or SCREEN:world:level with world 0-6 and level 0-9999";
-           if (!ParseInt(rest.substr(0, second), 0, 6, world).empty()) return form;
-           if (second != std::string_view::npos &&
-               !ParseInt(rest.substr(second + 1), 0, 9999, level).empty())
-             return form;
-         }
-         o.openScreen = std::string(screen);
-         o.openWorld = static_cast<int>(world);
-         o.openLevel = static_cast<int>(level);
-         return "";
-       }},
-      {"--autoplay", "N",
-       "a bot plays N levels in a row from the opened level (with --open Gameplay:W:L), then quits",
-       [](Options& o, std::string_view v) -> std::string {
-         long long n = 0;
-         std::string e = ParseInt(v, 1, 10000, n);
-         if (e.empty()) o.autoplay = static_cast<int>(n);
-         return e;
-       }},
-      {"--autoplay-keys", "",
-       "the --autoplay bot plays by keys (the level cursor and Enter) instead of touches",
-       [](Options& o, std::string_view) {
-         o.autoplayKeys = true;
-         return std::string();
-       }},
-      {"--no-ads-fill", "", "rewarded videos never load (the ad network has no fill)",
-       [](Options& o, std::string_view) {
-         o.noAdsFill = true;
-         return std::string();
-       }},
-      {"--help", "", "show this help",
-       [](Options& o, std::string_view) {
-         o.help = true;
-         return std::string();
-       }},
   };
-  return flags;
 }
 
-ParseResult CommandLine::Parse(const std::vector<std::string>& args, Options& options) {
-  const auto& flags = Flags();
+CommandLineFlag CommandLine::HelpFlag(HostOptions& o) {
+  return {"--help", "", "show this help", [&o](std::string_view) {
+            o.help = true;
+            return std::string();
+          }};
+}
+
+ParseResult CommandLine::Parse(const std::vector<std::string>& args,
+                               const std::vector<CommandLineFlag>& flags) {
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
     std::string_view name = arg, value;
@@ -211,21 +172,15 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args, Options& op
       if (i + 1 >= args.size()) return {false, flag->name + " needs a value (" + flag->value + ")"};
       value = args[++i];
     }
-    std::string error = flag->apply(options, value);
+    std::string error = flag->apply(value);
     if (!error.empty()) return {false, flag->name + " '" + Printable(value) + "' " + error};
   }
   return {};
 }
 
-ParseResult CommandLine::Parse(int argc, char** argv, Options& options) {
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  return Parse(args, options);
-}
-
-std::string CommandLine::Usage() {
+std::string CommandLine::Usage(const std::vector<CommandLineFlag>& flags) {
   std::string text = "usage: zirka [OPTIONS]\n";
-  for (const auto& f : Flags()) {
+  for (const auto& f : flags) {
     std::string left = "  " + f.name + (f.value.empty() ? "" : " " + f.value);
     if (left.size() < 30) left.resize(30, ' ');
     text += left + " " + f.help + "\n";
