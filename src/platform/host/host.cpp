@@ -100,20 +100,10 @@ void Host::ReadInput() {
         RequestQuit();
         break;
       case InputEventType::FocusLost:
-        if (!_paused) {
-          _paused = true;
-          _gestures->HandleEvent(e);
-          _events->HandleEvent(e);
-          OnPause.Raise(true);
-        }
+        SetPaused(true);
         break;
       case InputEventType::FocusGained:
-        if (_paused) {
-          _paused = false;
-          _gestures->HandleEvent(e);
-          _events->HandleEvent(e);
-          OnPause.Raise(false);
-        }
+        SetPaused(false);
         break;
       case InputEventType::KeyDown:
         if (e.key == Key::F11) {
@@ -148,6 +138,16 @@ void Host::ReadInput() {
              std::to_string(_viewport.windowHeight) + " pixels");
     OnViewportChanged.Raise(_viewport);
   }
+}
+
+void Host::SetPaused(bool paused) {
+  if (paused == _paused) return;
+  _paused = paused;
+  InputEvent e;
+  e.type = paused ? InputEventType::FocusLost : InputEventType::FocusGained;
+  _gestures->HandleEvent(e);
+  _events->HandleEvent(e);
+  OnPause.Raise(paused);
 }
 
 void Host::TakeViewport(const Viewport& viewport) {
