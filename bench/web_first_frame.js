@@ -42,11 +42,26 @@ async function firstFrame(browser, url, network) {
       offline: false, latency: network.latency,
       downloadThroughput: network.down, uploadThroughput: network.up,
     });
+    page.on('pageerror', (e) => console.log('  page error: ' + e.message));
+    page.on('requestfailed', (r) => console.log('  request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText));
     const shown = new Promise((resolve) => {
-      page.on('console', (m) => { if (/^Web: first frame/.test(m.text())) resolve(); });
+      page.on('console', (m) => {
+        if (process.env.ZIRKA_WEB_BENCH_VERBOSE) console.log('  page: ' + m.text());
+        if (/^Web: first frame/.test(m.text())) resolve();
+      });
     });
     await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 120000 });
-    await Promise.race([shown, new Promise((_, reject) => setTimeout(() => reject(new Error('no first frame in 120 s')), 120000))]);
+    let timer;
+    const late = new Promise((_, reject) => { timer = setTimeout(() => reject(new Error('no first frame in 60 s')), 60000); });
+    try {
+      await Promise.race([shown, late]);
+    } catch (e) {
+      const state = await page.evaluate(() => [document.getElementById('status') && document.getElementById('status').textContent,
+        typeof window.zirka.calledRun, window.zirka.calledRun]).catch((x) => String(x));
+      throw new Error(e.message + ' (page: ' + JSON.stringify(state) + ')');
+    } finally {
+      clearTimeout(timer);
+    }
     return await page.evaluate(() => window.zirka._zirka_web_frame_stats(4));
   } finally {
     await context.close();

@@ -28,9 +28,9 @@ function check(ok, what) {
 }
 
 // The server on a free loopback port; resolves with its address.
-function serve() {
+function serve(folder = webDir) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', [serveScript, webDir, '--port', '0', '--quiet'],
+    const server = spawn('python3', [serveScript, folder, '--port', '0', '--quiet'],
       { stdio: ['ignore', 'pipe', 'inherit'] });
     server.on('error', reject);
     server.stdout.once('data', (d) => resolve({ server, url: d.toString().trim() }));
@@ -177,6 +177,9 @@ async function nodePosition(page, name) {
 }
 
 const isFullscreen = (page) => page.evaluate(() => !!document.fullscreenElement);
+// Fullscreen comes with the browser's next frame after the request: waited for, with no more input.
+const becomesFullscreen = (page) => page.waitForFunction(() => !!document.fullscreenElement, { timeout: 3000 })
+  .then(() => true, () => false);
 
 // Plays the bot's level with relayed touches until it is solved, and gives the console mark
 // of that moment.
@@ -187,6 +190,91 @@ async function playOneLevel(page, log, what) {
     .then((line) => { throw new Error(`${what}: ${line}`); }, () => {});
   await relayTouches(page, Promise.race([solved, failed]));
   return from;
+}
+
+// Copies the build's served files (not its build system) to a new folder.
+function copyBuild() {
+  const to = fs.mkdtempSync(path.join(require('os').tmpdir(), 'zirka-web-'));
+  for (const name of fs.readdirSync(webDir)) {
+    if (/^(index\.html|zirka\.(js|wasm|data)|sw\.js|manifest\.webmanifest)(\.br|\.gz)?$/.test(name)) {
+      fs.copyFileSync(path.join(webDir, name), path.join(to, name));
+    }
+  }
+  fs.cpSync(path.join(webDir, 'icons'), path.join(to, 'icons'), { recursive: true });
+  return to;
+}
+
+// A new build on the server reaches a player whole: a half-copied one (a new page and worker
+// with the old WebAssembly's bytes changed) is refused and the old build goes on; the whole new
+// one is used from the next start after the old tab is closed.
+async function checkUpdate(browser) {
+  const folder = copyBuild();
+  const { server, url } = await serve(folder);
+  const context = await browser.createBrowserContext();
+  const open = async () => {
+    const page = await context.newPage();
+    await page.setViewport(phone);
+    const log = new Console(page);
+    await page.goto(url);
+    await log.wait(/^Web: first frame/, 60000);
+    return page;
+  };
+  const running = (page) => page.evaluate(() => zirkaBuild.version);
+  const caches = (page) => page.evaluate(() => caches.keys());
+  // Asks for the server's worker; resolves once the new one is waiting (true) or was refused.
+  const update = (page) => page.evaluate(async () => {
+    const r = await navigator.serviceWorker.ready;
+    await r.update().catch(() => {});
+    for (let i = 0; i < 300 && r.installing; i++) await new Promise((ok) => setTimeout(ok, 100));
+    return !!r.waiting;
+  });
+  try {
+    let page = await open();
+    const first = await running(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.close();
+    page = await open();
+
+    // The next build: another page (and so another version and worker), then a WebAssembly file
+    // that is not the one the worker's digests name.
+    const pageDir = fs.mkdtempSync(path.join(require('os').tmpdir(), 'zirka-page-'));
+    const tools = path.dirname(serveScript);
+    for (const n of ['index.html', 'sw.js', 'manifest.webmanifest']) fs.copyFileSync(path.join(tools, n), path.join(pageDir, n));
+    fs.appendFileSync(path.join(pageDir, 'index.html'), '<!-- the next build -->\n');
+    const finished = require('child_process').spawnSync('python3', [path.join(tools, 'finish.py'), '--build', folder,
+      '--page', pageDir, '--icons', path.join(tools, '..', '..', 'assets', 'icons')], { encoding: 'utf8' });
+    fs.rmSync(pageDir, { recursive: true, force: true });
+    if (!check(finished.status === 0, 'a next build is made')) return;
+    const next = JSON.parse(fs.readFileSync(path.join(folder, 'index.html'), 'utf8').match(/\/\*build\*\/(.*?)\/\*build\*\//)[1]).version;
+    const wasm = path.join(folder, 'zirka.wasm');
+    const good = fs.readFileSync(wasm);
+    const bad = Buffer.from(good);
+    bad[bad.length - 1] ^= 0xff;
+    fs.writeFileSync(wasm, bad);
+    for (const e of ['.br', '.gz']) fs.renameSync(wasm + e, wasm + e + '.kept');
+    const halfWaits = await update(page);
+    await page.close();
+    page = await open();
+    check(!halfWaits && await running(page) === first && (await caches(page)).join() === `zirka-${first}`,
+      'a half-copied new build is refused: the old one goes on');
+
+    // The copy finished: fetched in the background, used once the old tab is closed.
+    fs.writeFileSync(wasm, good);
+    for (const e of ['.br', '.gz']) fs.renameSync(wasm + e + '.kept', wasm + e);
+    const waits = await update(page);
+    check(waits && await running(page) === first, 'the open game keeps its build while the next one comes in');
+    await page.close();
+    await sleep(1000);  // the waiting worker takes over once no tab has the old build
+    page = await open();
+    const now = [await running(page), (await caches(page)).join()];
+    check(now[0] === next && now[1] === `zirka-${next}`,
+      `the next start plays the next build (${now[0]}, ${next} made), and only its copy is kept (${now[1]})`);
+    await page.close();
+  } finally {
+    await context.close();
+    server.kill();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
 }
 
 async function main() {
@@ -205,7 +293,13 @@ async function main() {
     // A first start: the tutorial, then level 1 of the first world, all by the bot's touches.
     const transfer = await countTransfer(page);
     await page.goto(`${url}?relay=1&args=${encodeURIComponent('--autoplay 2 --seed 1')}`);
-    await log.wait(/^Web: first frame/, 60000);
+    await log.wait(/^Web: first frame/, 60000).catch(async (e) => {
+      const state = await page.evaluate(() => ({
+        status: (document.getElementById('status') || {}).textContent, called: window.zirka.calledRun,
+        script: !!document.querySelector('script[src="zirka.js"]'), deps: window.zirka.zirkaDeps,
+      })).catch((x) => String(x));
+      throw new Error(`${e.message}; the page: ${JSON.stringify(state)}; console: ${log.lines.slice(-5).join(' | ')}`);
+    });
     const firstFrameMs = (await stats(page))[4];
     check(true, `first frame ${Math.round(firstFrameMs)} ms after the page started loading`);
     check(!(await page.$('#loading')), 'the loading bar is gone at the first frame');
@@ -308,11 +402,23 @@ async function main() {
 
     // Fullscreen from the settings' switch: on at once after the tap (touch, then mouse), and
     // from F11.
+    // Which event the page was handling when it asked for fullscreen (none: from a later frame,
+    // which stricter browsers refuse).
+    await page.evaluate(() => {
+      const ask = Element.prototype.requestFullscreen;
+      window.askedIn = [];
+      Element.prototype.requestFullscreen = function (...args) {
+        window.askedIn.push(window.event ? window.event.type : 'no event');
+        return ask.apply(this, args);
+      };
+    });
+    const askedIn = () => page.evaluate(() => window.askedIn.join(', '));
     const at = await nodePosition(page, 'Switch_settings_fullscreen');
     if (check(!!at, 'the settings show the fullscreen switch')) {
       const p = await pagePoint(page, at);
       await page.touchscreen.tap(p.x, p.y);
-      check(await isFullscreen(page), 'a tap on the switch enters fullscreen at once (touch)');
+      check(await becomesFullscreen(page), 'a tap on the switch enters fullscreen at once (touch)');
+      check(await askedIn() === 'touchend', `... asked inside the tap's own handler (${await askedIn()})`);
       await sleep(600);
       await page.screenshot({ path: path.join(outDir, 'web_settings_fullscreen_390x844.png') });
       await page.touchscreen.tap(p.x, p.y);
@@ -320,11 +426,13 @@ async function main() {
       check(!(await isFullscreen(page)), 'a second tap leaves fullscreen');
       await sleep(300);
       await page.mouse.click(p.x, p.y);
-      check(await isFullscreen(page), 'a click on the switch enters fullscreen at once (mouse)');
+      check(await becomesFullscreen(page), 'a click on the switch enters fullscreen at once (mouse)');
+      check(await askedIn() === 'touchend, mouseup', `... asked inside the click's own handler (${await askedIn()})`);
       await page.mouse.click(p.x, p.y);
       await sleep(300);
       await page.keyboard.press('F11');
-      check(await isFullscreen(page), 'F11 enters fullscreen at once');
+      check(await becomesFullscreen(page), 'F11 enters fullscreen at once');
+      check(await askedIn() === 'touchend, mouseup, keydown', `... asked inside the key's own handler (${await askedIn()})`);
       await page.keyboard.press('F11');
       await sleep(300);
     }
@@ -335,12 +443,19 @@ async function main() {
     const closingLog = new Console(closing);
     await closing.goto(`${url}?relay=1&args=${encodeURIComponent('--open Gameplay:0:5 --autoplay 1 --seed 3')}`);
     await closingLog.wait(/^Load screen: GameplayScene/, 60000);
-    const won = await playOneLevel(closing, closingLog, 'the level before the closed tab');
-    const winAt = closingLog.timeOf(/^Autoplay: solved level 5 of world 0/, won);
-    await sleep(Math.max(0, 100 - (Date.now() - winAt)));
-    const storedAt = closingLog.timeOf(/^Web: saved to the browser storage/, won);
-    await closing.close();
-    console.log(`the browser storage had the win ${storedAt ? storedAt - winAt + ' ms' : 'not yet'} after the winning drop; the tab closed ${Date.now() - winAt} ms after it`);
+    const won = closingLog.mark();
+    let winAt = 0, closedAt = 0, storedAt = null;
+    // Closed from the moment the win shows in the console, while the touches are still relayed.
+    const closed = closingLog.wait(/^Autoplay: solved level 5 of world 0/, 120000, won).then(async () => {
+      winAt = Date.now();
+      await sleep(100);
+      storedAt = closingLog.timeOf(/^Web: saved to the browser storage/, won);
+      closedAt = Date.now();
+      await closing.close();
+    });
+    await relayTouches(closing, closed).catch(() => {});  // the relay ends with the tab
+    await closed;
+    console.log(`the browser storage had the win ${storedAt ? storedAt - winAt + ' ms' : 'not yet'} after the winning drop showed; the tab closed ${closedAt - winAt} ms after it`);
     const after = log.mark();
     await page.goto(`${url}?args=${encodeURIComponent('--open Menu')}`);
     await log.wait(/^Load screen: MenuScene/, 60000, after);
@@ -391,6 +506,8 @@ async function main() {
     await playOneLevel(page, log, 'the level played offline');
     check(!!log.find(/^Autoplay: solved level 6 of world 0/, offline), 'with no network a level is played');
     await page.setOfflineMode(false);
+
+    await checkUpdate(browser);
 
     const s = sizes();
     console.log('the build folder:\n' + s.rows.join('\n'));

@@ -25,7 +25,8 @@ def stamp(template, value):
     text = template.read_text(encoding="utf-8")
     if not MARK.search(text):
         raise SystemExit(f"finish: {template} has no /*build*/ mark")
-    return MARK.sub(lambda _: json.dumps(value, sort_keys=True), text, count=1)
+    return MARK.sub(lambda _: "/*build*/" + json.dumps(value, sort_keys=True) + "/*build*/", text,
+                    count=1)
 
 
 def compress(path):

@@ -11,14 +11,20 @@ function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
-// One file from the server, refused unless its bytes are this build's.
+// One file from the server, refused unless its bytes are this build's: first the browser's
+// copy if the server says it is current (no second download on a first visit), else a fresh one
+// (the server's dates can be wrong).
 async function fetchChecked(name) {
-  const response = await fetch(name, { cache: 'no-cache' });
-  if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
-  const bytes = await response.arrayBuffer();
-  const digest = hex(await crypto.subtle.digest('SHA-256', bytes));
-  if (digest !== BUILD.files[name].sha256) throw new Error(`${name} is not this build's (the server has another)`);
-  return new Response(bytes, { headers: { 'Content-Type': BUILD.files[name].type } });
+  for (const cache of ['no-cache', 'reload']) {
+    const response = await fetch(name, { cache });
+    if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
+    const bytes = await response.arrayBuffer();
+    const digest = hex(await crypto.subtle.digest('SHA-256', bytes));
+    if (digest === BUILD.files[name].sha256) {
+      return new Response(bytes, { headers: { 'Content-Type': BUILD.files[name].type } });
+    }
+  }
+  throw new Error(`${name} is not this build's (the server has another)`);
 }
 
 self.addEventListener('install', (event) => {

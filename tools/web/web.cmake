@@ -35,7 +35,9 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
 
 # <coroutine> from its experimental place (the compiler then warns that the experimental form
 # is going away). No wasm tail calls: clang 14 miscompiles with them (stroke colours came out
-# black), and the routines hand over by plain calls there (platform/scene/routine.cpp). The game catches exceptions (JSON readers, routines): they are on.
+# black), and the routines hand over by plain calls there (platform/scene/routine.cpp). The game
+# catches exceptions (JSON readers, routines): they are on, in emscripten's JavaScript form (with
+# clang 14's WebAssembly exceptions the routines stop after the first frame).
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/tools/web/include")
 add_compile_options(-Wno-deprecated-experimental-coroutine -fexceptions)
 add_link_options(-fexceptions)
