@@ -176,6 +176,21 @@ async function nodePosition(page, name) {
   return at.x < 0 ? null : at;
 }
 
+// The save file as the browser's storage (IndexedDB) holds it, decoded; null when it has none.
+async function storedRecord(page) {
+  const bytes = await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/zirka');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/zirka/save.dat');
+      get.onsuccess = () => { db.close(); resolve(get.result ? Array.from(get.result.contents) : null); };
+      get.onerror = () => reject(get.error);
+    };
+  }));
+  return bytes ? JSON.parse(zlib.gunzipSync(Buffer.from(bytes)).toString()) : null;
+}
+
 const isFullscreen = (page) => page.evaluate(() => !!document.fullscreenElement);
 // Fullscreen comes with the browser's next frame after the request: waited for, with no more input.
 const becomesFullscreen = (page) => page.waitForFunction(() => !!document.fullscreenElement, { timeout: 3000 })
@@ -362,6 +377,19 @@ async function main() {
     const keptSave = await page.evaluate(() => Array.from(window.zirka.FS.readFile('/zirka/save.dat')));
     const again = JSON.parse(zlib.gunzipSync(Buffer.from(keptSave)).toString());
     check(again.PlayerData.info.worldStates['0'] >= 2, 'the progress is kept over the reload');
+
+    // The tab hidden (another tab in front): the game pauses and what it had not written yet
+    // (the seconds of play, written only every 30 s while playing) reaches the storage.
+    await sleep(3000);
+    const shownTime = (await storedRecord(page)).PlayerData.info.totalPlayTime;
+    const hiding = log.mark();
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await log.wait(/^Web: saved to the browser storage/, 5000, hiding).catch(() => null);
+    const hiddenTime = (await storedRecord(page)).PlayerData.info.totalPlayTime;
+    check(hiddenTime >= shownTime + 2, `a hidden tab writes its pending play time to the storage (${shownTime} s, then ${hiddenTime} s)`);
+    await page.bringToFront();
+    await other.close();
 
     // Chromium's own judgement of the app: manifest, icons, worker.
     const cdp = await page.createCDPSession();
