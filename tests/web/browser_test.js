@@ -350,6 +350,9 @@ async function main() {
     }).catch(() => {});
     await relayTouches(page, Promise.race([played, failed]));
     check(true, 'tutorial and level 1 solved through touch input');
+    const sound = await page.evaluate(() => window.zirka.SDL2 && window.zirka.SDL2.audioContext
+      ? window.zirka.SDL2.audioContext.state : 'none');
+    check(sound === 'running', `the game's sound plays (the audio context is ${sound})`);
     check(!!log.find(/^Autoplay: solved level 0 of world 0/), 'the tutorial board counted as solved');
     const saved = log.mark();
     await log.wait(/^Web: saved to the browser storage/, 20000, Math.max(0, saved - 5));

@@ -23,7 +23,9 @@ Host::Host(std::unique_ptr<Backend> backend) : _backend(std::move(backend)) {
   _previous = g_current;
   g_current = this;
   _audio = std::make_unique<AudioMixer>();
+#ifndef __EMSCRIPTEN__  // a browser tab opens it after the first frame (web_host.cpp)
   if (_backend && !_backend->IsHeadless()) _audio->OpenDevice();
+#endif
   // Headless runs (tests, CI) never start SDL's slow game-controller subsystem.
   if (_backend && _backend->IsHeadless()) Haptics::Shared().SetControllerAllowed(false);
   _physics = std::make_unique<PhysicsWorld>();

@@ -49,6 +49,9 @@ void OneFrame(void*) {
     return;
   }
   loop.inFrame = true;
+  // The browser's audio takes a fifth of a second to set up: not before the first frame is on
+  // screen (no sound may play before the first tap anyway; until then the mixer only counts).
+  if (loop.frames == 1) loop.host->Audio().OpenDevice();
   const double start = emscripten_get_now();
   loop.host->RunFrame();
   const double ms = emscripten_get_now() - start;
