@@ -160,9 +160,11 @@ EMSCRIPTEN_KEEPALIVE void zirka_web_input_now() {
 }
 
 // The page is hidden (1: another tab, the home screen, closing) or shown again (0). A hidden
-// tab runs no frames, so the game goes to the background now and writes what is pending.
+// tab runs no frames, so the game goes to the background now and writes what is pending. Not
+// while an imported save waits for the reload: the record in memory would overwrite it.
 EMSCRIPTEN_KEEPALIVE void zirka_web_page_hidden(int hidden) {
-  if (zk::g_loop.host && !zk::g_loop.ended) zk::g_loop.host->SetPaused(hidden != 0);
+  const auto& loop = zk::g_loop;
+  if (loop.host && !loop.ended && !loop.held) loop.host->SetPaused(hidden != 0);
 }
 
 // For the page's tests: where the first active interface node named `name` stands, in canvas
