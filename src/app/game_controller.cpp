@@ -24,6 +24,7 @@
 #include "services/localization_manager.h"
 #include "services/music_manager.h"
 #include "services/overlay_style.h"
+#include "services/text_format.h"
 #include "services/vibration_manager.h"
 
 namespace zk {
@@ -256,6 +257,15 @@ void GameController::HandleSaveFailing(bool failing) {
   ShowAlert(Localize("save_failed_message"), Localize("default_ok"));
 }
 
+void GameController::HandleSaveNotice(const SaveNotice& notice) {
+  static constexpr const char* kKeys[] = {"save_cannot_open_message", "save_read_only_message",
+                                          "save_backup_used_message", "save_part_used_message",
+                                          "save_nothing_used_message"};
+  const char* key = kKeys[static_cast<int>(notice.kind)];
+  Log(std::string("Telling the player about the save: ") + key);
+  ShowAlert(Format(Localize(key), notice.path, notice.why), Localize("default_ok"));
+}
+
 void GameController::Start() {
   // A later controller is only a second copy: the first one runs the game.
   if (Controller != this) return;
@@ -294,6 +304,8 @@ void GameController::Start() {
   }
   _saveFailing = PlayerInfoController::OnSaveFailing.SubscribeScoped(
       [this](bool failing) { HandleSaveFailing(failing); });
+  _saveNotice = PlayerInfoController::OnSaveNotice.SubscribeScoped(
+      [this](const SaveNotice& notice) { HandleSaveNotice(notice); });
   if (!HasStartupFailed()) StartRoutine(FirstScreenRoutine());
 }
 
@@ -309,6 +321,7 @@ void GameController::OnDestroy() {
   _backKey.Reset();
   _sceneRefused.Reset();
   _saveFailing.Reset();
+  _saveNotice.Reset();
   _signIn.Reset();
   _signInFailed.Reset();
   _host = nullptr;
