@@ -86,8 +86,10 @@ int main(int argc, char** argv) {
   // made; anything else is a mistake to say now, not a run that silently saves nothing.
   const zk::DataFolder::Choice data = zk::DataFolder::Chosen();
   if (data.check.kind == zk::FolderCheck::Kind::Unusable) {
-    std::fprintf(stderr, "zirka: %s '%s': %s\n", data.namedBy.c_str(),
-                 zk::CommandLine::Printable(data.path).c_str(), data.check.why.c_str());
+    const std::string named =
+        data.path.empty() ? data.namedBy
+                          : data.namedBy + " '" + zk::CommandLine::Printable(data.path) + "'";
+    std::fprintf(stderr, "zirka: %s: %s\n", named.c_str(), data.check.why.c_str());
     zk::ShutdownSdl();
     return 2;
   }

@@ -262,8 +262,9 @@ void GameController::HandleSaveNotice(const SaveNotice& notice) {
                                           "save_backup_used_message", "save_part_used_message",
                                           "save_nothing_used_message"};
   const char* key = kKeys[static_cast<int>(notice.kind)];
-  Log(std::string("Telling the player about the save: ") + key);
-  ShowAlert(Format(Localize(key), notice.path, notice.why), Localize("default_ok"));
+  const std::string text = Format(Localize(key), notice.path, notice.why);
+  Log(std::string("Telling the player about the save (") + key + "): " + text);
+  ShowAlert(text, Localize("default_ok"));
 }
 
 void GameController::Start() {
@@ -304,8 +305,6 @@ void GameController::Start() {
   }
   _saveFailing = PlayerInfoController::OnSaveFailing.SubscribeScoped(
       [this](bool failing) { HandleSaveFailing(failing); });
-  _saveNotice = PlayerInfoController::OnSaveNotice.SubscribeScoped(
-      [this](const SaveNotice& notice) { HandleSaveNotice(notice); });
   if (!HasStartupFailed()) StartRoutine(FirstScreenRoutine());
 }
 
@@ -371,6 +370,12 @@ Routine GameController::FirstScreenRoutine() {
   SceneType first = static_cast<SceneType>(ChooseFirstScreen(player->IsFirstTime()));
   _openedFirstScreen = true;
   if (SceneController* sc = SceneController::Controller) sc->LoadFirstScene(first);
+  // What the load found about the save is told over the first screen and its own prompts
+  // (the privacy notice): the load's notice waits in the player controller until then.
+  co_await NextFrame();
+  co_await NextFrame();
+  _saveNotice = PlayerInfoController::OnSaveNotice.SubscribeScoped(
+      [this](const SaveNotice& notice) { HandleSaveNotice(notice); });
 }
 
 }  // namespace zk
