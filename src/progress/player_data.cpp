@@ -147,7 +147,7 @@ void LoadInfo(const json& j, PlayerData::Info& info, std::vector<std::string>* f
     for (auto it = v.begin(); it != v.end(); ++it) {
       WeekScore week;
       LoadWeekScore(it.value(), week, f, p + "." + it.key());
-      weeks[it.key()] = week;
+      weeks.emplace_hint(weeks.end(), it.key(), week);  // the stored keys come in order
     }
     info.weekScores = std::move(weeks);
   });

@@ -222,7 +222,7 @@ void PlayerInfoController::LoadLocalPlayerData() {
     return;
   }
   Log("PERSISTENCE: Loading LOCAL data");
-  if (auto tree = _store->Get(PlayerData::StoreKey)) {
+  if (const Json* tree = _store->Find(PlayerData::StoreKey)) {
     std::vector<std::string> faults;
     LoadPlayerData(*tree, playerData, &faults);
     for (const auto& f : faults) Log("PERSISTENCE: PlayerData member kept at its value: " + f);

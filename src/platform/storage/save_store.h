@@ -105,6 +105,9 @@ class SaveStore {
     return false;
   }
   std::optional<Json> Get(const std::string& key) const;
+  // The value under `key` without a copy (nullptr when missing); valid until the store
+  // changes.
+  const Json* Find(const std::string& key) const;
   bool HasKey(const std::string& key) const { return Find(key) != nullptr; }
   std::vector<std::string> Keys() const;
   void Delete(const std::string& key);
@@ -164,7 +167,6 @@ class SaveStore {
  private:
   struct FileRead;
   FileRead ReadOne(const std::filesystem::path& path) const;
-  const Json* Find(const std::string& key) const;
   void LogFault(const std::string& what) const;
   std::filesystem::path Sibling(const char* suffix) const;
   // Moves a bad file to "<file>.corrupt[.n]" numbered after the newest kept copy, dropping
