@@ -1,10 +1,10 @@
 // Editor file names, the safe append and the world-file form.
 #include "editor/editor_files.h"
 
-#include "editor/editor_puzzle.h"
+#include "level/editor_puzzle.h"
 #include "level/level_file.h"
 #include "platform/storage/files.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 

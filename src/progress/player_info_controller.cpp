@@ -9,7 +9,7 @@
 #include "platform/services/device.h"
 #include "platform/storage/files.h"
 #include "progress/cloud_merge.h"
-#include "progress/player_progress.h"
+#include "record/player_progress.h"
 
 namespace zk {
 

@@ -15,7 +15,7 @@
 
 #include "platform/storage/files.h"
 #include "platform/storage/save_store.h"
-#include "progress/player_data.h"
+#include "record/player_data.h"
 
 namespace zk::testing {
 
