@@ -84,6 +84,18 @@ int main(int argc, char** argv) {
   zk::ScreenServices services;
   services.session = &session;
 
+  // Every way of naming the data folder gets the same check: a folder, or one that can be
+  // made; anything else is a mistake to say now, not a run that silently saves nothing.
+  const zk::DataFolder::Choice data = zk::DataFolder::Chosen();
+  if (data.check.kind == zk::FolderCheck::Kind::Unusable) {
+    const std::string named =
+        data.path.empty() ? data.namedBy
+                          : data.namedBy + " '" + zk::CommandLine::Printable(data.path) + "'";
+    std::fprintf(stderr, "zirka: %s: %s\n", named.c_str(), data.check.why.c_str());
+    zk::ShutdownSdl();
+    return 2;
+  }
+
   // One game per data folder: a second one would overwrite the first one's progress.
   zk::FolderLock lock;
   if (auto dataDir = zk::DataFolder::Dir()) {
@@ -99,7 +111,9 @@ int main(int argc, char** argv) {
         zk::ShutdownSdl();
         return 1;
       }
-      zk::Log("Data folder: " + why + "; going on without the lock");
+      // Another game may be using the folder unseen: this one reads, and writes nothing.
+      zk::Log("Data folder: " + why + "; nothing will be saved");
+      zk::DataFolder::BlockWrites("the lock cannot be taken: " + why);
     }
   }
 
@@ -118,8 +132,10 @@ int main(int argc, char** argv) {
     windowOptions.sizeGiven = options.sizeGiven;
     if (auto file = zk::DataFolder::PathOf(zk::kWindowPlacementFile))
       windowOptions.placementFile = *file;
+#ifndef __EMSCRIPTEN__  // a tab's icon is the page's
     if (auto assets = zk::AssetFolder::Dir())
       windowOptions.iconFile = (*assets / "icons" / "zirka_128.png").string();
+#endif
     std::string error;
     backend = zk::SdlBackend::Create(windowOptions, &error);
     if (!backend) {

@@ -223,6 +223,7 @@ void GameController::OpenAfterRefusal(const std::string& name) {
 void GameController::OnDestroy() {
   _backKey.Reset();
   _sceneRefused.Reset();
+  _saveNotice.Reset();
   _signIn.Reset();
   _signInFailed.Reset();
   _host = nullptr;
@@ -272,6 +273,12 @@ Routine GameController::FirstScreenRoutine() {
   SceneType first = static_cast<SceneType>(ChooseFirstScreen(player->IsFirstTime()));
   _openedFirstScreen = true;
   if (SceneController* sc = SceneController::Controller) sc->LoadFirstScene(first);
+  // What the load found about the save is told over the first screen and its own prompts
+  // (the privacy notice): the load's notice waits in the player controller until then.
+  co_await NextFrame();
+  co_await NextFrame();
+  _saveNotice = PlayerInfoController::OnSaveNotice.SubscribeScoped(
+      [this](const SaveNotice& notice) { _services.GetOverlays().HandleSaveNotice(notice); });
 }
 
 }  // namespace zk

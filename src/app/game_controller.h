@@ -82,6 +82,7 @@ class GameController : public Node {
   Subscription _backKey;
   Subscription _viewportChanged;
   Subscription _sceneRefused;
+  Subscription _saveNotice;
   Subscription _signIn;
   Subscription _signInFailed;
   bool _openedFirstScreen = false;

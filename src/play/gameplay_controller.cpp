@@ -285,8 +285,14 @@ void GameplayController::CheckTrickyLevelComplete() {
 }
 
 bool GameplayController::CheckForComplete() {
+  // Kept at the winning drop: the closing effects take a second, and a game closed meanwhile
+  // must not lose the level.
   return SolveIfComplete([this] {
-    if (isChallenge) SaveChallengeScore();
+    if (isChallenge) {
+      SaveChallengeScore();
+    } else if (!_handed) {
+      RecordSolvedLevel();
+    }
   });
 }
 
@@ -432,12 +438,17 @@ void GameplayController::ManageZirkaNotification() {
                                                  GetSession().worldIndex);
 }
 
-void GameplayController::ManageLevelState(bool& worldDone) {
-  Session& session = GetSession();
+void GameplayController::RecordSolvedLevel() {
+  const Session& session = GetSession();
   PlayerInfoController* player = PlayerInfoController::Controller;
   if (player && session.levelIndex >= player->GetLevel(session.worldIndex)) {
     player->SaveLevel(session.worldIndex, session.levelIndex);
   }
+}
+
+void GameplayController::ManageLevelState(bool& worldDone) {
+  Session& session = GetSession();
+  RecordSolvedLevel();
   session.levelIndex += 1;
   int perWorld =
       LevelManager::Manager ? LevelManager::Manager->GetLevelsPerWorld(session.worldIndex) : 0;

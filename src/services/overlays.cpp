@@ -17,6 +17,7 @@
 #include "services/rate_alert_canvas.h"
 #include "services/transition_screen.h"
 #include "services/warning_canvas.h"
+#include "text/text_format.h"
 
 namespace zk {
 namespace {
@@ -101,6 +102,16 @@ void Overlays::HandleSaveFailing(bool failing) {
   _saveNoticeShown = true;
   Log("Progress cannot be saved right now; telling the player");
   ShowAlert(Localize("save_failed_message"), Localize("default_ok"));
+}
+
+void Overlays::HandleSaveNotice(const SaveNotice& notice) {
+  static constexpr const char* kKeys[] = {"save_cannot_open_message", "save_read_only_message",
+                                          "save_backup_used_message", "save_part_used_message",
+                                          "save_nothing_used_message"};
+  const char* key = kKeys[static_cast<int>(notice.kind)];
+  const std::string text = Format(Localize(key), notice.path, notice.why);
+  Log(std::string("Telling the player about the save (") + key + "): " + text);
+  ShowAlert(text, Localize("default_ok"));
 }
 
 void Overlays::ShowAlertDefaultError() {

@@ -16,6 +16,7 @@ namespace zk {
 
 class LoadingCanvas;
 class NotificationCanvas;
+struct SaveNotice;
 class TransitionScreen;
 class WarningCanvas;
 
@@ -97,6 +98,9 @@ class Overlays : public Node {
   // starts failing (writing again ends the episode).
   void HandleSaveFailing(bool failing);
   bool HasShownSaveNotice() const { return _saveNoticeShown; }
+  // What the load found (a save that cannot be read, a folder that cannot be written, a
+  // damaged save): one alert saying what happened and where the files are.
+  void HandleSaveNotice(const SaveNotice& notice);
 
   void Start() override;
   void OnDestroy() override;
