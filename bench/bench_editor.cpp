@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "editor/editor_controller.h"
-#include "editor/editor_puzzle.h"
 #include "editor/editor_screen.h"
+#include "level/editor_puzzle.h"
 #include "level/level_file.h"
 #include "platform/draw/camera.h"
 #include "platform/host/headless_backend.h"

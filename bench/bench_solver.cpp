@@ -14,6 +14,7 @@
 
 #include "level/level_file.h"
 #include "level/level_solver.h"
+#include "level/world_index.h"
 #include "tools/levels/level_generator.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +27,7 @@ fs::path gAssets = ZIRKA_SOURCE_ASSETS;
 const std::vector<Level>& WorldLevels() {
   static const std::vector<Level> levels = [] {
     std::vector<Level> all;
-    for (int w = 0; w < kWorldCount; ++w) {
+    for (int w = 0; w < kSinWorldCount; ++w) {
       LevelFileResult r = ReadLevelFile(gAssets / ("world_" + std::to_string(w) + ".json"));
       if (!r.ok) {
         std::fprintf(stderr, "%s\n", r.error.c_str());

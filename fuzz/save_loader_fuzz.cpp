@@ -7,7 +7,7 @@
 
 #include "fuzz_check.h"
 #include "platform/storage/save_store.h"
-#include "progress/player_data.h"
+#include "record/player_data.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/startup_config.h"
+#include "config/startup_config.h"
 #include "fuzz_check.h"
+#include "level/world_index.h"
 
 namespace {
 bool InRange(const zk::RgbaColor& c) {
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   ZK_FUZZ_CHECK(error.empty());
-  for (int w = 0; w < zk::StartupConfig::NumWorlds; ++w) {
+  for (int w = 0; w < zk::kWorldCountWithDaily; ++w) {
     ZK_FUZZ_CHECK(InRange(config->demonColors[w]) && InRange(config->demonSecColors[w]) &&
                   InRange(config->demonMidColors[w]));
     ZK_FUZZ_CHECK(config->demonBlockColors[w].colors.size() >=

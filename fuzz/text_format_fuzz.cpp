@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Layout: 8 bytes of number, then the format text; a 0 byte splits off a text argument.

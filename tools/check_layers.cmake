@@ -1,5 +1,6 @@
-# Checks the layering of src/: every #include "folder/..." runs to the file's own band or a
-# band below it, and no file outside src/platform (and tests/platform) includes SDL.
+# Checks the layering of src/: every folder's sources go to one library, its band's; every
+# #include "folder/..." runs to the file's own band or a band below it; and no file outside
+# src/platform (and tests/platform) includes SDL.
 # Run: cmake -DROOT=<source dir> -DMANIFEST=<build dir>/layers.txt -P tools/check_layers.cmake
 # The manifest (written by src/CMakeLists.txt at configure time) names the bands bottom to
 # top, each folder's band and the band of every compiled source.
@@ -11,6 +12,7 @@ endif()
 
 file(STRINGS ${MANIFEST} entries)
 set(order "")
+set(compiled "")
 foreach(line ${entries})
   if(line MATCHES "^# order (.*)$")
     string(REPLACE " " ";" order "${CMAKE_MATCH_1}")
@@ -18,11 +20,33 @@ foreach(line ${entries})
     set(folder_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
   elseif(line MATCHES "^file ([^=]+)=(.+)$")
     set(file_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+    list(APPEND compiled ${CMAKE_MATCH_1})
   endif()
 endforeach()
 if(NOT order)
   message(FATAL_ERROR "${MANIFEST}: no band order")
 endif()
+
+set(faults "")
+
+# One folder, one library: every compiled file of a folder goes to the folder's band, so the
+# folder tells the layer of everything in it.
+foreach(rel ${compiled})
+  if(NOT rel MATCHES "/")
+    continue()  # main.cpp and the layers' placeholder units
+  endif()
+  string(REGEX REPLACE "/.*$" "" folder "${rel}")
+  set(lib ${file_${rel}})
+  if(DEFINED library_of_${folder} AND NOT library_of_${folder} STREQUAL lib)
+    list(APPEND faults "src/${rel} goes to ${lib}, but src/${first_of_${folder}} of the same folder goes to ${library_of_${folder}}: a folder's files go to one library")
+  elseif(NOT DEFINED library_of_${folder})
+    set(library_of_${folder} ${lib})
+    set(first_of_${folder} ${rel})
+  endif()
+  if(DEFINED folder_${folder} AND NOT folder_${folder} STREQUAL lib)
+    list(APPEND faults "src/${rel} goes to ${lib}, but folder ${folder}/ is ${folder_${folder}} (move the file to a folder of its band)")
+  endif()
+endforeach()
 
 # The band of a file given relative to src/ ("" for main.cpp, the binary above every band).
 function(band_of rel out)
@@ -64,7 +88,6 @@ function(allowed from to out)
   set(${out} ${ok} PARENT_SCOPE)
 endfunction()
 
-set(faults "")
 set(edges 0)
 file(GLOB_RECURSE sources RELATIVE ${ROOT}/src ${ROOT}/src/*.h ${ROOT}/src/*.cpp)
 foreach(rel ${sources})
@@ -115,4 +138,4 @@ if(faults)
   string(REPLACE ";" "\n  " text "${faults}")
   message(FATAL_ERROR "layer check: ${n} fault(s)\n  ${text}")
 endif()
-message(STATUS "layer check: ${nsources} files, ${edges} includes of project files, none up a layer or across")
+message(STATUS "layer check: ${nsources} files, each folder in one library, ${edges} includes of project files, none up a layer or across")

@@ -9,7 +9,7 @@
 # Distances are CIELAB ΔE76 (sRGB, D65). Colour blindness is simulated with the dichromat
 # matrices of Machado, Oliveira & Fernandes, "A Physiologically-based Model for Simulation
 # of Color Vision Deficiency", IEEE TVCG 15(6), 2009, at severity 1.0, applied to linear RGB
-# and clamped. tests/app/startup_config_test.cpp repeats this maths and holds the same
+# and clamped. tests/config/startup_config_test.cpp repeats this maths and holds the same
 # thresholds.
 import argparse
 import json

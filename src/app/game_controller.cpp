@@ -4,12 +4,14 @@
 #include <algorithm>
 
 #include "app/scene_controller.h"
-#include "app/startup_config.h"
 #include "app/startup_error_view.h"
 #include "app/transition_screen.h"
 #include "catalogue/level_manager.h"
+#include "config/startup_config.h"
 #include "daily/daily_manager.h"
 #include "flow/scene_info.h"
+#include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/host/host.h"
@@ -21,7 +23,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "progress/player_info_controller.h"
-#include "services/localization_manager.h"
 #include "services/music_manager.h"
 #include "services/overlay_style.h"
 #include "services/vibration_manager.h"
@@ -69,13 +70,10 @@ GameController::~GameController() {
   }
 }
 
-static_assert(Palette::NumWorlds == GameController::NumWorlds &&
-              StartupConfig::NumWorlds == GameController::NumWorlds);
-
 Palette GameController::GetPalette() const {
   Palette p;
   auto rgba = [](const Color& c) { return RgbaColor{c.r, c.g, c.b, c.a}; };
-  for (size_t i = 0; i < static_cast<size_t>(NumWorlds); ++i) {
+  for (size_t i = 0; i < static_cast<size_t>(kWorldCountWithDaily); ++i) {
     p.worldColors[i] = rgba(demonColors[i]);
     p.secondColors[i] = rgba(demonSecColors[i]);
     p.middleColors[i] = rgba(demonMidColors[i]);
@@ -90,7 +88,7 @@ Palette GameController::GetPalette() const {
 }
 
 void GameController::ApplyConfig(const StartupConfig& config) {
-  for (int i = 0; i < NumWorlds; ++i) {
+  for (int i = 0; i < kWorldCountWithDaily; ++i) {
     demonColors[i] = ToColor(config.demonColors[i]);
     demonSecColors[i] = ToColor(config.demonSecColors[i]);
     demonMidColors[i] = ToColor(config.demonMidColors[i]);

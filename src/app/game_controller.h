@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "level/palette.h"
+#include "level/world_index.h"
 #include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/scene/node.h"
@@ -35,8 +36,6 @@ class GameController : public Node {
   // on a screen narrower than 1:2 (a tall desktop window) the size grows so the camera still
   // shows as much width as a 1:2 screen does, and an 8-column board stays whole.
   static float CameraSizeFor(float width, float height);
-  static constexpr int DailyWorldIndex = 6;
-  static constexpr int NumWorlds = 7;  // map worlds 0..5 and the daily world
   static constexpr const char* GameName = "Zirka";
 
   // The first controller created; a later one neither replaces it nor removes itself.
@@ -62,12 +61,12 @@ class GameController : public Node {
   Color darkColor{0.f, 0.07f, 0.17f, 1.f};
   Color darkSoftColor{0.2f, 0.25f, 0.33f, 1.f};
   // Indexed by world index 0..6 (for a challenge by day index).
-  std::array<Color, NumWorlds> demonColors{};
-  std::array<Color, NumWorlds> demonSecColors{};
-  std::array<Color, NumWorlds> demonMidColors{};
-  std::vector<DemonBlockColors> demonBlockColors;  // NumWorlds entries once configured
-  std::array<std::string, NumWorlds> demonNames{"lust",  "gluttony", "greed", "envy",
-                                                "sloth", "wrath",    "pride"};
+  std::array<Color, kWorldCountWithDaily> demonColors{};
+  std::array<Color, kWorldCountWithDaily> demonSecColors{};
+  std::array<Color, kWorldCountWithDaily> demonMidColors{};
+  std::vector<DemonBlockColors> demonBlockColors;  // kWorldCountWithDaily entries once configured
+  std::array<std::string, kWorldCountWithDaily> demonNames{"lust",  "gluttony", "greed", "envy",
+                                                           "sloth", "wrath",    "pride"};
   TransitionScreen* transitionScreen = nullptr;
 
   // Addresses from the start-up configuration (web addresses only).

@@ -3,11 +3,12 @@
 #include <utility>
 
 #include "app/game_controller.h"
+#include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "progress/player_info_controller.h"
 #include "services/alert_canvas.h"
 #include "services/loading_canvas.h"
-#include "services/localization_manager.h"
 #include "services/notification_canvas.h"
 #include "services/rate_alert_canvas.h"
 #include "services/warning_canvas.h"
@@ -153,8 +154,8 @@ void GameController::ShowNotificationLevel(const std::string& message, int world
   shown->OnRemoved.Subscribe([this, shown] {
     if (Controller == this && notificationCanvas == shown) notificationCanvas = nullptr;
   });
-  const Color color = world >= 0 && world < NumWorlds ? demonColors[static_cast<size_t>(world)]
-                                                      : overlay::TitleColor;
+  const Color color =
+      IsWorldWithDaily(world) ? demonColors[static_cast<size_t>(world)] : overlay::TitleColor;
   shown->Show(message, color);
 }
 

@@ -143,7 +143,14 @@ GridCell* BattleGrid::ClosestGridCell(Vec3 pos) const {
 }
 
 bool BattleGrid::IsAllowedPositions(const Positions& matPositions) const {
-  if (!_rules.IsAllowedPositions(matPositions)) return false;
+  return _rules.IsAllowedPositions(matPositions) && CellsAvailable(matPositions);
+}
+
+bool BattleGrid::CanRelease(const Positions& matPositions) const {
+  return _rules.CanRelease(matPositions) && CellsAvailable(matPositions);
+}
+
+bool BattleGrid::CellsAvailable(const Positions& matPositions) const {
   for (BoardPos p : matPositions) {
     GridCell* cell = GetCell(p);
     if (!cell || !cell->isAvailable) return false;

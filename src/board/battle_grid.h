@@ -80,6 +80,9 @@ class BattleGrid : public Node {
   // May a piece cover exactly these cells ("IS OUT OF BOUNDS" is logged when one is off the
   // board). Other pieces do not matter.
   bool IsAllowedPositions(const Positions& matPositions) const;
+  // The release test of the board's rules (BoardRules::CanRelease) on available cells: may a
+  // piece covering these cells be laid there now.
+  bool CanRelease(const Positions& matPositions) const;
   // Per position the first living figure standing there (Empty when none).
   std::vector<CharacterAt> GetCharactersForPositions(const Positions& matPositions) const;
 
@@ -129,6 +132,7 @@ class BattleGrid : public Node {
  private:
   Routine DemonsAfter(float seconds, int what);
   int FigureIndex(const Character* c) const;
+  bool CellsAvailable(const Positions& matPositions) const;
 
   int _rows = 0, _columns = 0;
   std::vector<GridCell*> _cells;

@@ -3,6 +3,7 @@
 
 #include "board/board_feedback.h"
 #include "board/piece_block_box.h"
+#include "level/board_rules.h"
 #include "platform/core/random.h"
 
 namespace zk {
@@ -119,13 +120,9 @@ void PieceBlock::Place() {
 
 void PieceBlock::FillBlock(const std::vector<CharacterAt>& matrixInfo) {
   ClearAttackBlocks();
-  hasObstacle = false;
-  int demons = 0;
-  for (const auto& [pos, type] : matrixInfo) {
-    if (IsBlocking(type)) hasObstacle = true;
-    if (CountsForMultiDemon(type)) ++demons;
-  }
-  hasMultiDemon = demons > 1;
+  const BoardRules::UnderPiece under = BoardRules::UnderPiece::Read(matrixInfo);
+  hasObstacle = under.hasObstacle;
+  hasMultiDemon = under.hasMultiDemon;
   for (const auto& [pos, type] : matrixInfo) {
     BoardPos offset = Minus(pos, _orgGridPosition);
     for (PieceBlockBox* box : boxes) {

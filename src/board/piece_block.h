@@ -42,6 +42,7 @@ class PieceBlock : public Node {
   AttackBoxUI* attackBox = nullptr;  // the tray slot the piece came from
   std::vector<PieceBlockBox*> boxes;
   Character* demon = nullptr;  // struck by the last accepted drop
+  // What the board's rules read under the last FillBlock (its markers follow them).
   bool hasObstacle = false;
   bool hasMultiDemon = false;
   PieceMatrix matrix;
@@ -65,7 +66,8 @@ class PieceBlock : public Node {
   void Highlight();
   void Disguised();
   void Place();
-  // Markers from what the board reports under the candidate place (origin already set).
+  // Markers from what the board reports under the candidate place (origin already set),
+  // read by the board's rules.
   void FillBlock(const std::vector<CharacterAt>& matrixInfo);
   void ClearAttackBlocks();
 

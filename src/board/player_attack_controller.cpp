@@ -9,6 +9,7 @@
 #include "board/grid_cell.h"
 #include "board/piece_block.h"
 #include "board/touch_point.h"
+#include "level/world_index.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/shape.h"
@@ -80,7 +81,7 @@ void PlayerAttackController::Setup(const std::vector<PieceMatrix>& matrixBlocks,
   demonColor = dColor;
   const std::vector<Color>* colors = &FallbackPieceColors();
   std::vector<Color> worldColors;
-  if (palette && Palette::IsWorld(index)) {
+  if (palette && IsWorldWithDaily(index)) {
     for (const RgbaColor& c : palette->pieceColors[static_cast<size_t>(index)])
       worldColors.push_back(c.As<Color>());
     if (!worldColors.empty()) colors = &worldColors;
@@ -368,8 +369,9 @@ void PlayerAttackController::Release() {
       if (allowed) piece->FillBlock(battleGrid->GetCharactersForPositions(old));
       piece->SetIsInsideGrid(allowed);
     }
-    bool refused = !piece->IsInsideGrid() || piece->hasObstacle || piece->hasMultiDemon ||
-                   !closestCell || !battleGrid;
+    // Snapped on the board is not enough: the board's rules decide what may be laid.
+    bool refused = !piece->IsInsideGrid() || !closestCell || !battleGrid ||
+                   !battleGrid->CanRelease(piece->GetGridPositions());
     if (refused) {
       SendBack(piece);
     } else {

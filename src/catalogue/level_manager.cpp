@@ -6,10 +6,11 @@
 
 #include "level/level_aids.h"
 #include "level/level_file.h"
+#include "level/world_index.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/storage/files.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 
@@ -72,7 +73,7 @@ void LevelManager::Fail(const std::string& message) {
 
 void LevelManager::Setup() {
   std::vector<std::string> names;
-  for (int n = 0; n < TotalWorlds; ++n) names.push_back(Format(WorldPathName, n));
+  for (int n = 0; n < kSinWorldCount; ++n) names.push_back(Format(WorldPathName, n));
   std::vector<World> loaded;
   // All six or none: a partial load would shift the world indices.
   if (!LoadFiles(names, loaded)) return;
@@ -138,8 +139,8 @@ bool LevelManager::WriteChallengeFiles(bool weekend) {
   Setup();  // appending: the first load keeps indices 0 to 5
   auto data = DataFolder::Dir();
   std::string error = "no data folder";
-  if (_worlds.size() >= first + TotalWorlds && data) {
-    std::vector<World> worlds(_worlds.begin(), _worlds.begin() + TotalWorlds);
+  if (_worlds.size() >= first + kSinWorldCount && data) {
+    std::vector<World> worlds(_worlds.begin(), _worlds.begin() + kSinWorldCount);
     bool ok = weekend ? WriteWeekendFiles(std::move(worlds), *data, &error)
                       : WriteDailyFiles(std::move(worlds), *data, &error);
     if (ok) return true;

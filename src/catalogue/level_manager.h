@@ -20,9 +20,6 @@ class LevelManager : public Node {
   static constexpr const char* WorldPathName = "world_{0}.json";
   static constexpr const char* DailyPathName = "pride_{0}.json";
   static constexpr const char* WorldTestPathName = "world_test.json";
-  static constexpr int StartWorlds = 5;
-  static constexpr int TotalWorlds = 6;
-  static constexpr int TotalDailyWorlds = 7;
   static constexpr int LevelsPerRow = 8;
 
   // Registers itself (when no catalogue is shared yet) and loads the six worlds at once;

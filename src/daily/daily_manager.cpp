@@ -4,11 +4,12 @@
 #include <cassert>
 #include <utility>
 
+#include "calendar/daily_calendar.h"
 #include "catalogue/level_manager.h"
-#include "daily/daily_calendar.h"
+#include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 
@@ -37,7 +38,7 @@ bool DailyManager::EnsureLoaded() const {
 
 void DailyManager::Load() const {
   std::vector<World> loaded;
-  for (int n = 0; n < TotalWorlds; ++n) {
+  for (int n = 0; n < kDailyChallengeDays; ++n) {
     const std::string file = Format(DailyPathName, n);
     std::vector<Level> levels;
     std::string error;
@@ -87,7 +88,7 @@ int DailyManager::EntriesOfDay(int day) const {
 }
 
 const Level& DailyManager::GetLevel(int week, int day) const {
-  assert(day >= 0 && day < TotalWorlds);
+  assert(day >= 0 && day < kDailyChallengeDays);
   const int count = EntriesOfDay(day);
   if (count == 0) return EmptyLevel();  // the files failed to load
   const auto& levels = _worlds[static_cast<size_t>(day)].levels;

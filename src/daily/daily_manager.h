@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "daily/date_time_extensions.h"
+#include "calendar/date_time_extensions.h"
 #include "level/level.h"
 #include "level/world.h"
 #include "platform/scene/node.h"
@@ -22,7 +22,6 @@ class DailyManager : public Node {
   static inline DailyManager* Manager = nullptr;
 
   static constexpr const char* DailyPathName = "pride_{0}.json";
-  static constexpr int TotalWorlds = 7;
 
   // Registers itself (when none is shared yet). The challenge files are read when first
   // needed (EnsureLoaded), not here: the launch does not wait for them.

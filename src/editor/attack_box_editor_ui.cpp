@@ -6,7 +6,7 @@
 #include "board/board_feedback.h"
 #include "board/piece_block_ui.h"
 #include "board/slot_frame.h"
-#include "editor/editor_puzzle.h"
+#include "level/editor_puzzle.h"
 #include "platform/core/random.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "editor/editor_puzzle.h"
+#include "level/editor_puzzle.h"
 #include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/scene/node.h"

@@ -24,7 +24,7 @@
 #include "platform/scene/physics.h"
 #include "platform/scene/screens.h"
 #include "play/gameplay_controller.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 

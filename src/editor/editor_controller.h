@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "editor/editor_puzzle.h"
 #include "level/character_type.h"
+#include "level/editor_puzzle.h"
 #include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/scene/node.h"

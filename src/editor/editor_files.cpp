@@ -2,7 +2,7 @@
 #include "editor/editor_files.h"
 
 #include "platform/storage/files.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 

@@ -11,6 +11,7 @@
 #include "editor/editor_grid.h"
 #include "editor/editor_widgets.h"
 #include "editor/number_picker.h"
+#include "level/world_index.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
@@ -179,7 +180,7 @@ std::unique_ptr<Node> EditorScreen::Build() {
     slots.push_back(slot);
     // Slots take the world colours; past them, the first world's piece colours.
     Color c = Color::White();
-    if (gc && i < GameController::NumWorlds) {
+    if (gc && i < kWorldCountWithDaily) {
       c = gc->demonColors[static_cast<size_t>(i)];
     } else if (gc && !gc->demonBlockColors.empty() &&
                static_cast<size_t>(i) < gc->demonBlockColors[0].colors.size()) {

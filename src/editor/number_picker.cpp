@@ -6,7 +6,7 @@
 #include "editor/editor_widgets.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/text.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 

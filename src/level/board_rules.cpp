@@ -29,9 +29,9 @@ bool BoardRules::IsAllowedPositions(const std::vector<BoardPos>& positions) cons
   return true;
 }
 
-std::vector<std::pair<BoardPos, CharacterType>> BoardRules::GetCharactersForPositions(
+std::vector<BoardRules::CharacterAt> BoardRules::GetCharactersForPositions(
     const std::vector<BoardPos>& positions) const {
-  std::vector<std::pair<BoardPos, CharacterType>> result;
+  std::vector<CharacterAt> result;
   result.reserve(positions.size());
   for (BoardPos p : positions) {
     CharacterType type = CharacterType::Empty;
@@ -46,21 +46,23 @@ std::vector<std::pair<BoardPos, CharacterType>> BoardRules::GetCharactersForPosi
   return result;
 }
 
-BoardRules::UnderPiece BoardRules::Inspect(const std::vector<BoardPos>& positions) const {
-  UnderPiece under;
+BoardRules::UnderPiece BoardRules::UnderPiece::Read(const std::vector<CharacterAt>& under) {
+  UnderPiece result;
   int demons = 0;
-  for (const auto& [pos, type] : GetCharactersForPositions(positions)) {
-    if (IsBlocking(type)) under.hasObstacle = true;
+  for (const auto& [pos, type] : under) {
+    if (IsBlocking(type)) result.hasObstacle = true;
     if (CountsForMultiDemon(type)) ++demons;
   }
-  under.hasMultiDemon = demons > 1;
-  return under;
+  result.hasMultiDemon = demons > 1;
+  return result;
+}
+
+BoardRules::UnderPiece BoardRules::Inspect(const std::vector<BoardPos>& positions) const {
+  return UnderPiece::Read(GetCharactersForPositions(positions));
 }
 
 bool BoardRules::CanRelease(const std::vector<BoardPos>& positions) const {
-  if (!IsAllowedPositions(positions)) return false;
-  UnderPiece under = Inspect(positions);
-  return !under.hasObstacle && !under.hasMultiDemon;
+  return IsAllowedPositions(positions) && Inspect(positions).AllowsRelease();
 }
 
 int BoardRules::ManageDrop(const std::vector<BoardPos>& positions) {

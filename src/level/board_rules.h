@@ -1,5 +1,6 @@
 // The board's drop rules as plain state: cell counters, figures with lives, placement,
-// strike, lift and completion. The game's board and the level checker share this code.
+// strike, lift and completion. The game's board, its drag, the hints replay and the level
+// checker all decide a drop here.
 #pragma once
 
 #include <functional>
@@ -22,10 +23,17 @@ class BoardRules {
     bool IsDead() const { return IsDemon(type) && lives <= 0; }
   };
 
+  using CharacterAt = std::pair<BoardPos, CharacterType>;
+
   // What a piece would stand over (the piece's markers and the release test).
   struct UnderPiece {
     bool hasObstacle = false;    // a Human or Obstacle
     bool hasMultiDemon = false;  // more than one living Pawn, Bishop or Knight
+
+    // Reads what the board reports under a piece (GetCharactersForPositions).
+    static UnderPiece Read(const std::vector<CharacterAt>& under);
+    // Nothing under the piece forbids laying it.
+    bool AllowsRelease() const { return !hasObstacle && !hasMultiDemon; }
   };
 
   using LogFn = std::function<void(std::string_view)>;
@@ -46,8 +54,7 @@ class BoardRules {
   bool IsAllowedPositions(const std::vector<BoardPos>& positions) const;
   // Per position the type of the first figure standing there that is not dead (in
   // creation order), Empty when none: dead demons read Empty.
-  std::vector<std::pair<BoardPos, CharacterType>> GetCharactersForPositions(
-      const std::vector<BoardPos>& positions) const;
+  std::vector<CharacterAt> GetCharactersForPositions(const std::vector<BoardPos>& positions) const;
   UnderPiece Inspect(const std::vector<BoardPos>& positions) const;
   // The release test: on the board, over no Human or Obstacle, over at most one living
   // Pawn, Bishop or Knight (a King does not count).

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "level/world_index.h"
+
 namespace zk {
 
 // A colour as the configuration gives it, RGBA in 0..1.
@@ -21,19 +23,16 @@ struct RgbaColor {
 };
 
 struct Palette {
-  static constexpr int NumWorlds = 7;  // world indices 0..6, the daily world last
-
-  std::array<RgbaColor, NumWorlds> worldColors{};   // each world's main colour
-  std::array<RgbaColor, NumWorlds> secondColors{};  // its second (darker) colour
-  std::array<RgbaColor, NumWorlds> middleColors{};  // between the two
+  // By world index: the sin worlds, then the daily world.
+  std::array<RgbaColor, kWorldCountWithDaily> worldColors{};   // each world's main colour
+  std::array<RgbaColor, kWorldCountWithDaily> secondColors{};  // its second (darker) colour
+  std::array<RgbaColor, kWorldCountWithDaily> middleColors{};  // between the two
   // The piece colours of each world (colour k is piece k's); empty before configuration.
-  std::array<std::vector<RgbaColor>, NumWorlds> pieceColors{};
+  std::array<std::vector<RgbaColor>, kWorldCountWithDaily> pieceColors{};
   RgbaColor dark{0.f, 0.07f, 0.17f, 1.f};
   RgbaColor darkSoft{0.2f, 0.25f, 0.33f, 1.f};
-  std::array<std::string, NumWorlds> worldNames{"lust",  "gluttony", "greed", "envy",
-                                                "sloth", "wrath",    "pride"};
-
-  static bool IsWorld(int index) { return index >= 0 && index < NumWorlds; }
+  std::array<std::string, kWorldCountWithDaily> worldNames{"lust",  "gluttony", "greed", "envy",
+                                                           "sloth", "wrath",    "pride"};
 };
 
 }  // namespace zk

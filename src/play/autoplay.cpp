@@ -7,6 +7,7 @@
 #include "board/level_cursor.h"
 #include "board/piece_block.h"
 #include "board/player_attack_controller.h"
+#include "level/world_index.h"
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
@@ -247,7 +248,7 @@ Routine Autoplay::Play() {
   while (waited < kRecordTimeout) {
     PlayerInfoController* player = PlayerInfoController::Controller;
     GameController* gc = GameController::Controller;
-    if (!player || !gc || _lastWorld == GameController::DailyWorldIndex) break;
+    if (!player || !gc || _lastWorld == kDailyWorldIndex) break;
     if (player->GetLevel(_lastWorld) > _lastLevel) break;
     co_await NextFrame();
     waited += SceneTree::Current() ? SceneTree::Current()->DeltaTime() : 1 / 60.f;

@@ -2,6 +2,7 @@
 #include "play/challenge_complete_panel.h"
 
 #include "app/game_controller.h"
+#include "localization/localization_manager.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
@@ -11,7 +12,6 @@
 #include "platform/scene/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_group.h"
-#include "services/localization_manager.h"
 
 namespace zk {
 

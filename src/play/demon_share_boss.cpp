@@ -3,6 +3,7 @@
 
 #include "app/game_controller.h"
 #include "characters/demon_boss.h"
+#include "level/world_index.h"
 
 namespace zk {
 
@@ -32,8 +33,7 @@ void DemonShareBoss::Tick(float dt) {
 void DemonShareBoss::ApplyNow() {
   _pending = false;
   Color main{1, 1, 1, 1}, second{0.3f, 0.3f, 0.3f, 1};
-  if (GameController* gc = GameController::Controller;
-      gc && _demonIndex >= 0 && _demonIndex < GameController::NumWorlds) {
+  if (GameController* gc = GameController::Controller; gc && IsWorldWithDaily(_demonIndex)) {
     main = gc->demonColors[static_cast<size_t>(_demonIndex)];
     second = gc->demonSecColors[static_cast<size_t>(_demonIndex)];
   }

@@ -19,6 +19,8 @@
 #include "daily/daily_manager.h"
 #include "flow/play_flow.h"
 #include "flow/scene_info.h"
+#include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
@@ -35,8 +37,7 @@
 #include "progress/player_info_controller.h"
 #include "scenery/infinite_bkg.h"
 #include "scenery/weather.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 
@@ -83,7 +84,7 @@ void GameplayController::Start() {
     _handed = std::move(handedLevel);
     handedLevel.reset();
   }
-  isChallenge = !_handed && gc && gc->worldIndex == GameController::DailyWorldIndex;
+  isChallenge = !_handed && gc && gc->worldIndex == kDailyWorldIndex;
   // A challenge opened without the daily screen (from the command line) plays today's week.
   if (isChallenge && gc->currentDate == DateTime{}) gc->currentDate = Device::Shared().Now();
   StartLevel();
@@ -91,10 +92,10 @@ void GameplayController::Start() {
 
 int GameplayController::ColorIndex() const {
   GameController* gc = GameController::Controller;
-  if (_handed) return std::clamp(_handed->colorIndex, 0, GameController::NumWorlds - 1);
+  if (_handed) return std::clamp(_handed->colorIndex, 0, kWorldCountWithDaily - 1);
   if (!gc) return 0;
   int index = isChallenge ? gc->levelIndex : gc->worldIndex;
-  return std::clamp(index, 0, GameController::NumWorlds - 1);
+  return std::clamp(index, 0, kWorldCountWithDaily - 1);
 }
 
 std::string GameplayController::ScoreKey() const {

@@ -7,7 +7,7 @@
 #include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
 #include "platform/ui/button.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 

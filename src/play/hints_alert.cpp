@@ -1,10 +1,10 @@
 // The hints alert: layout, colours and its show and hide states.
 #include "play/hints_alert.h"
 
+#include "localization/localization_manager.h"
 #include "platform/input/back_key.h"
 #include "platform/ui/focus_group.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "app/game_controller.h"
+#include "localization/localization_manager.h"
 #include "play/hints_alert.h"
 #include "progress/player_info_controller.h"
 #include "services/ads_manager.h"
-#include "services/localization_manager.h"
 
 namespace zk {
 

@@ -10,9 +10,9 @@
 #include "characters/check_icon.h"
 #include "characters/crack_line.h"
 #include "characters/sword_fx.h"
+#include "localization/localization_manager.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/shape.h"
-#include "services/localization_manager.h"
 
 namespace zk {
 

@@ -5,6 +5,8 @@
 #include "board/attack_box_ui.h"
 #include "board/grid_cell.h"
 #include "characters/character.h"
+#include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
@@ -17,8 +19,7 @@
 #include "play/take_screenshot.h"
 #include "scenery/board_layers.h"
 #include "scenery/grass.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 
@@ -31,9 +32,8 @@ constexpr float kSlotStep = 232;  // between slot centres
 constexpr float kSlotScale = 0.9f;
 constexpr int kSlotsPerRow = 4;
 
-Color ColorAt(const std::array<Color, GameController::NumWorlds>& table, int index,
-              Color fallback) {
-  if (index < 0 || index >= GameController::NumWorlds) return fallback;
+Color ColorAt(const std::array<Color, kWorldCountWithDaily>& table, int index, Color fallback) {
+  if (!IsWorldWithDaily(index)) return fallback;
   return table[static_cast<size_t>(index)];
 }
 }  // namespace

@@ -2,7 +2,7 @@
 #include "progress/cloud_merge.h"
 
 #include "platform/storage/save_store.h"
-#include "progress/player_progress.h"
+#include "record/player_progress.h"
 
 namespace zk {
 

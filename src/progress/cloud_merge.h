@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/json_io.h"
-#include "progress/player_data.h"
+#include "record/player_data.h"
 
 namespace zk {
 

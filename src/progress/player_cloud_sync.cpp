@@ -5,7 +5,7 @@
 #include "platform/core/log.h"
 #include "progress/cloud_merge.h"
 #include "progress/player_info_controller.h"
-#include "progress/player_progress.h"
+#include "record/player_progress.h"
 
 namespace zk {
 

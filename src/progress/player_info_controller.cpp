@@ -8,7 +8,7 @@
 #include "platform/scene/scene_tree.h"
 #include "platform/services/device.h"
 #include "progress/cloud_merge.h"
-#include "progress/player_progress.h"
+#include "record/player_progress.h"
 
 namespace zk {
 

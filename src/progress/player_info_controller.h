@@ -11,7 +11,7 @@
 #include "platform/scene/routine.h"
 #include "platform/services/cloud_saves.h"
 #include "platform/storage/save_store.h"
-#include "progress/player_data.h"
+#include "record/player_data.h"
 
 namespace zk {
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "level/world_index.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/draw/draw_context.h"
@@ -78,7 +79,7 @@ InfiniteBkg::~InfiniteBkg() {
 void InfiniteBkg::Setup(int index, const Palette* palette) {
   _pattern = ((index % kPatterns) + kPatterns) % kPatterns;
   Color main{0.6f, 0.3f, 0.9f, 1}, second{0.17f, 0.07f, 0.33f, 1}, dark{0, 0.07f, 0.17f, 1};
-  if (palette && Palette::IsWorld(index)) {
+  if (palette && IsWorldWithDaily(index)) {
     main = palette->worldColors[static_cast<size_t>(index)].As<Color>();
     second = palette->secondColors[static_cast<size_t>(index)].As<Color>();
     dark = palette->dark.As<Color>();

@@ -8,6 +8,8 @@
 #include "characters/demon_big.h"
 #include "daily/daily_manager.h"
 #include "flow/scene_info.h"
+#include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/text.h"
@@ -21,8 +23,7 @@
 #include "screens/score_cell.h"
 #include "screens/screen_art.h"
 #include "screens/screen_helpers.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 
@@ -31,7 +32,7 @@ DailyController::DailyController(std::string name) : Node(std::move(name)) {}
 void DailyController::Start() {
   GameController* gc = GameController::Controller;
   if (!gc) return;
-  gc->worldIndex = GameController::DailyWorldIndex;
+  gc->worldIndex = kDailyWorldIndex;
   // Opened straight from the command line no date was chosen yet: today.
   if (gc->currentDate == DateTime{}) gc->currentDate = Device::Shared().Now();
   const CivilDateTime entry = DailyManager::ToCivil(gc->currentDate);
@@ -47,7 +48,7 @@ void DailyController::Start() {
   }
   if (infiniteBkg && gc) {
     const Palette palette = gc->GetPalette();
-    infiniteBkg->Setup(GameController::DailyWorldIndex, &palette);
+    infiniteBkg->Setup(kDailyWorldIndex, &palette);
   }
   if (playerScoreCell) {
     playerScoreCell->SetColors(gc->darkColor, todayColor);
@@ -160,7 +161,7 @@ std::unique_ptr<Node> DailyScreen::Build() {
   float canvasHeight = screens::CurrentViewport().CanvasHeight();
   const float extra = std::max(0.f, (canvasHeight - kReferenceHeight) * 0.5f);
 
-  c->demon = canvas->AddChild<DemonBig>(GameController::DailyWorldIndex, false, kDemonHeight);
+  c->demon = canvas->AddChild<DemonBig>(kDailyWorldIndex, false, kDemonHeight);
   c->demon->localPosition = {0, kDemonY + extra, 0};
   c->transitionZone = canvas->AddChild<Node>("TransitionZone");
   c->transitionZone->localPosition = c->demon->localPosition;

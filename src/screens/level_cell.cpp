@@ -7,7 +7,7 @@
 #include "platform/ui/button.h"
 #include "screens/screen_art.h"
 #include "screens/screen_helpers.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 

@@ -9,6 +9,8 @@
 #include "characters/demon_big.h"
 #include "characters/sword_fx.h"
 #include "flow/scene_info.h"
+#include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/audio/synth.h"
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
@@ -20,9 +22,8 @@
 #include "platform/scene/tween.h"
 #include "scenery/infinite_bkg.h"
 #include "scenery/qvx_utils.h"
-#include "services/localization_manager.h"
 #include "services/sound_levels.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 #include "tutorial/zirka_speech_panel.h"
 
 namespace zk {
@@ -61,7 +62,7 @@ void LevelCompleteController::Start() {
   GameController* gc = GameController::Controller;
   if (!gc) return;
   // Only the map worlds have this screen: an index from elsewhere is brought back into them.
-  worldIndex = std::clamp(gc->worldIndex, 0, LevelManager::TotalWorlds - 1);
+  worldIndex = std::clamp(gc->worldIndex, 0, kSinWorldCount - 1);
   if (worldIndex != gc->worldIndex) {
     Log("World " + std::to_string(gc->worldIndex) +
         " has no level complete screen; showing world " + std::to_string(worldIndex));

@@ -7,6 +7,7 @@
 #include "catalogue/level_manager.h"
 #include "characters/demon_big.h"
 #include "characters/sword_fx.h"
+#include "level/world_index.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/particles.h"
 #include "platform/draw/picture.h"
@@ -91,7 +92,7 @@ ParticleSystem* AddKillBurst(Node& parent, Color main, Color second) {
 std::unique_ptr<Node> LevelCompleteScreen::Build() {
   auto root = std::make_unique<Node>(LevelCompleteController::SceneName);
   GameController* gc = GameController::Controller;
-  const int world = gc ? std::clamp(gc->worldIndex, 0, LevelManager::TotalWorlds - 1) : 0;
+  const int world = gc ? std::clamp(gc->worldIndex, 0, kSinWorldCount - 1) : 0;
   const Color main = gc ? gc->demonColors[static_cast<size_t>(world)] : Color::White();
   const Color dark = gc ? gc->darkColor : Color(0, 0.07f, 0.17f, 1);
   const float canvasHeight =

@@ -7,6 +7,7 @@
 #include "app/game_controller.h"
 #include "characters/demon_big.h"
 #include "flow/scene_info.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
@@ -22,8 +23,7 @@
 #include "screens/level_icon.h"
 #include "screens/screen_helpers.h"
 #include "screens/world_map_controller.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 

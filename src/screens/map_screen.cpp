@@ -5,6 +5,8 @@
 #include "app/game_controller.h"
 #include "catalogue/level_manager.h"
 #include "characters/demon_big.h"
+#include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
@@ -23,8 +25,7 @@
 #include "screens/screen_helpers.h"
 #include "screens/settings_content.h"
 #include "screens/world_map_controller.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 
@@ -40,7 +41,7 @@ void BuildLeadingPage(Node& page, MapController& map) {
   map.titleImage = page.AddChild<Label>("Title", "ZIRKA", 170);
   map.titleImage->bold = true;
   map.titleImage->localPosition = {0, 430, 0};
-  if (gc) map.titleImage->color = gc->demonColors[GameController::DailyWorldIndex];
+  if (gc) map.titleImage->color = gc->demonColors[kDailyWorldIndex];
   for (int w = 0; w < MapController::kWorlds; ++w) {
     Node* cell = page.AddChild<Node>("World" + std::to_string(w));
     cell->localPosition = {(static_cast<float>(w % 3) - 1) * 320, w < 3 ? 80.f : -300.f, 0};

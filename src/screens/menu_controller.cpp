@@ -7,6 +7,8 @@
 #include "catalogue/level_manager.h"
 #include "daily/daily_manager.h"
 #include "flow/scene_info.h"
+#include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
@@ -20,8 +22,7 @@
 #include "screens/event_button.h"
 #include "screens/screen_helpers.h"
 #include "screens/world_button.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 
@@ -88,7 +89,7 @@ void MenuController::SetupDaily() {
   if (!gc) return;
   const CivilDateTime now = DailyManager::Now();
   const int day = DailyManager::GetDayIndex(now);
-  const Color daily = gc->demonColors[GameController::DailyWorldIndex];
+  const Color daily = gc->demonColors[kDailyWorldIndex];
   if (dailyButton) {
     dailyButton->Setup(daily, Color::White(), gc->darkColor, daily);
     dailyButton->SetIconColor(daily);
@@ -109,7 +110,7 @@ Routine MenuController::EntryTransition() {
     QuickShow();
     co_await WaitForSeconds(kQuickShowWait);
     Node* focus = nullptr;
-    if (world >= GameController::DailyWorldIndex) {
+    if (world >= kDailyWorldIndex) {
       focus = dailyButton ? static_cast<Node*>(dailyButton->iconImage) : nullptr;
     } else if (static_cast<size_t>(world) < worldButtons.size()) {
       focus = worldButtons[static_cast<size_t>(world)]->iconImage;
@@ -168,7 +169,7 @@ void MenuController::Handle_OnClickWorld(WorldButton* worldButton, int index) {
 void MenuController::SelectDailyButton() {
   GameController* gc = GameController::Controller;
   if (!gc || _leaving) return;
-  gc->worldIndex = GameController::DailyWorldIndex;
+  gc->worldIndex = kDailyWorldIndex;
   gc->currentDate = Device::Shared().Now();
   Vec2 pos = screens::ScreenPositionOf(
       dailyButton ? static_cast<const Node&>(*dailyButton->iconImage) : *this);
@@ -190,7 +191,7 @@ void MenuController::SelectMap() {
   // The map opens on the page of the world with the most recent progress: the last world
   // that is open and has a solved level.
   int world = 0;
-  for (int w = 0; w < GameController::DailyWorldIndex; ++w) {
+  for (int w = 0; w < kSinWorldCount; ++w) {
     if (player && player->IsUnlockWorld(w) && player->GetLevel(w) > 0) world = w;
   }
   gc->SetWorldIndex(world, player ? player->GetLevel(world) : 0);

@@ -7,6 +7,8 @@
 
 #include "app/game_controller.h"
 #include "app/scene_controller.h"
+#include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/draw/canvas.h"
@@ -17,8 +19,7 @@
 #include "platform/ui/button.h"
 #include "progress/player_info_controller.h"
 #include "services/game_sounds.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk::screens {
 
@@ -68,7 +69,7 @@ bool ChooseLevel(int world, int index, const std::string& from, const Node* at, 
 
 std::string WorldTitle(int world) {
   GameController* gc = GameController::Controller;
-  if (!gc || world < 0 || world >= GameController::NumWorlds) return {};
+  if (!gc || !IsWorldWithDaily(world)) return {};
   return ToUpperText(Localize(ToLowerText(gc->demonNames[static_cast<size_t>(world)]) + "_name"));
 }
 

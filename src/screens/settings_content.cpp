@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/game_controller.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
@@ -17,8 +18,7 @@
 #include "progress/player_info_controller.h"
 #include "screens/settings_saved_games.h"
 #include "screens/settings_switch.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/core/math.h"
 #include "platform/scene/node.h"
 #include "platform/services/cloud_backend.h"
-#include "progress/player_data.h"
+#include "record/player_data.h"
 
 namespace zk {
 

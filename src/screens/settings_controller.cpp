@@ -8,6 +8,7 @@
 #include "app/game_controller.h"
 #include "app/scene_controller.h"
 #include "flow/scene_info.h"
+#include "localization/localization_manager.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/focus_group.h"
 #include "screens/settings_content.h"
-#include "services/localization_manager.h"
 
 namespace zk {
 namespace {

@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "localization/localization_manager.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
@@ -10,8 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/focus_group.h"
 #include "platform/ui/scroll_view.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 namespace {

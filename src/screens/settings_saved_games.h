@@ -7,7 +7,7 @@
 #include "platform/core/event.h"
 #include "platform/draw/canvas.h"
 #include "platform/scene/animator.h"
-#include "progress/player_data.h"
+#include "record/player_data.h"
 #include "services/overlay_style.h"
 
 namespace zk {

@@ -10,7 +10,7 @@
 #include "scenery/art/boss_art.h"
 #include "screens/screen_art.h"
 #include "screens/screen_helpers.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 

@@ -8,6 +8,7 @@
 #include "catalogue/level_manager.h"
 #include "characters/demon_big.h"
 #include "flow/scene_info.h"
+#include "level/world_index.h"
 #include "platform/core/log.h"
 #include "platform/draw/text.h"
 #include "platform/ui/button.h"
@@ -18,7 +19,7 @@
 #include "screens/level_cell.h"
 #include "screens/levels_row.h"
 #include "screens/screen_helpers.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 
@@ -31,7 +32,7 @@ void WorldController::Start() {
   PlayerInfoController* player = PlayerInfoController::Controller;
   // A world index outside the map worlds would read past the colour tables: show world 0.
   _world = gc ? gc->worldIndex : 0;
-  if (_world < 0 || _world >= GameController::DailyWorldIndex) {
+  if (!IsSinWorld(_world)) {
     Log("World screen: no map world " + std::to_string(_world) + ", showing world 0");
     _world = 0;
     if (gc) gc->worldIndex = 0;

@@ -5,6 +5,7 @@
 #include "app/canvas_screen_helper.h"
 #include "app/game_controller.h"
 #include "characters/demon_big.h"
+#include "level/world_index.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/text.h"
@@ -31,7 +32,7 @@ std::unique_ptr<Node> WorldScreen::Build() {
 
   // The world's demon sits under the header; the list scrolls below it to the screen's foot.
   GameController* gc = GameController::Controller;
-  int world = gc ? std::clamp(gc->worldIndex, 0, GameController::DailyWorldIndex - 1) : 0;
+  int world = gc ? std::clamp(gc->worldIndex, 0, kSinWorldCount - 1) : 0;
   // Only the world's own figure is made: the other five would never show.
   auto* demon = canvas->AddChild<DemonBig>(world, false, kDemonHeight);
   c->demons.push_back(demon);

@@ -1,9 +1,8 @@
-// NotificationCanvas: layout, voice and squash rules, and the timed hide.
+// NotificationCanvas: layout, its voice and the timed hide.
 #include "services/notification_canvas.h"
 
 #include <utility>
 
-#include "platform/core/random.h"
 #include "services/game_sounds.h"
 #include "services/warning_canvas.h"
 
@@ -20,12 +19,6 @@ NotificationCanvas::NotificationCanvas(std::string name)
     : Canvas(std::move(name), overlay::PanelSortOrder) {}
 
 void NotificationCanvas::Awake() {
-  if (voices.empty()) {
-    for (int i = 0; i < GameSounds::VoiceBlipCount; ++i) voices.push_back(GameSounds::VoiceBlip(i));
-  }
-  if (punctuations.empty()) punctuations.push_back(GameSounds::ButtonClick());
-  voiceSource.SetBus(AudioBus::Voice);  // the music steps back while the mascot speaks
-
   _group = AddChild<CanvasGroup>("Group");
   _content = _group->AddChild<Node>("Content");
   const float restY = overlay::CanvasSize().y * 0.5f - 420;
@@ -49,10 +42,13 @@ void NotificationCanvas::Awake() {
   animatedText->align = TextAlign::Left;
   animatedText->localPosition = {kTextLeft + kTextWidth * 0.5f + 0, 0, 0};
   animatedText->Clear();
-  animatedText->onTextReveal.Subscribe([this](char32_t c) { ReproduceSound(c); });
-  animatedText->onWordReveal.Subscribe([this](const std::string& w) { ReproduceWordSound(w); });
-  animatedText->onDialogueFinish.Subscribe([this] { FinishDialogue(); });
-  animatedText->onEmotionChange.Subscribe([this](Emotion e) { swordTuto->SetEmotion(e); });
+  SpeechVoice voice;
+  for (int i = 0; i < GameSounds::VoiceBlipCount; ++i) {
+    voice.syllables.push_back(GameSounds::VoiceBlip(i));
+  }
+  voice.punctuations.push_back(GameSounds::ButtonClick());
+  voice.punctuationBus = AudioBus::Effects;  // the click is the interface's, not the voice's
+  speech.Attach(*animatedText, swordTuto, std::move(voice), [this] { FinishDialogue(); });
 
   _animator = AddChild<Animator>("Animator");
   AddSlideStates(*_animator, *_group, *_content, restY);
@@ -69,42 +65,6 @@ void NotificationCanvas::Show(const std::string& message, Color color) {
   _animator->Play(WarningCanvas::ShowState);
 }
 
-AudioClipRef NotificationCanvas::Pick(const std::vector<AudioClipRef>& clips) const {
-  if (clips.empty()) return nullptr;
-  return clips[static_cast<size_t>(Random::Shared().Range(0, static_cast<int>(clips.size())))];
-}
-
-void NotificationCanvas::Squash() {
-  if (_squash) _squash->Kill();
-  Vec3 base{kMascotScale, kMascotScale, 1};
-  swordTuto->localScale = base;
-  _squash = tween::NewSequence(swordTuto);
-  _squash->Append(tween::ScaleTo(swordTuto, Vec3{base.x, base.y * SquashHeight, 1}, SquashSeconds))
-      .Append(tween::ScaleTo(swordTuto, base, SquashSeconds));
-}
-
-void NotificationCanvas::ReproduceSound(char32_t c) {
-  if (IsPunctuation(c) && !punctuationSource.IsPlaying()) {
-    voiceSource.Stop();
-    punctuationSource.SetClip(Pick(punctuations));
-    punctuationSource.Play();
-  }
-  if (IsLetter(c) && !voiceSource.IsPlaying()) {
-    punctuationSource.Stop();
-    voiceSource.SetClip(Pick(voices));
-    voiceSource.Play();
-    Squash();
-  }
-}
-
-void NotificationCanvas::ReproduceWordSound(const std::string&) {
-  if (voiceSource.IsPlaying()) return;
-  punctuationSource.Stop();
-  voiceSource.SetClip(Pick(voices));
-  voiceSource.Play();
-  Squash();
-}
-
 void NotificationCanvas::FinishDialogue() {
   isTalking = false;
   StartRoutine(HideLater());
@@ -119,7 +79,7 @@ void NotificationCanvas::Hide() {
   if (isHiding) return;
   isHiding = true;
   if (isTalking) animatedText->StopRead();
-  voiceSource.Stop();
+  speech.voiceSource.Stop();
   _animator->Play(WarningCanvas::HideState);
   Destroy(RemoveDelay);
 }

@@ -14,6 +14,7 @@
 #include "platform/scene/tween.h"
 #include "platform/ui/text_reveal.h"
 #include "services/overlay_style.h"
+#include "services/speech_reveal.h"
 #include "services/sword_tuto.h"
 
 namespace zk {
@@ -22,8 +23,6 @@ class NotificationCanvas : public Canvas {
  public:
   static constexpr float RemoveDelay = 0.5f;
   static constexpr float HideAfterFinish = 2.5f;  // seconds after the last word
-  static constexpr float SquashHeight = 0.95f;
-  static constexpr float SquashSeconds = 0.2f;  // each way
   // Layout, reference pixels: the text box beside the mascot and the panel's resting height,
   // which holds text up to RestHeight - TextPadding; longer text makes the panel grow.
   static constexpr float TextWidth = 660;
@@ -37,11 +36,8 @@ class NotificationCanvas : public Canvas {
   TextReveal* animatedText = nullptr;
   Shape* borderImage = nullptr;
   SwordTuto* swordTuto = nullptr;  // the mascot figure; squashed from its own origin
-  // Filled with the game's voice blips when empty at wake-up.
-  std::vector<AudioClipRef> voices;
-  std::vector<AudioClipRef> punctuations;
-  AudioSource voiceSource;
-  AudioSource punctuationSource;
+  // The remark's voice: the game's voice blips, and the interface's click for punctuation.
+  SpeechReveal speech;
   bool isHiding = false;
   bool isTalking = false;
 
@@ -57,20 +53,15 @@ class NotificationCanvas : public Canvas {
 
   void Awake() override;
 
-  // The reveal's events (public so speech panels and tests can drive them).
-  void ReproduceSound(char32_t c);
-  void ReproduceWordSound(const std::string& word);
+  // The reveal's end: the panel hides itself HideAfterFinish seconds later.
   void FinishDialogue();
 
  private:
-  void Squash();
-  AudioClipRef Pick(const std::vector<AudioClipRef>& clips) const;
   Routine HideLater();
 
   overlay::PanelArt _panel;
   CanvasGroup* _group = nullptr;
   Node* _content = nullptr;
-  SequencePtr _squash;
 };
 
 }  // namespace zk

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "localization/localization_manager.h"
 #include "platform/input/back_key.h"
 #include "platform/ui/focus_group.h"
 #include "services/alert_canvas.h"
-#include "services/localization_manager.h"
 
 namespace zk {
 namespace {

@@ -1,16 +1,15 @@
-// The speech panels' shared layout, voice rules and continue hint.
+// The speech panels' shared layout, voice and continue hint.
 #include "tutorial/speech_panel.h"
 
 #include <utility>
 
-#include "platform/core/random.h"
+#include "localization/localization_manager.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
 #include "platform/host/host.h"
 #include "platform/input/keys.h"
 #include "platform/scene/animator.h"
-#include "services/localization_manager.h"
 #include "services/sword_tuto.h"
 #include "tutorial/zirka_voice.h"
 
@@ -39,12 +38,6 @@ float SpeechPanel::BoxCenterY(float canvasHeight) {
 }
 
 void SpeechPanel::Awake() {
-  if (voices.empty()) voices = ZirkaVoice::Voices();
-  if (punctuations.empty()) punctuations = ZirkaVoice::Punctuations();
-  // The music steps back while the mascot speaks.
-  voiceSource.SetBus(AudioBus::Voice);
-  punctuationSource.SetBus(AudioBus::Voice);
-
   backdropSlot = AddChild<Node>("BackdropSlot");
   group = AddChild<CanvasGroup>("Group");
   group->alpha = 0;
@@ -68,13 +61,8 @@ void SpeechPanel::Awake() {
   animatedText->vAlign = TextVAlign::Top;
   animatedText->localPosition = {kTextLeft + kTextWidth * 0.5f, kTextTop, 0};
   animatedText->Clear();
-  _revealSub =
-      animatedText->onTextReveal.SubscribeScoped([this](char32_t c) { ReproduceSound(c); });
-  _wordSub = animatedText->onWordReveal.SubscribeScoped(
-      [this](const std::string& w) { ReproduceWordSound(w); });
-  _emotionSub =
-      animatedText->onEmotionChange.SubscribeScoped([this](Emotion e) { EmotionChanger(e); });
-  _finishSub = animatedText->onDialogueFinish.SubscribeScoped([this] { FinishDialogue(); });
+  speech.Attach(*animatedText, swordTuto, {ZirkaVoice::Voices(), ZirkaVoice::Punctuations()},
+                [this] { FinishDialogue(); });
 
   // The continue hint: a little pulsing "tap to continue" with an arrow.
   continueLabel = content->AddChild<Node>("ContinueLabel");
@@ -124,10 +112,8 @@ void SpeechPanel::OnDisable() {
 }
 
 void SpeechPanel::OnDestroy() {
-  if (_squash) _squash->Kill();
+  speech.Stop();
   if (_hintPulse) _hintPulse->Kill();
-  voiceSource.Stop();
-  punctuationSource.Stop();
 }
 
 void SpeechPanel::SetBorderColor(Color color) {
@@ -166,47 +152,6 @@ void SpeechPanel::ShowContinueNow() {
                    ->SetLoops(-1, LoopType::Yoyo)
                    .SetEase(Ease::InOutQuad)
                    .shared_from_this();
-}
-
-AudioClipRef SpeechPanel::Pick(const std::vector<AudioClipRef>& clips) const {
-  if (clips.empty()) return nullptr;
-  return clips[static_cast<size_t>(Random::Shared().Range(0, static_cast<int>(clips.size())))];
-}
-
-void SpeechPanel::Squash() {
-  if (!swordTuto) return;
-  ++_squashes;
-  if (_squash) _squash->Kill();
-  swordTuto->localScale = {1, 1, 1};
-  _squash = tween::NewSequence(swordTuto);
-  _squash->Append(tween::ScaleTo(swordTuto, Vec3{1, SquashHeight, 1}, SquashSeconds))
-      .Append(tween::ScaleTo(swordTuto, Vec3{1, 1, 1}, SquashSeconds));
-}
-
-void SpeechPanel::ReproduceWordSound(const std::string&) {
-  if (voiceSource.IsPlaying()) return;
-  punctuationSource.Stop();
-  voiceSource.SetClip(Pick(voices));
-  voiceSource.Play();
-  Squash();
-}
-
-void SpeechPanel::ReproduceSound(char32_t c) {
-  if (IsPunctuation(c) && !punctuationSource.IsPlaying()) {
-    voiceSource.Stop();
-    punctuationSource.SetClip(Pick(punctuations));
-    punctuationSource.Play();
-  }
-  if (IsLetter(c) && !voiceSource.IsPlaying()) {
-    punctuationSource.Stop();
-    voiceSource.SetClip(Pick(voices));
-    voiceSource.Play();
-    Squash();
-  }
-}
-
-void SpeechPanel::EmotionChanger(Emotion e) {
-  if (swordTuto) swordTuto->SetEmotion(e);
 }
 
 void SpeechPanel::ClearText() {

@@ -14,6 +14,7 @@
 #include "platform/ui/text_reveal.h"
 #include "services/overlay_style.h"
 #include "services/sfx_on_off_controller.h"
+#include "services/speech_reveal.h"
 
 namespace zk {
 
@@ -32,8 +33,6 @@ class SpeechPanel : public Node, public AudioSourceOwner {
   static constexpr float kFontSize = 46;
   static constexpr float kMascotScale = 0.78f;
   static constexpr float ContinueDelay = 1.5f;
-  static constexpr float SquashHeight = 0.95f;
-  static constexpr float SquashSeconds = 0.2f;  // each way
 
   explicit SpeechPanel(std::string name);
 
@@ -47,11 +46,8 @@ class SpeechPanel : public Node, public AudioSourceOwner {
   Node* continueLabel = nullptr;
   Animator* animator = nullptr;  // the panel's own show and hide
 
-  // --- voice; filled with Zirka's syllables when empty at wake-up
-  std::vector<AudioClipRef> voices;
-  std::vector<AudioClipRef> punctuations;
-  AudioSource voiceSource;
-  AudioSource punctuationSource;
+  // --- the reveal spoken in Zirka's voice (her syllables and throat sounds)
+  SpeechReveal speech;
 
   // The backdrop has been sent away (or never came): the continue hint stays hidden.
   bool isBkgHidden = true;
@@ -63,22 +59,13 @@ class SpeechPanel : public Node, public AudioSourceOwner {
   bool IsContinueShown() const;
   bool IsContinuePending() const { return _continueRoutine != 0; }
 
-  // The voice rules. A word sounds only when no word sound is playing; a punctuation mark
-  // cuts a word sound short unless a punctuation sound already plays; a letter sounds when no
-  // word sound plays. Digits, spaces and symbols are silent.
-  void ReproduceWordSound(const std::string& word);
-  void ReproduceSound(char32_t c);
-  void EmotionChanger(Emotion e);
   void ClearText();
   // The border takes the world's colour.
   void SetBorderColor(Color color);
 
-  // Squashes that have started (a test counts them).
-  int SquashCount() const { return _squashes; }
-
   void CollectAudioSources(std::vector<AudioSource*>& out) override {
-    out.push_back(&voiceSource);
-    out.push_back(&punctuationSource);
+    out.push_back(&speech.voiceSource);
+    out.push_back(&speech.punctuationSource);
   }
   void Awake() override;
   void OnEnable() override;
@@ -102,16 +89,11 @@ class SpeechPanel : public Node, public AudioSourceOwner {
 
  private:
   Routine ShowTapContinue(float delay);
-  void Squash();
-  AudioClipRef Pick(const std::vector<AudioClipRef>& clips) const;
 
   overlay::PanelArt _art;
-  SequencePtr _squash;
   TweenPtr _hintPulse;
   RoutineHandle _continueRoutine = 0;
-  int _squashes = 0;
   Subscription _keySub;
-  Subscription _revealSub, _wordSub, _emotionSub, _finishSub;
 };
 
 }  // namespace zk

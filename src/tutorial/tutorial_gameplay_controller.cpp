@@ -14,6 +14,8 @@
 #include "characters/crack_line.h"
 #include "characters/sword_fx.h"
 #include "flow/scene_info.h"
+#include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/canvas.h"
@@ -24,8 +26,7 @@
 #include "progress/player_info_controller.h"
 #include "scenery/infinite_bkg.h"
 #include "scenery/weather.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_panel.h"
 
@@ -98,8 +99,8 @@ void TutorialGameplayController::StartLevel() {
   // Only the map worlds have tutorials: an index from elsewhere (the command line) is brought
   // back into them rather than read out of range.
   int world = gc->worldIndex;
-  if (world < 0 || world >= LevelManager::TotalWorlds) {
-    int fixed = std::clamp(world, 0, LevelManager::TotalWorlds - 1);
+  if (!IsSinWorld(world)) {
+    int fixed = std::clamp(world, 0, kSinWorldCount - 1);
     Log("World " + std::to_string(world) + " has no tutorial; playing the tutorial of world " +
         std::to_string(fixed));
     world = fixed;

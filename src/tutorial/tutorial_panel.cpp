@@ -2,13 +2,14 @@
 #include "tutorial/tutorial_panel.h"
 
 #include "app/game_controller.h"
+#include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/shape.h"
 #include "platform/draw/text.h"
 #include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
 #include "platform/ui/button.h"
-#include "services/localization_manager.h"
 #include "services/sword_tuto.h"
 #include "tutorial/tutorial_manager.h"
 
@@ -54,8 +55,7 @@ void TutorialPanel::Start() {
 
 void TutorialPanel::Setup(int level, int world) {
   GameController* gc = GameController::Controller;
-  if (gc && world >= 0 && world < GameController::NumWorlds)
-    SetBorderColor(gc->demonColors[static_cast<size_t>(world)]);
+  if (gc && IsWorldWithDaily(world)) SetBorderColor(gc->demonColors[static_cast<size_t>(world)]);
   const std::string lang =
       LocalizationManager::instance ? LocalizationManager::instance->langCode : "en";
   if (TutorialManager::Manager) {

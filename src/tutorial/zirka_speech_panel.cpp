@@ -2,6 +2,7 @@
 #include "tutorial/zirka_speech_panel.h"
 
 #include "app/game_controller.h"
+#include "level/world_index.h"
 #include "platform/core/log.h"
 #include "platform/draw/text.h"
 #include "platform/host/host.h"
@@ -19,8 +20,7 @@ void ZirkaSpeechPanel::Awake() {
 
 void ZirkaSpeechPanel::Setup(int, int world) {
   GameController* gc = GameController::Controller;
-  if (gc && world >= 0 && world < GameController::NumWorlds)
-    SetBorderColor(gc->demonColors[static_cast<size_t>(world)]);
+  if (gc && IsWorldWithDaily(world)) SetBorderColor(gc->demonColors[static_cast<size_t>(world)]);
 }
 
 void ZirkaSpeechPanel::Speech(std::string message) {

@@ -5,11 +5,12 @@
 
 #include "app/canvas_screen_helper.h"
 #include "app/scene_controller.h"
-#include "app/startup_config.h"
 #include "app/startup_error_view.h"
 #include "app/transition_screen.h"
+#include "config/startup_config.h"
 #include "daily/daily_manager.h"
 #include "game_boot.h"
+#include "level/world_index.h"
 #include "platform/core/log.h"
 #include "platform/core/viewport.h"
 #include "platform/draw/camera.h"
@@ -116,7 +117,7 @@ TEST(GameControllerTest, PaletteCarriesTheConfiguredTablesToTheParts) {
     boot.Step(1);
     GameController* gc = GameController::Controller;
     const Palette p = gc->GetPalette();
-    for (size_t w = 0; w < static_cast<size_t>(Palette::NumWorlds); ++w) {
+    for (size_t w = 0; w < static_cast<size_t>(kWorldCountWithDaily); ++w) {
       EXPECT_EQ(p.worldColors[w].As<Color>(), gc->demonColors[w]) << w;
       EXPECT_EQ(p.secondColors[w].As<Color>(), gc->demonSecColors[w]) << w;
       EXPECT_EQ(p.middleColors[w].As<Color>(), gc->demonMidColors[w]) << w;

@@ -12,6 +12,7 @@
 #include "board_test_screen.h"
 #include "platform/core/log.h"
 #include "platform/draw/shape.h"
+#include "support/drop_cases.h"
 
 namespace zk {
 namespace {
@@ -104,10 +105,23 @@ TEST_F(PieceInputTest, ReleaseOverTwoPawnsGoesBackToTheSlot) {
   EXPECT_EQ(input.GetPieceBlock(0)->demon, grid.Characters()[1]);
 }
 
-TEST_F(PieceInputTest, PawnAndKingUnderOnePieceIsAccepted) {
-  s.Load(MakeLevel(2, 1, {{{1, 1}}}, {{3, 6}}));
-  s.DragTo(s.SlotScreen(0), s.FingerForCell({0, 0}, 2));
-  EXPECT_EQ(s.journal, (std::vector<std::string>{"drop 0"}));
+// The drop table played by a finger: each piece dragged from its slot to its origin and let
+// go; the board's rules decide whether it is laid or flies back.
+TEST(PieceInputDropTable, AFingerLaysWhatTheRulesAllow) {
+  for (const DropCase& c : DropCases()) {
+    BoardScreen s;
+    s.Load(c.MakeLevel());
+    int k = 0;
+    for (const DropCase::Piece* p : c.Pieces()) {
+      const int width = static_cast<int>(p->matrix[0].size());
+      s.DragTo(s.SlotScreen(k), s.FingerForCell(p->origin, width));
+      ++k;
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < c.PieceIndex(); ++i) expected.push_back("drop " + std::to_string(i));
+    expected.push_back(c.allowed ? "drop " + std::to_string(c.PieceIndex()) : "dropout");
+    EXPECT_EQ(s.journal, expected) << c.what;
+  }
 }
 
 TEST_F(PieceInputTest, TapOnEmptySlotBringsThePieceBack) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "level/level_file.h"
+#include "level/world_index.h"
 #include "platform/core/log.h"
 #include "platform/storage/files.h"
 #include "support/level_text.h"
@@ -28,7 +29,7 @@ std::string WorldText(int world) {
 class LevelManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (int n = 0; n < LevelManager::TotalWorlds; ++n) {
+    for (int n = 0; n < kSinWorldCount; ++n) {
       Write("world_" + std::to_string(n) + ".json", WorldText(n));
     }
   }

@@ -8,10 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/services/device.h"
 #include "platform/storage/files.h"
-#include "services/localization_manager.h"
 #include "support/level_text.h"
 #include "support/temp_asset_folder.h"
 
@@ -50,7 +51,7 @@ class DailyManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // 54 entries per file, as the authoring step writes them: weeks 1 to 53.
-    for (int d = 0; d < DailyManager::TotalWorlds; ++d) {
+    for (int d = 0; d < kDailyChallengeDays; ++d) {
       Write("pride_" + std::to_string(d) + ".json", DayFileText(d, 54));
     }
     Write("localizedText_en.json", kEnglish);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/drop_cases.h"
+
 namespace zk {
 namespace {
 
@@ -61,20 +63,24 @@ TEST(BoardRulesTest, DropStrikesFirstLivingDemonInCreationOrder) {
   EXPECT_EQ(b.ManageDrop({{0, 0}, {1, 0}}), 1);
 }
 
-TEST(BoardRulesTest, ReleaseTest) {
-  BoardRules b =
-      Board(4, 1, {{0, 0, CT::Pawn}, {1, 0, CT::Pawn}, {2, 0, CT::King}, {3, 0, CT::Human}});
-  struct Case {
-    std::vector<BoardPos> cells;
-    bool allowed;
-  } cases[] = {
-      {{{0, 0}, {1, 0}}, false},  // two Pawns
-      {{{1, 0}, {2, 0}}, true},   // a Pawn and a King
-      {{{2, 0}, {3, 0}}, false},  // a Human
-      {{{2, 0}}, true},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(b.CanRelease(c.cells), c.allowed) << ::testing::PrintToString(c.cells.size());
+// The release test and the hints replay decide every case of the drop table alike.
+TEST(BoardRulesTest, DropTableThroughTheReleaseTestAndTheReplay) {
+  for (const DropCase& c : DropCases()) {
+    const Level level = c.MakeLevel();
+    BoardRules b(level);
+    for (const DropCase::Piece& p : c.before) {
+      const auto cells = MatrixPositions(p.matrix, p.origin);
+      ASSERT_TRUE(b.CanRelease(cells)) << c.what;
+      b.ManageDrop(cells);
+    }
+    EXPECT_EQ(b.CanRelease(MatrixPositions(c.piece.matrix, c.piece.origin)), c.allowed) << c.what;
+
+    ReplayResult r = ReplayPlacements(level, c.Placements());
+    const std::string refused = "piece " + std::to_string(c.PieceIndex()) + " is refused at (" +
+                                std::to_string(c.piece.origin.x) + ", " +
+                                std::to_string(c.piece.origin.y) + ")";
+    EXPECT_EQ(r.drops, c.PieceIndex() + (c.allowed ? 1 : 0)) << c.what;
+    EXPECT_EQ(r.fault == refused, !c.allowed) << c.what << ": " << r.fault;
   }
 }
 

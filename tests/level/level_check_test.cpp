@@ -2,10 +2,14 @@
 // position, the committed assets pass, and regeneration reproduces them.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 
 #include "level/level_file.h"
 #include "level/level_solver.h"
+#include "level/world_index.h"
+#include "support/drop_cases.h"
 #include "tools/levels/level_checker.h"
 #include "tools/levels/level_generator.h"
 
@@ -52,7 +56,7 @@ TEST(LevelCheckTest, CommittedAssetsPass) {
 }
 
 TEST(LevelCheckTest, ShippedLevelsFollowTheWorldDesign) {
-  for (int w = 0; w < kWorldCount; ++w) {
+  for (int w = 0; w < kSinWorldCount; ++w) {
     LevelFileResult r = ReadLevelFile(kAssets / ("world_" + std::to_string(w) + ".json"));
     ASSERT_TRUE(r.ok) << r.error;
     int extra = 0;
@@ -80,7 +84,7 @@ TEST(LevelGenerateTest, RegenerationReproducesTheCommittedLevels) {
   options.levelsPerWorld = 12;
   options.threads = 2;
   GeneratedLevels levels = GenerateLevels(options);
-  for (int w = 0; w < kWorldCount; ++w) {
+  for (int w = 0; w < kSinWorldCount; ++w) {
     LevelFileResult committed = ReadLevelFile(kAssets / ("world_" + std::to_string(w) + ".json"));
     ASSERT_TRUE(committed.ok) << committed.error;
     const auto& made = levels.worlds[static_cast<size_t>(w)];
@@ -100,21 +104,21 @@ TEST(LevelGenerateTest, ThreadCountDoesNotChangeTheLevels) {
   one.threads = 1;
   three.threads = 3;
   GeneratedLevels a = GenerateLevels(one), b = GenerateLevels(three);
-  for (int w = 0; w < kWorldCount; ++w) {
+  for (int w = 0; w < kSinWorldCount; ++w) {
     EXPECT_EQ(LevelsToFileText(a.worlds[w]), LevelsToFileText(b.worlds[w]));
   }
   EXPECT_EQ(LevelsToFileText(a.test), LevelsToFileText(b.test));
 }
 
 TEST(LevelGenerateTest, ChallengeFilesAreTransposedWorldLevels) {
-  std::array<std::vector<Level>, kWorldCount> worlds;
-  for (int w = 0; w < kWorldCount; ++w) {
+  std::array<std::vector<Level>, kSinWorldCount> worlds;
+  for (int w = 0; w < kSinWorldCount; ++w) {
     LevelFileResult r = ReadLevelFile(kAssets / ("world_" + std::to_string(w) + ".json"));
     ASSERT_TRUE(r.ok);
     worlds[static_cast<size_t>(w)] = r.levels;
   }
   auto files = ChallengeLevels(worlds);
-  for (int d = 0; d < kChallengeFiles; ++d) {
+  for (int d = 0; d < kDailyChallengeDays; ++d) {
     LevelFileResult r = ReadLevelFile(kAssets / ("pride_" + std::to_string(d) + ".json"));
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(LevelsToFileText(r.levels), LevelsToFileText(files[static_cast<size_t>(d)]));
@@ -143,11 +147,26 @@ TEST(LevelGenerateTest, PuzzleKeyIgnoresHintsPieceOrderAndTransposition) {
   EXPECT_NE(PuzzleKey(a), PuzzleKey(d));
 }
 
-}  // namespace
-}  // namespace zk
-
-namespace zk {
-namespace {
+// The drop table as level files: each case's pieces hinted at their origins. The checker
+// refuses the drop in question exactly when the rules do (a hint off the board or over a
+// Human or Obstacle is already a fault of the file).
+TEST(LevelFileCheckTest, RefusesTheDropsTheRulesRefuse) {
+  std::string dir = (std::filesystem::temp_directory_path() / "zirka_drops_XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  for (const DropCase& c : DropCases()) {
+    const std::filesystem::path file = std::filesystem::path(dir) / "drop.json";
+    std::string error;
+    ASSERT_TRUE(WriteTextFile(file, LevelsToFileText({c.MakeLevel()}), &error)) << error;
+    FileCheckReport r = CheckLevelFile(file);
+    const std::string piece = "piece " + std::to_string(c.PieceIndex()) + " ";
+    std::string refusal;
+    for (const std::string& f : r.faults) {
+      if (f.find(piece) != std::string::npos) refusal = f;
+    }
+    EXPECT_EQ(refusal.empty(), c.allowed) << c.what << ": " << refusal;
+  }
+  std::filesystem::remove_all(dir);
+}
 
 TEST(LevelFileCheckTest, EditorFilesAndWorldFilesAreCheckedOnTheirOwn) {
   const std::filesystem::path dir = ZIRKA_TEST_FIXTURES;

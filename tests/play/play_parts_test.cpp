@@ -8,6 +8,7 @@
 #include "characters/character.h"
 #include "characters/demon_boss.h"
 #include "level/level.h"
+#include "level/world_index.h"
 #include "platform/draw/camera.h"
 #include "platform/draw/picture.h"
 #include "platform/draw/shape.h"
@@ -28,7 +29,7 @@ class PlayParts : public ::testing::Test {
     mainCamera = host.Tree().Root().AddChild<Camera>();
     mainCamera->backgroundColor = Color(0, 0, 0, 1);
     gc = host.Tree().Root().AddChild<GameController>();
-    for (int i = 0; i < GameController::NumWorlds; ++i) {
+    for (int i = 0; i < kWorldCountWithDaily; ++i) {
       gc->demonColors[static_cast<size_t>(i)] = Color(0.1f * i, 0.5f, 0.9f, 1);
       gc->demonSecColors[static_cast<size_t>(i)] = Color(0.05f * i, 0.2f, 0.3f, 1);
       gc->demonBlockColors.push_back({{Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1)}});

@@ -19,7 +19,7 @@
 #include "platform/storage/save_store.h"
 #include "progress/cloud_merge.h"
 #include "progress/player_info_controller.h"
-#include "progress/player_progress.h"
+#include "record/player_progress.h"
 #include "support/webdav_server.h"
 
 namespace zk {

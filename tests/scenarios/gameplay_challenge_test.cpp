@@ -8,6 +8,8 @@
 #include "daily/daily_manager.h"
 #include "gameplay_fixture.h"
 #include "level/level_solver.h"
+#include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/raster.h"
 #include "platform/draw/text.h"
@@ -17,8 +19,7 @@
 #include "play/hint_button.h"
 #include "play/share_controller.h"
 #include "services/alert_canvas.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 namespace {
@@ -53,7 +54,7 @@ std::vector<AlertCanvas*> Alerts() {
 
 // Solves the challenge 2.5 s after its timer started; the runs share `data`.
 void SolveChallenge(const std::filesystem::path& data) {
-  GameplayRun run(GameController::DailyWorldIndex, kDay, kWednesday, 540, 960, data);
+  GameplayRun run(kDailyWorldIndex, kDay, kWednesday, 540, 960, data);
   int frames = 0;
   while (!(run.C() && run.C()->IsTimerRunning()) && frames++ < 600) run.Step(1);
   ASSERT_TRUE(run.C() && run.C()->IsTimerRunning());
@@ -90,7 +91,7 @@ TEST(GameplayChallenge, TimerRecordsTheTimeAndASolvedDayOpensOnItsSolvedBoard) {
   SolveChallenge(data.path);
   if (HasFatalFailure()) return;
 
-  GameplayRun again(GameController::DailyWorldIndex, kDay, kWednesday, 540, 960, data.path);
+  GameplayRun again(kDailyWorldIndex, kDay, kWednesday, 540, 960, data.path);
   int frames = 0;
   while (!again.C() && frames++ < 600) again.Step(1);
   again.Seconds(1.5f);
@@ -147,7 +148,7 @@ TEST(GameplayChallenge, TimerRecordsTheTimeAndASolvedDayOpensOnItsSolvedBoard) {
 }
 
 TEST(GameplayChallenge, AShareThatCannotWriteOrOpenShowsTheDefaultError) {
-  GameplayRun run(GameController::DailyWorldIndex, kDay, kWednesday);
+  GameplayRun run(kDailyWorldIndex, kDay, kWednesday);
   ASSERT_TRUE(run.WaitPlaying());
   GameplayController& c = *run.C();
   RecordingSheet sheet;
@@ -177,7 +178,7 @@ TEST(GameplayChallenge, AShareThatCannotWriteOrOpenShowsTheDefaultError) {
 }
 
 TEST(GameplayChallenge, TheSystemSheetShowsThePictureAndRefusesAMissingOne) {
-  GameplayRun run(GameController::DailyWorldIndex, kDay, kWednesday);
+  GameplayRun run(kDailyWorldIndex, kDay, kWednesday);
   ASSERT_TRUE(run.WaitPlaying());
   GameplayController& c = *run.C();
   c.SelectShare();

@@ -7,6 +7,7 @@
 #include "characters/demon_boss.h"
 #include "characters/demon_circle.h"
 #include "gameplay_fixture.h"
+#include "localization/localization_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/draw/text.h"
@@ -17,8 +18,7 @@
 #include "play/hints_alert.h"
 #include "services/ads_manager.h"
 #include "services/alert_canvas.h"
-#include "services/localization_manager.h"
-#include "services/text_format.h"
+#include "text/text_format.h"
 
 namespace zk {
 namespace {

@@ -8,12 +8,12 @@
 #include "characters/demon_circle.h"
 #include "characters/sword_fx.h"
 #include "gameplay_fixture.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/shape.h"
 #include "play/gameplay_screen.h"
 #include "play/hint_button.h"
 #include "play/hints_alert.h"
-#include "services/localization_manager.h"
 
 namespace zk {
 namespace {

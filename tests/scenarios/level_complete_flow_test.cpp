@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "gameplay_fixture.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/particles.h"
 #include "platform/scene/animator.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/text_reveal.h"
 #include "scenery/qvx_utils.h"
 #include "screens/level_complete_controller.h"
-#include "services/localization_manager.h"
 #include "support/run_command.h"
 #include "tutorial/zirka_speech_panel.h"
 #include "tutorial_fixture.h"

@@ -23,7 +23,7 @@
 #include "platform/storage/files.h"
 #include "platform/storage/folder_lock.h"
 #include "platform/storage/save_store.h"
-#include "progress/player_data.h"
+#include "record/player_data.h"
 #include "support/run_command.h"
 
 namespace zk {

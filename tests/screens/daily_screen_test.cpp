@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "daily/daily_manager.h"
+#include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/draw/text.h"
 #include "platform/ui/button.h"
 #include "screens/daily_challenge_button.h"
 #include "screens/daily_controller.h"
 #include "screens/event_button.h"
 #include "screens/menu_controller.h"
-#include "services/localization_manager.h"
 #include "support/menu_run.h"
 #include "support/temp_asset_folder.h"
 
@@ -50,7 +51,7 @@ TEST(DailyScreen, AWednesdayShowsMondaysTimeOpensTheWeekSoFarAndLeavesTheRestEmp
   DailyController* d = Daily(*run);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->Today(), 2);
-  EXPECT_EQ(GameController::Controller->worldIndex, GameController::DailyWorldIndex);
+  EXPECT_EQ(GameController::Controller->worldIndex, kDailyWorldIndex);
   DailyChallengeButton* monday = d->dailyButtons[0];
   EXPECT_TRUE(monday->ShowsTime());
   EXPECT_EQ(monday->progressLabel->text, "1:15");

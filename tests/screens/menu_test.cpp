@@ -2,6 +2,8 @@
 // transition, and the buttons that lead on.
 #include <gtest/gtest.h>
 
+#include "level/world_index.h"
+#include "localization/localization_manager.h"
 #include "platform/draw/text.h"
 #include "platform/scene/animator.h"
 #include "platform/ui/button.h"
@@ -9,7 +11,6 @@
 #include "screens/event_button.h"
 #include "screens/menu_controller.h"
 #include "screens/world_button.h"
-#include "services/localization_manager.h"
 #include "support/menu_run.h"
 
 namespace zk {
@@ -127,7 +128,7 @@ TEST(MenuScreen, DailyButtonSetsTheDailyWorldAndTodaysDate) {
   EXPECT_EQ(menu->heartImage->color, gc->demonSecColors[2]);
   run.Tap(*menu->dailyButton->iconImage);
   ASSERT_TRUE(run.WaitForScreen("DailyScene"));
-  EXPECT_EQ(gc->worldIndex, GameController::DailyWorldIndex);
+  EXPECT_EQ(gc->worldIndex, kDailyWorldIndex);
   EXPECT_EQ(gc->currentDate.day, 15);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "overlay_fixture.h"
+#include "services/game_sounds.h"
 #include "services/warning_canvas.h"
 
 namespace zk {
@@ -60,32 +61,39 @@ TEST_F(NotificationTest, VoiceAndPunctuationTakeTurnsAndOnlyLettersSquash) {
   NotificationCanvas* n = Make();
   Frames(1);
   const Vec3 rest = n->swordTuto->localScale;
+  // The remark speaks in the game's voice blips; its punctuation is the interface's click.
+  const SpeechVoice& voice = n->speech.Voice();
+  ASSERT_EQ(voice.syllables.size(), static_cast<size_t>(GameSounds::VoiceBlipCount));
+  EXPECT_EQ(voice.syllables[0], GameSounds::VoiceBlip(0));
+  EXPECT_EQ(voice.punctuations, std::vector<AudioClipRef>{GameSounds::ButtonClick()});
+  EXPECT_EQ(n->speech.voiceSource.Bus(), AudioBus::Voice);
+  EXPECT_EQ(n->speech.punctuationSource.Bus(), AudioBus::Effects);
 
-  n->ReproduceSound(U'ñ');
-  EXPECT_TRUE(n->voiceSource.IsPlaying());
+  n->speech.ReproduceSound(U'ñ');
+  EXPECT_TRUE(n->speech.voiceSource.IsPlaying());
   Frames(6);  // 0.1 s into the squash
   EXPECT_LT(n->swordTuto->localScale.y, rest.y);
   EXPECT_FLOAT_EQ(n->swordTuto->localScale.x, rest.x);
 
-  n->ReproduceSound(U'¿');  // punctuation cuts the word clip
-  EXPECT_FALSE(n->voiceSource.IsPlaying());
-  EXPECT_TRUE(n->punctuationSource.IsPlaying());
-  n->ReproduceSound(U'!');  // a punctuation clip is already playing: nothing changes
-  EXPECT_TRUE(n->punctuationSource.IsPlaying());
+  n->speech.ReproduceSound(U'¿');  // punctuation cuts the word clip
+  EXPECT_FALSE(n->speech.voiceSource.IsPlaying());
+  EXPECT_TRUE(n->speech.punctuationSource.IsPlaying());
+  n->speech.ReproduceSound(U'!');  // a punctuation clip is already playing: nothing changes
+  EXPECT_TRUE(n->speech.punctuationSource.IsPlaying());
 
-  n->punctuationSource.Stop();
-  n->voiceSource.Stop();
-  for (char32_t c : {U'7', U' ', U'$'}) n->ReproduceSound(c);
-  EXPECT_FALSE(n->voiceSource.IsPlaying());
-  EXPECT_FALSE(n->punctuationSource.IsPlaying());
+  n->speech.punctuationSource.Stop();
+  n->speech.voiceSource.Stop();
+  for (char32_t c : {U'7', U' ', U'$'}) n->speech.ReproduceSound(c);
+  EXPECT_FALSE(n->speech.voiceSource.IsPlaying());
+  EXPECT_FALSE(n->speech.punctuationSource.IsPlaying());
 
   // A word while the voice still plays makes no sound and no squash.
-  n->ReproduceWordSound("hola");
-  ASSERT_TRUE(n->voiceSource.IsPlaying());
+  n->speech.ReproduceWordSound("hola");
+  ASSERT_TRUE(n->speech.voiceSource.IsPlaying());
   Frames(30);  // the squash is over
   EXPECT_FLOAT_EQ(n->swordTuto->localScale.y, rest.y);
-  if (n->voiceSource.IsPlaying()) {
-    n->ReproduceWordSound("otra");
+  if (n->speech.voiceSource.IsPlaying()) {
+    n->speech.ReproduceWordSound("otra");
     Frames(6);
     EXPECT_FLOAT_EQ(n->swordTuto->localScale.y, rest.y);
   }

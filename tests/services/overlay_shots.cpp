@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "app/game_controller.h"
-#include "daily/daily_calendar.h"
+#include "calendar/daily_calendar.h"
+#include "localization/localization_manager.h"
 #include "overlay_fixture.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/shape.h"
 #include "services/alert_canvas.h"
-#include "services/localization_manager.h"
 #include "services/notification_canvas.h"
 #include "support/shots_dir.h"
 

@@ -13,12 +13,12 @@
 #include "catalogue/level_manager.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/draw/text.h"
 #include "platform/storage/files.h"
 #include "platform/ui/text_reveal.h"
 #include "screens/level_complete_controller.h"
-#include "services/localization_manager.h"
 #include "tutorial/speech_panel.h"
 #include "tutorial/tutorial_manager.h"
 

@@ -12,6 +12,7 @@
 #include "services/sword_tuto.h"
 #include "tutorial/tutorial_panel.h"
 #include "tutorial/zirka_speech_panel.h"
+#include "tutorial/zirka_voice.h"
 
 namespace zk {
 namespace {
@@ -40,49 +41,54 @@ class SpeechPanelTest : public ::testing::Test {
 TEST_F(SpeechPanelTest, WordAndPunctuationVoiceRules) {
   SpeechPanel& p = *panel;
   // Nothing playing: a word speaks and the mascot squashes.
-  p.ReproduceWordSound("Hola");
-  EXPECT_TRUE(p.voiceSource.IsPlaying());
-  EXPECT_EQ(p.SquashCount(), 1);
+  p.speech.ReproduceWordSound("Hola");
+  EXPECT_TRUE(p.speech.voiceSource.IsPlaying());
+  EXPECT_EQ(p.speech.SquashCount(), 1);
   // A word while the last word's clip still plays: silent, no squash.
-  AudioClipRef playing = p.voiceSource.Clip();
-  p.ReproduceWordSound("amigo");
-  p.ReproduceSound(U'a');
-  EXPECT_EQ(p.SquashCount(), 1);
-  EXPECT_EQ(p.voiceSource.Clip(), playing);
+  AudioClipRef playing = p.speech.voiceSource.Clip();
+  p.speech.ReproduceWordSound("amigo");
+  p.speech.ReproduceSound(U'a');
+  EXPECT_EQ(p.speech.SquashCount(), 1);
+  EXPECT_EQ(p.speech.voiceSource.Clip(), playing);
   // A punctuation mark cuts the word short...
-  p.ReproduceSound(U'¡');
-  EXPECT_FALSE(p.voiceSource.IsPlaying());
-  EXPECT_TRUE(p.punctuationSource.IsPlaying());
+  p.speech.ReproduceSound(U'¡');
+  EXPECT_FALSE(p.speech.voiceSource.IsPlaying());
+  EXPECT_TRUE(p.speech.punctuationSource.IsPlaying());
   // ...unless a punctuation sound already plays: then a new word sound is left alone.
-  p.ReproduceWordSound("ya");
-  EXPECT_TRUE(p.voiceSource.IsPlaying());
-  EXPECT_FALSE(p.punctuationSource.IsPlaying()) << "a word stops the punctuation sound";
-  p.ReproduceSound(U'?');
-  ASSERT_TRUE(p.punctuationSource.IsPlaying());
-  p.voiceSource.Play();
-  p.ReproduceSound(U'!');
-  EXPECT_TRUE(p.voiceSource.IsPlaying()) << "punctuation already playing: no interruption";
+  p.speech.ReproduceWordSound("ya");
+  EXPECT_TRUE(p.speech.voiceSource.IsPlaying());
+  EXPECT_FALSE(p.speech.punctuationSource.IsPlaying()) << "a word stops the punctuation sound";
+  p.speech.ReproduceSound(U'?');
+  ASSERT_TRUE(p.speech.punctuationSource.IsPlaying());
+  p.speech.voiceSource.Play();
+  p.speech.ReproduceSound(U'!');
+  EXPECT_TRUE(p.speech.voiceSource.IsPlaying()) << "punctuation already playing: no interruption";
   // Digits, spaces and symbols are silent.
-  p.voiceSource.Stop();
-  p.punctuationSource.Stop();
-  for (char32_t c : {U'7', U' ', U'+', U'$'}) p.ReproduceSound(c);
-  EXPECT_FALSE(p.voiceSource.IsPlaying());
-  EXPECT_FALSE(p.punctuationSource.IsPlaying());
+  p.speech.voiceSource.Stop();
+  p.speech.punctuationSource.Stop();
+  for (char32_t c : {U'7', U' ', U'+', U'$'}) p.speech.ReproduceSound(c);
+  EXPECT_FALSE(p.speech.voiceSource.IsPlaying());
+  EXPECT_FALSE(p.speech.punctuationSource.IsPlaying());
   // A letter speaks when no word sound plays, and squashes the figure to 0.95 of its height.
-  const int squashes = p.SquashCount();
-  p.ReproduceSound(U'ñ');
-  EXPECT_TRUE(p.voiceSource.IsPlaying());
-  EXPECT_EQ(p.SquashCount(), squashes + 1);
+  const int squashes = p.speech.SquashCount();
+  p.speech.ReproduceSound(U'ñ');
+  EXPECT_TRUE(p.speech.voiceSource.IsPlaying());
+  EXPECT_EQ(p.speech.SquashCount(), squashes + 1);
   Seconds(0.2f);
-  EXPECT_NEAR(p.swordTuto->localScale.y, SpeechPanel::SquashHeight, 0.01f);
+  EXPECT_NEAR(p.swordTuto->localScale.y, SpeechReveal::SquashHeight, 0.01f);
   Seconds(0.25f);
   EXPECT_NEAR(p.swordTuto->localScale.y, 1, 0.001f);
 }
 
 TEST_F(SpeechPanelTest, VoiceClipsAreShortSyllablesThatEndInSilence) {
-  ASSERT_GE(panel->voices.size(), 6u);
-  ASSERT_GE(panel->punctuations.size(), 2u);
-  for (const auto* list : {&panel->voices, &panel->punctuations}) {
+  // The panels speak in Zirka's voice, punctuation included, all on the Voice bus.
+  const SpeechVoice& voice = panel->speech.Voice();
+  EXPECT_EQ(voice.syllables, ZirkaVoice::Voices());
+  EXPECT_EQ(voice.punctuations, ZirkaVoice::Punctuations());
+  EXPECT_EQ(panel->speech.punctuationSource.Bus(), AudioBus::Voice);
+  ASSERT_GE(voice.syllables.size(), 6u);
+  ASSERT_GE(voice.punctuations.size(), 2u);
+  for (const auto* list : {&voice.syllables, &voice.punctuations}) {
     for (const AudioClipRef& clip : *list) {
       SCOPED_TRACE(clip->name);
       EXPECT_GT(clip->Length(), 0.05f);

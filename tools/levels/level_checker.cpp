@@ -1,10 +1,11 @@
 // Level checker: parse, invariants, solved by hints, one solution, no repeats, tutorial drops.
 #include "tools/levels/level_checker.h"
+#include "level/world_index.h"
 
 #include <map>
 
-#include "editor/editor_puzzle.h"
 #include "level/board_rules.h"
+#include "level/editor_puzzle.h"
 #include "level/level_file.h"
 #include "level/level_solver.h"
 #include "tools/levels/level_generator.h"
@@ -170,11 +171,11 @@ CheckReport CheckLevelFolder(const std::filesystem::path& dir, bool requireAll) 
       }
     }
   };
-  for (int w = 0; w < kWorldCount; ++w)
+  for (int w = 0; w < kSinWorldCount; ++w)
     checkWorldFile("world_" + std::to_string(w) + ".json", true);
   checkWorldFile("world_test.json", false);
 
-  for (int d = 0; d < kChallengeFiles; ++d) {
+  for (int d = 0; d < kDailyChallengeDays; ++d) {
     std::string name = "pride_" + std::to_string(d) + ".json";
     std::vector<Level> levels;
     if (!load(name, levels)) continue;

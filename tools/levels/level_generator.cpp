@@ -1,6 +1,7 @@
 // Level generator: grows pieces over a board with its figures, keeps puzzles with one
 // solution and picks them by measured solver effort.
 #include "tools/levels/level_generator.h"
+#include "level/world_index.h"
 
 #include <algorithm>
 #include <cmath>
@@ -488,12 +489,12 @@ std::vector<Level> RandomLevels(uint64_t seed, int count, bool plain) {
 }
 
 int GeneratorSteps(const GeneratorOptions& options) {
-  return kWorldCount * std::max(0, options.levelsPerWorld - 1) + 6;
+  return kSinWorldCount * std::max(0, options.levelsPerWorld - 1) + 6;
 }
 
-std::array<std::vector<Level>, kChallengeFiles> ChallengeLevels(
-    const std::array<std::vector<Level>, kWorldCount>& worlds, int entries) {
-  std::array<std::vector<Level>, kChallengeFiles> files;
+std::array<std::vector<Level>, kDailyChallengeDays> ChallengeLevels(
+    const std::array<std::vector<Level>, kSinWorldCount>& worlds, int entries) {
+  std::array<std::vector<Level>, kDailyChallengeDays> files;
   for (int d = 0; d < 5; ++d) {
     const auto& w = worlds[static_cast<size_t>(d)];
     for (int i = 100; i < static_cast<int>(w.size()) && i < 100 + entries; ++i) {
@@ -517,10 +518,10 @@ GeneratedLevels GenerateLevels(const GeneratorOptions& options) {
   // Candidates for every slot, in parallel; each slot has its own random stream.
   constexpr int kTestLevels = 6;
   const int slotsPerWorld = perWorld - 1;
-  const int slots = kWorldCount * slotsPerWorld + kTestLevels;
+  const int slots = kSinWorldCount * slotsPerWorld + kTestLevels;
   std::vector<std::vector<Candidate>> candidates(static_cast<size_t>(slots));
   ParallelFor(slots, options.threads, [&](int s) {
-    if (s < kWorldCount * slotsPerWorld) {
+    if (s < kSinWorldCount * slotsPerWorld) {
       // The last world's dense boards need a wider choice to reach their efforts.
       int world = s / slotsPerWorld;
       candidates[static_cast<size_t>(s)] =
@@ -528,7 +529,7 @@ GeneratedLevels GenerateLevels(const GeneratorOptions& options) {
                          world == 5 ? 3 * kCandidatesPerSlot : kCandidatesPerSlot);
     } else {
       // The test world: small boards of the first worlds' kinds, from a stream of their own.
-      int t = s - kWorldCount * slotsPerWorld;
+      int t = s - kSinWorldCount * slotsPerWorld;
       candidates[static_cast<size_t>(s)] =
           SlotCandidates(options.seed ^ 0x7E57u, t % 5, 2 + t, kCandidatesPerSlot);
     }
@@ -551,7 +552,7 @@ GeneratedLevels GenerateLevels(const GeneratorOptions& options) {
     }
     return std::nullopt;
   };
-  for (int w = 0; w < kWorldCount; ++w) {
+  for (int w = 0; w < kSinWorldCount; ++w) {
     out.worlds[static_cast<size_t>(w)].push_back(tutorial[static_cast<size_t>(w)]);
     for (int i = 1; i < perWorld; ++i) {
       auto& list = candidates[static_cast<size_t>(w * slotsPerWorld + i - 1)];
@@ -560,7 +561,7 @@ GeneratedLevels GenerateLevels(const GeneratorOptions& options) {
     }
   }
   for (int t = 0; t < kTestLevels; ++t) {
-    auto& list = candidates[static_cast<size_t>(kWorldCount * slotsPerWorld + t)];
+    auto& list = candidates[static_cast<size_t>(kSinWorldCount * slotsPerWorld + t)];
     std::optional<Level> level = pick(list, 8.0);
     if (level) out.test.push_back(std::move(*level));
   }
@@ -576,13 +577,13 @@ bool WriteGeneratedLevels(const GeneratedLevels& levels, const std::string& dir,
   auto write = [&](const std::string& name, const std::vector<Level>& list) {
     return WriteTextFile(fs::path(dir) / name, LevelsToFileText(list), error);
   };
-  for (int w = 0; w < kWorldCount; ++w) {
+  for (int w = 0; w < kSinWorldCount; ++w) {
     if (!write("world_" + std::to_string(w) + ".json", levels.worlds[static_cast<size_t>(w)])) {
       return false;
     }
   }
   if (!write("world_test.json", levels.test)) return false;
-  for (int d = 0; d < kChallengeFiles; ++d) {
+  for (int d = 0; d < kDailyChallengeDays; ++d) {
     const auto& list = levels.challenges[static_cast<size_t>(d)];
     if (list.empty()) continue;
     if (!write("pride_" + std::to_string(d) + ".json", list)) return false;

@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "level/level.h"
+#include "level/world_index.h"
 
 namespace zk {
 
 inline constexpr uint64_t kCommittedSeed = 20260523;
-inline constexpr int kWorldCount = 6;
 inline constexpr int kLevelsPerWorld = 200;
-inline constexpr int kChallengeFiles = 7;
 // Entries per challenge file: index = week number 1..54, entry 0 is never played.
 inline constexpr int kChallengeEntries = 55;
 
@@ -27,9 +26,9 @@ struct GeneratorOptions {
 };
 
 struct GeneratedLevels {
-  std::array<std::vector<Level>, kWorldCount> worlds;
+  std::array<std::vector<Level>, kSinWorldCount> worlds;
   std::vector<Level> test;
-  std::array<std::vector<Level>, kChallengeFiles> challenges;  // empty unless full worlds
+  std::array<std::vector<Level>, kDailyChallengeDays> challenges;  // empty unless full worlds
   std::vector<Level> tutorial;
 };
 
@@ -58,8 +57,8 @@ std::vector<Level> TutorialLevels();
 
 // Challenge files from full worlds: weekdays 0..4 from world d's levels 100 on, the
 // weekend from the last levels of world 5; each level transposed with hints -1.
-std::array<std::vector<Level>, kChallengeFiles> ChallengeLevels(
-    const std::array<std::vector<Level>, kWorldCount>& worlds, int entries = kChallengeEntries);
+std::array<std::vector<Level>, kDailyChallengeDays> ChallengeLevels(
+    const std::array<std::vector<Level>, kSinWorldCount>& worlds, int entries = kChallengeEntries);
 
 // The same puzzle has the same key, also when transposed; hints do not count.
 std::string PuzzleKey(const Level& level);
