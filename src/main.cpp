@@ -158,8 +158,12 @@ int main(int argc, char** argv) {
     }
     // The end of a timed run is a quit like closing the window: the record is saved.
     host.RequestQuit();
-    // The quit's save uploads the record: let that finish (a slow server gets a while).
-    zk::CloudSaves::Shared().Drain(20);
+    // The quit's save uploads the record: a slow server gets a few seconds, then the upload is
+    // left for the next start (the local save is written already).
+    if (!zk::CloudSaves::Shared().Drain(zk::CloudSaves::kQuitWaitSeconds)) {
+      zk::Log("Cloud: the upload is left for the next start");
+      zk::CloudSaves::Shared().Abandon();
+    }
 
     if (!options.screenshot.empty() && !host.GetBackend().SaveScreenshot(options.screenshot))
       status = 1;

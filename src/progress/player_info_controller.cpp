@@ -165,6 +165,8 @@ void PlayerInfoController::LoadLocalPlayerData() {
   if (HasPendingRecord()) StoreRecordNow();
   if (!_store->HasKey(PlayerData::StoreKey)) {
     Log("PERSISTENCE: NO KEY FOUNDED! Creating new SAVE!");
+    // A first session counts from its first second: its play time decides cloud merges.
+    LoadTimers();
     return;
   }
   Log("PERSISTENCE: Loading LOCAL data");
@@ -225,14 +227,21 @@ void PlayerInfoController::SetVibration(bool on) {
 
 // --- hints
 
+const std::string& PlayerInfoController::HintDevice() {
+  if (_hintDevice.empty()) _hintDevice = Device::Shared().DeviceId();
+  return _hintDevice;
+}
+
 void PlayerInfoController::AddHints(int count) {
-  PlayerProgress::AddHints(playerData, count);
+  PlayerProgress::AddHints(playerData, count, HintDevice());
   Write(Info::hints, playerData.info.hints);
+  Write(Info::hintCounts, playerData.info.hintCounts);
 }
 
 void PlayerInfoController::RemoveHint() {
-  if (!PlayerProgress::RemoveHint(playerData)) return;
+  if (!PlayerProgress::RemoveHint(playerData, HintDevice())) return;
   Write(Info::hints, playerData.info.hints);
+  Write(Info::hintCounts, playerData.info.hintCounts);
 }
 
 // --- worlds and levels

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/event.h"
@@ -34,8 +35,11 @@ class PlayerInfoController : public Node {
   static inline Event<bool> OnChangeSfx;
   static inline Event<bool> OnChangeMusic;
   static inline Event<bool> OnChangeVibration;
-  // Raised when cloud data has been merged and loaded (by the cloud sync).
+  // Raised when a cloud sync has ended well: the copy was read, merged into the local store
+  // and loaded, and what the cloud lacked was written up.
   static inline Event<> OnLoadCloudData;
+  // Raised instead when a cloud sync ended in a fault (the local store is kept and loaded).
+  static inline Event<CloudFault> OnCloudSyncFailed;
   // Raised with true when the save file cannot be written (progress is not being kept) and
   // with false when writing works again.
   static inline Event<bool> OnSaveFailing;
@@ -54,6 +58,8 @@ class PlayerInfoController : public Node {
   bool isReady = false;
   bool isSaving = false;     // the pending cloud open is for a save (true) or a load (false)
   SavedGameRef mySavedGame;  // the cloud saved game opened last
+  // How the last cloud sync ended (Unreadable: the copy cannot be read and nothing goes up).
+  CloudFault lastCloudFault = CloudFault::None;
 
   // --- life and loading
   bool GetIsReady() const { return isReady; }
@@ -86,8 +92,11 @@ class PlayerInfoController : public Node {
   void SetMusic(bool on);
   void SetVibration(bool on);
 
-  // --- hints
+  // --- hints (counted per device as earned and spent, so that two devices' hints merge)
   int GetHints() const { return playerData.info.hints; }
+  // The device the hints are counted for: this data folder's device id unless a test sets one.
+  const std::string& HintDevice();
+  void SetHintDevice(std::string device) { _hintDevice = std::move(device); }
   void AddHints(int count);
   // Takes one hint (never below zero).
   void RemoveHint();
@@ -133,7 +142,9 @@ class PlayerInfoController : public Node {
   void OpenSavedGame();
   void OpenSavedGameCallback(const SavedGameRef& savedGame, const std::string& error);
   void ReadSavedGame(const SavedGameRef& savedGame);
-  // The merge of a read cloud copy with the local store, then the local load.
+  // The merge of a read cloud copy with the local store, the local load, and the upload of
+  // the merge when the copy lacks something (conditional on the version read). A copy that
+  // does not read is left as it is and nothing goes up.
   void ReadSavedGameCallback(const SavedGameRef& savedGame, const std::string& bytes,
                              const std::string& error);
   void WriteSavedGame(const SavedGameRef& savedGame, const std::string& bytes);
@@ -167,7 +178,11 @@ class PlayerInfoController : public Node {
   // Stores the live record and writes the file now.
   void StoreRecordNow();
 
-  void MergeCloudBytes(const std::string& bytes);
+  // Merges a decoded cloud store into the local store in one write; the merged store, or
+  // nullopt (with `fault`) when the cloud's record does not read.
+  std::optional<Json> MergeCloudStore(const Json& cloud, std::string* fault);
+  // The end of a cloud chain: `error` "" raises OnLoadCloudData, else OnCloudSyncFailed.
+  void EndCloudSync(const std::string& error);
 
   std::unique_ptr<SaveStore> _store;
   // Cloud results may arrive after this controller is gone: they check this first.
@@ -180,6 +195,7 @@ class PlayerInfoController : public Node {
   int _unsavedPlayTime = 0;  // seconds counted since the record was last stored
   bool _reportedFailing = false;
   RoutineHandle _flushRoutine = 0;
+  std::string _hintDevice;
 };
 
 }  // namespace zk

@@ -1,6 +1,7 @@
 // Stored form of the player record: writing, and tolerant reading that keeps defaults.
 #include "record/player_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -155,6 +156,32 @@ void LoadInfo(const json& j, PlayerData::Info& info, std::vector<std::string>* f
          [&](const json& v, const std::string& p) { ReadInt32(v, info.totalPlayTime, f, p); });
   Member(j, "savedGameName", path,
          [&](const json& v, const std::string& p) { ReadText(v, info.savedGameName, f, p, true); });
+  Member(j, "hintCounts", path, [&](const json& v, const std::string& p) {
+    if (!v.is_object()) {
+      AddFault(f, p, "expected an object, found " + TypeName(v));
+      return;
+    }
+    std::map<std::string, HintCount> counts;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      const std::string at = p + "." + it.key();
+      if (!it.value().is_object()) {
+        AddFault(f, at, "expected an object, found " + TypeName(it.value()));
+        continue;
+      }
+      HintCount count;
+      Member(it.value(), "earned", at,
+             [&](const json& n, const std::string& q) { ReadInt32(n, count.earned, f, q); });
+      Member(it.value(), "spent", at,
+             [&](const json& n, const std::string& q) { ReadInt32(n, count.spent, f, q); });
+      if (count.earned < 0 || count.spent < 0) {
+        AddFault(f, at, "a count below 0; read as 0");
+        count.earned = std::max(0, count.earned);
+        count.spent = std::max(0, count.spent);
+      }
+      counts[it.key()] = count;
+    }
+    info.hintCounts = std::move(counts);
+  });
 }
 
 void LoadSettings(const json& j, PlayerData::Settings& settings, std::vector<std::string>* faults,
@@ -175,6 +202,10 @@ void LoadSettings(const json& j, PlayerData::Settings& settings, std::vector<std
 
 void to_json(json& j, const ScoreData& value) {
   j = json{{"score", value.score}, {"isFinish", value.isFinish}};
+}
+
+void to_json(json& j, const HintCount& value) {
+  j = json{{"earned", value.earned}, {"spent", value.spent}};
 }
 
 void to_json(json& j, const WeekScore& value) {
@@ -200,6 +231,9 @@ void to_json(json& j, const PlayerData::Info& value) {
   j["weekScores"] = std::move(weeks);
   j["totalPlayTime"] = value.totalPlayTime;
   j["savedGameName"] = value.savedGameName;
+  json counts = json::object();
+  for (const auto& [device, count] : value.hintCounts) counts[device] = count;
+  j["hintCounts"] = std::move(counts);
 }
 
 void to_json(json& j, const PlayerData::Settings& value) {

@@ -31,6 +31,16 @@ struct WeekScore {
   bool operator==(const WeekScore&) const = default;
 };
 
+// Hints one device (one data folder) has earned and spent, counted up only. With every device's
+// counts in the record, two copies merge without losing a hint earned on either side or
+// giving back one spent on either.
+struct HintCount {
+  int32_t earned = 0;
+  int32_t spent = 0;
+
+  bool operator==(const HintCount&) const = default;
+};
+
 // One cloud copy as listed on the settings screen.
 struct SavedGameItem {
   CivilDateTime dateTime;  // last change of the copy
@@ -60,6 +70,8 @@ struct PlayerData {
     std::map<std::string, WeekScore> weekScores;
     int32_t totalPlayTime = 0;  // seconds
     std::string savedGameName;  // empty until the first cloud sync names it
+    // Device id → the hints it earned and spent (see HintCount). `hints` is the count held.
+    std::map<std::string, HintCount> hintCounts;
 
     bool operator==(const Info&) const = default;
   };
@@ -87,6 +99,7 @@ struct PlayerData {
       static constexpr const char* totalPlayTime = "totalPlayTime";
       // The member is savedGameName; its key has no "d".
       static constexpr const char* saveGameName = "saveGameName";
+      static constexpr const char* hintCounts = "hintCounts";
     };
     struct Settings {
       static constexpr const char* sfx = "sfx";
@@ -102,8 +115,9 @@ struct PlayerData {
 };
 
 // Stored form: every member under its member name; maps as objects; a WeekScore as
-// {"dayScores": [7 × {"score", "isFinish"}]}.
+// {"dayScores": [7 × {"score", "isFinish"}]}; a HintCount as {"earned", "spent"}.
 void to_json(nlohmann::json& j, const ScoreData& value);
+void to_json(nlohmann::json& j, const HintCount& value);
 void to_json(nlohmann::json& j, const WeekScore& value);
 void to_json(nlohmann::json& j, const PlayerData::Info& value);
 void to_json(nlohmann::json& j, const PlayerData::Settings& value);

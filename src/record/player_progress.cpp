@@ -139,22 +139,90 @@ bool PlayerProgress::IsBetter(const PlayerData& other, const PlayerData& mine) {
   return other.info.totalPlayTime > mine.info.totalPlayTime;
 }
 
-PlayerData PlayerProgress::KeepProgress(PlayerData winner, const PlayerData& other) {
-  for (const auto& [world, value] : other.info.worldStates) {
-    auto [it, added] = winner.info.worldStates.emplace(world, value);
+namespace {
+
+int64_t Sum(const std::map<std::string, HintCount>& counts, int32_t HintCount::*member) {
+  int64_t sum = 0;
+  for (const auto& [device, count] : counts) sum += count.*member;
+  return sum;
+}
+
+// The hints a record holds apart from what its devices counted: the count of a record made
+// before the counts were kept, or a fresh record's first hints.
+int64_t HintBase(const PlayerData::Info& info) {
+  return info.hints - Sum(info.hintCounts, &HintCount::earned) +
+         Sum(info.hintCounts, &HintCount::spent);
+}
+
+// Per day: a finished result beats an unfinished one; of two finished, the better (shorter)
+// time; of two unfinished, the one further on.
+ScoreData BetterDay(const ScoreData& a, const ScoreData& b) {
+  if (a.isFinish != b.isFinish) return a.isFinish ? a : b;
+  if (a.isFinish) return b.score < a.score ? b : a;
+  return b.score > a.score ? b : a;
+}
+
+}  // namespace
+
+void PlayerProgress::AddHints(PlayerData& data, int count, const std::string& device) {
+  const int32_t before = data.info.hints;
+  AddHints(data, count);
+  if (device.empty()) return;
+  HintCount& mine = data.info.hintCounts[device];
+  const int64_t change = static_cast<int64_t>(data.info.hints) - before;
+  if (change > 0) mine.earned = SaturatingAdd(mine.earned, change);
+  if (change < 0) mine.spent = SaturatingAdd(mine.spent, -change);
+}
+
+bool PlayerProgress::RemoveHint(PlayerData& data, const std::string& device) {
+  if (!RemoveHint(data)) return false;
+  if (!device.empty()) {
+    HintCount& mine = data.info.hintCounts[device];
+    mine.spent = SaturatingAdd(mine.spent, 1);
+  }
+  return true;
+}
+
+PlayerData PlayerProgress::Merge(const PlayerData& mine, const PlayerData& other) {
+  const bool otherWins = IsBetter(other, mine);
+  const PlayerData& loser = otherWins ? mine : other;
+  PlayerData out = otherWins ? other : mine;
+  PlayerData::Info& info = out.info;
+  if (info.savedGameName.empty()) info.savedGameName = loser.info.savedGameName;
+
+  for (const auto& [world, value] : loser.info.worldStates) {
+    auto [it, added] = info.worldStates.emplace(world, value);
     if (!added && it->second < value) it->second = value;
   }
-  for (const auto& [week, scores] : other.info.weekScores) {
-    auto [it, added] = winner.info.weekScores.emplace(week, scores);
+  for (const auto& [week, scores] : loser.info.weekScores) {
+    auto [it, added] = info.weekScores.emplace(week, scores);
     if (added) continue;
-    for (int day = 0; day < WeekScore::NumWeekDays; ++day) {
-      ScoreData& mine = it->second.dayScores[static_cast<size_t>(day)];
-      const ScoreData& theirs = scores.dayScores[static_cast<size_t>(day)];
-      if (!mine.isFinish && theirs.isFinish) mine = theirs;
-    }
+    for (size_t day = 0; day < WeekScore::NumWeekDays; ++day)
+      it->second.dayScores[day] = BetterDay(it->second.dayScores[day], scores.dayScores[day]);
   }
-  if (!other.info.firstTime) winner.info.firstTime = false;
-  return winner;
+  // Answers given on either device stay given.
+  if (!loser.info.firstTime) info.firstTime = false;
+  if (loser.info.privacyPolicy) info.privacyPolicy = true;
+  if (loser.info.isRateDone && !info.isRateDone) {
+    info.isRateDone = true;
+    info.ratedVersion = loser.info.ratedVersion;
+  }
+
+  // Hints: the larger of the two uncounted bases, then every device's larger counts.
+  const int64_t base = std::max(HintBase(mine.info), HintBase(other.info));
+  for (const auto& [device, count] : loser.info.hintCounts) {
+    auto [it, added] = info.hintCounts.emplace(device, count);
+    if (added) continue;
+    it->second.earned = std::max(it->second.earned, count.earned);
+    it->second.spent = std::max(it->second.spent, count.spent);
+  }
+  const int64_t held =
+      base + Sum(info.hintCounts, &HintCount::earned) - Sum(info.hintCounts, &HintCount::spent);
+  info.hints =
+      static_cast<int32_t>(std::clamp<int64_t>(held, 0, std::numeric_limits<int32_t>::max()));
+
+  info.totalPlayTime = std::max(mine.info.totalPlayTime, other.info.totalPlayTime);
+  return out;
 }
 
 }  // namespace zk

@@ -54,6 +54,9 @@ struct PlayerProgress {
   static void AddHints(PlayerData& data, int count);
   // Takes one hint; false (and no change) when the player holds none.
   static bool RemoveHint(PlayerData& data);
+  // The same, counted for `device` in hintCounts as earned or spent (see Merge).
+  static void AddHints(PlayerData& data, int count, const std::string& device);
+  static bool RemoveHint(PlayerData& data, const std::string& device);
 
   // The week's results, added to weekScores when the key is new.
   static WeekScore& GetWeekScore(PlayerData& data, const std::string& weekKey);
@@ -76,10 +79,15 @@ struct PlayerProgress {
   // --- merging two copies of the record (cloud sync)
   // The other copy is better only with strictly more counted play time (a tie keeps `mine`).
   static bool IsBetter(const PlayerData& other, const PlayerData& mine);
-  // `winner` with nothing of `other`'s progress lost: each world's progress value becomes the
-  // larger of the two, a finished daily result replaces an unfinished one, and a finished
-  // tutorial stays finished. Everything else is the winner's.
-  static PlayerData KeepProgress(PlayerData winner, const PlayerData& other);
+  // The two copies as one, losing nothing either side has: the better copy (IsBetter) with
+  // each world's larger progress value; per day, a finished result over an unfinished one, the
+  // better time of two finished ones, the longer of two unfinished; the tutorial finished and
+  // the privacy and rate answers given when either side has them; the larger play time; and
+  // the hints of both: each device's earned and spent counts are the larger of the two sides'
+  // (they only grow), on top of the larger count that neither side's devices account for (a
+  // record from before the counts, or a fresh record's first hints). Name, switches and the
+  // rate counter are the better copy's.
+  static PlayerData Merge(const PlayerData& mine, const PlayerData& other);
 };
 
 }  // namespace zk

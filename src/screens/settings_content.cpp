@@ -448,22 +448,31 @@ void SettingsContent::Listen() {
   }
   _cloudData = PlayerInfoController::OnLoadCloudData.SubscribeScoped([this] {
     if (GameController* gc = GameController::Controller) gc->HideLoading(Localized("done_title"));
+    _awaitingCloud = false;
     Refresh();
   });
+  _cloudFailed = PlayerInfoController::OnCloudSyncFailed.SubscribeScoped([this](CloudFault fault) {
+    if (_awaitingCloud) ShowCloudFault(fault);
+    Refresh();
+  });
+  // A sign-in's sync follows it (the game controller loads), and ends the wait.
   _signIn = CloudSaves::Shared().OnSignInSucceeded.SubscribeScoped([this] {
     if (GameController* gc = GameController::Controller) gc->HideLoading("");
     RefreshAccount();
   });
-  _signInFailed = CloudSaves::Shared().OnSignInFailed.SubscribeScoped([this](const std::string&) {
-    if (GameController* gc = GameController::Controller) gc->HideLoading("");
-    RefreshAccount();
-  });
+  _signInFailed =
+      CloudSaves::Shared().OnSignInFailed.SubscribeScoped([this](const std::string& error) {
+        if (GameController* gc = GameController::Controller) gc->HideLoading("");
+        if (_awaitingCloud) ShowCloudFault(CloudFaultOf(error));
+        RefreshAccount();
+      });
 }
 
 void SettingsContent::StopListening() {
   for (Subscription* sub : {&_music, &_sfx, &_haptic, &_fullscreen, &_fullscreenChanged,
-                            &_cloudData, &_signIn, &_signInFailed})
+                            &_cloudData, &_cloudFailed, &_signIn, &_signInFailed})
     sub->Reset();
+  _awaitingCloud = false;
 }
 
 void SettingsContent::Refresh() {
@@ -485,7 +494,11 @@ void SettingsContent::RefreshAccount() {
     return;
   }
   CloudSaves& cloud = CloudSaves::Shared();
-  if (cloud.IsSignedIn()) {
+  PlayerInfoController* player = PlayerInfoController::Controller;
+  if (cloud.IsSignedIn() && player && player->lastCloudFault == CloudFault::Unreadable) {
+    accountLabel->text = Localized("cloud_copy_unreadable");
+    gameServicesLabel->text = Localized("sync_save_title");
+  } else if (cloud.IsSignedIn()) {
     accountLabel->text = Format(Localized("sign_in_success"), cloud.LocalUser().userName);
     gameServicesLabel->text = Localized("sync_save_title");
   } else {
@@ -535,11 +548,31 @@ void SettingsContent::SelectOtherGame(int which) {
 
 // --- cloud
 
+void SettingsContent::AwaitCloud() {
+  _awaitingCloud = true;
+  if (GameController* gc = GameController::Controller)
+    gc->ShowLoading(Localized("loading_default"));
+}
+
+void SettingsContent::ShowCloudFault(CloudFault fault) {
+  _awaitingCloud = false;
+  GameController* gc = GameController::Controller;
+  if (!gc) return;
+  const char* key = fault == CloudFault::Unreachable  ? "cloud_unreachable"
+                    : fault == CloudFault::Refused    ? "cloud_refused"
+                    : fault == CloudFault::Unreadable ? "cloud_unreadable"
+                    : fault == CloudFault::SignedOut  ? "cloud_not_signed_in"
+                                                      : "cloud_failed";
+  gc->HideLoading("");
+  gc->ShowAlert(Localized("settings_cloud_title"), Localized(key), Localized("default_ok"));
+}
+
 void SettingsContent::SelectSyncCloudData() {
   CloudSaves& cloud = CloudSaves::Shared();
   if (cloud.IsSignedIn()) {
     FetchAllSavedGames();
   } else if (cloud.HasAccount()) {
+    AwaitCloud();
     cloud.SignIn(false);
   } else {
     SelectInitGameServices();
@@ -552,7 +585,7 @@ void SettingsContent::SelectInitGameServices() {
   if (cloud.IsSignedIn()) {
     // Signed in already: the button syncs now (opens the copy and merges it).
     if (PlayerInfoController* player = PlayerInfoController::Controller) {
-      if (gc) gc->ShowLoading(Localized("loading_default"));
+      AwaitCloud();
       player->LoadSave();
     }
     return;
@@ -564,8 +597,8 @@ void SettingsContent::SelectInitGameServices() {
     }
     return;
   }
+  AwaitCloud();
   cloud.SignIn(true);
-  if (gc) gc->ShowLoading(Localized("loading_default"));
 }
 
 void SettingsContent::FetchAllSavedGames() {
@@ -579,6 +612,7 @@ void SettingsContent::FetchAllSavedGames() {
         GameController* gc = GameController::Controller;
         if (!error.empty()) {
           if (gc) gc->HideLoading(Localized("default_error_short"));
+          if (!alive.expired()) ShowCloudFault(CloudFaultOf(error));
           return;
         }
         if (gc) gc->HideLoading("");
@@ -613,8 +647,7 @@ void SettingsContent::OnSavedGameSelectedFromScrollableList(SavedGamesList& list
   if (index >= 0 && index < static_cast<int>(allSavedGames.size()))
     selectedSavedGame = allSavedGames[static_cast<size_t>(index)];
   if (PlayerInfoController* player = PlayerInfoController::Controller) {
-    if (GameController* gc = GameController::Controller)
-      gc->ShowLoading(Localized("loading_default"));
+    AwaitCloud();
     player->LoadSave();
   }
   list.Hide();

@@ -109,10 +109,16 @@ class SettingsContent : public Node {
   void StopListening();
   void StopListeningToList();
   void RefreshAccount();
+  // Shows the loading overlay for a cloud step the player asked for; its end (done or a
+  // fault) closes it.
+  void AwaitCloud();
+  // Closes the loading overlay and says in an alert what went wrong.
+  void ShowCloudFault(CloudFault fault);
 
   std::vector<Shape*> _faces;  // card and button faces: the second colour
-  Subscription _music, _sfx, _haptic, _fullscreen, _fullscreenChanged, _cloudData, _signIn,
-      _signInFailed;
+  Subscription _music, _sfx, _haptic, _fullscreen, _fullscreenChanged, _cloudData, _cloudFailed,
+      _signIn, _signInFailed;
+  bool _awaitingCloud = false;
   Subscription _listSelect, _listButton;
   std::vector<EventToken> _buttonTokens;
   bool _built = false;

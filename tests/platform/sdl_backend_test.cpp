@@ -4,9 +4,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstdlib>
 
 #include "platform/draw/texture_store.h"
+#include "platform/input/keys.h"
 
 namespace zk {
 namespace {
@@ -56,6 +59,13 @@ TEST(SdlBackend, TranslatesMouseTouchKeysAndWindowEvents) {
   k.type = SDL_KEYDOWN;
   k.key.keysym.sym = SDLK_ESCAPE;
   push(k);
+  k.key.keysym.sym = SDLK_v;
+  k.key.keysym.mod = KMOD_LCTRL | KMOD_RSHIFT;
+  push(k);
+  SDL_Event t{};
+  t.type = SDL_TEXTINPUT;
+  std::snprintf(t.text.text, sizeof t.text.text, "%s", "\xC3\xB1");
+  push(t);
   SDL_Event w{};
   w.type = SDL_WINDOWEVENT;
   w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
@@ -71,8 +81,8 @@ TEST(SdlBackend, TranslatesMouseTouchKeysAndWindowEvents) {
   std::vector<InputEventType> types;
   for (const InputEvent& x : ev) types.push_back(x.type);
   using T = InputEventType;
-  std::vector<InputEventType> want = {T::PointerDown, T::PointerDown, T::PointerUp,
-                                      T::PointerDown, T::KeyDown,     T::FocusLost,
+  std::vector<InputEventType> want = {T::PointerDown, T::PointerDown, T::PointerUp, T::PointerDown,
+                                      T::KeyDown,     T::KeyDown,     T::TextInput, T::FocusLost,
                                       T::FocusGained, T::Quit};
   ASSERT_EQ(types, want);
   EXPECT_EQ(ev[0].pointerId, 0);
@@ -81,6 +91,10 @@ TEST(SdlBackend, TranslatesMouseTouchKeysAndWindowEvents) {
   EXPECT_EQ(ev[2].pointerId, 0);
   EXPECT_EQ(ev[3].pointer, Vec2(10, 20));
   EXPECT_EQ(ev[4].key, SDLK_ESCAPE);
+  EXPECT_EQ(ev[4].mods, 0);
+  EXPECT_EQ(ev[5].key, SDLK_v);
+  EXPECT_EQ(ev[5].mods, KeyMod::Ctrl | KeyMod::Shift);
+  EXPECT_EQ(ev[6].text, "\xC3\xB1") << "typed text as UTF-8";
 
   // Presenting uploads pictures once and drops them when released.
   TextureStore store;

@@ -2,6 +2,8 @@
 // server): the play-time merge, first sync, pause uploads, delete-all, bad cloud copies,
 // racing writes, sync clients' conflict copies, and secrets kept out of the log.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "progress/cloud_merge.h"
 #include "progress/player_info_controller.h"
 #include "record/player_progress.h"
+#include "support/fake_cloud_server.h"
 #include "support/webdav_server.h"
 
 namespace zk {
@@ -31,7 +34,13 @@ void PrintTo(const PlayerData& d, std::ostream* os) {
 namespace {
 namespace fs = std::filesystem;
 
-enum class Kind { Folder, WebDav };
+// Fake: the misbehaving server of support/fake_cloud_server.py.
+enum class Kind { Folder, WebDav, Fake };
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
 
 struct TempFolder {
   fs::path path;
@@ -70,6 +79,11 @@ std::string StoreBytes(const PlayerData& record, const Json& extra = Json::objec
 class CloudSyncTest : public ::testing::TestWithParam<Kind> {
  protected:
   void SetUp() override {
+    if (GetParam() == Kind::Fake) {
+      if (!testing::FakeCloudServer::Available()) GTEST_SKIP() << "no /usr/bin/python3";
+      fake = std::make_unique<testing::FakeCloudServer>();
+      ASSERT_TRUE(fake->Started()) << "the fake server did not start";
+    }
     if (GetParam() == Kind::WebDav) {
       if (testing::WebDavServer::Binary().empty() || !testing::WebDavServer::HasWebDavModule())
         GTEST_SKIP() << "lighttpd with mod_webdav is not installed (./zirka setup installs it)";
@@ -90,6 +104,8 @@ class CloudSyncTest : public ::testing::TestWithParam<Kind> {
 
   std::unique_ptr<CloudBackend> MakeBackend() const {
     if (GetParam() == Kind::Folder) return std::make_unique<FolderCloudBackend>(cloudDir.path);
+    if (GetParam() == Kind::Fake)
+      return std::make_unique<WebDavCloudBackend>(fake->Url(), "ann", "any password");
     return std::make_unique<WebDavCloudBackend>(server->Url(), testing::WebDavServer::kUser,
                                                 server->password);
   }
@@ -97,6 +113,7 @@ class CloudSyncTest : public ::testing::TestWithParam<Kind> {
   // A run of the game over the local save: the controller loads locally (signed out).
   PlayerInfoController& Boot() {
     tree.reset();
+    faults.clear();
     CloudSaves::Shared().UseBackend(nullptr);  // a new run starts signed out
     tree = std::make_unique<SceneTree>();
     tree->Root().AddChild<CloudSavesPump>();
@@ -127,15 +144,15 @@ class CloudSyncTest : public ::testing::TestWithParam<Kind> {
   // Puts `bytes` into the account as the saved game `name` (another device's upload).
   void PutCloud(const std::string& name, const std::string& bytes) {
     SavedGame game;
-    ASSERT_EQ(direct->Open(name, nullptr, game), "");
+    ASSERT_EQ(direct->Open(name, game), "");
     game.deviceName = "other-device";
-    ASSERT_EQ(direct->Write(game, bytes, nullptr), "");
+    ASSERT_EQ(direct->Write(game, bytes, nullptr, nullptr), "");
   }
   std::string GetCloud(const std::string& name) {
     SavedGame game;
-    EXPECT_EQ(direct->Open(name, nullptr, game), "");
+    EXPECT_EQ(direct->Open(name, game), "");
     std::string bytes;
-    EXPECT_EQ(direct->Read(game, bytes), "");
+    EXPECT_EQ(direct->Read(game, bytes, nullptr), "");
     return bytes;
   }
   // The local save file as a previous run left it.
@@ -153,10 +170,15 @@ class CloudSyncTest : public ::testing::TestWithParam<Kind> {
   TempFolder local{"zirka_local"};
   TempFolder cloudDir{"zirka_cloud"};
   std::unique_ptr<testing::WebDavServer> server;
+  std::unique_ptr<testing::FakeCloudServer> fake;
   std::unique_ptr<CloudBackend> direct;
   CloudUser account;
   std::unique_ptr<SceneTree> tree;
   PlayerInfoController* controller = nullptr;
+  // How each cloud sync of the run since Boot ended in a fault.
+  std::vector<CloudFault> faults;
+  Subscription faultsHeard = PlayerInfoController::OnCloudSyncFailed.SubscribeScoped(
+      [this](CloudFault f) { faults.push_back(f); });
 };
 
 TEST_P(CloudSyncTest, MergeByPlayTimeKeepsTheBetterRecordAndTheRightSingleValueKeys) {
@@ -190,6 +212,7 @@ TEST_P(CloudSyncTest, MergeByPlayTimeKeepsTheBetterRecordAndTheRightSingleValueK
       // Cloud progress is ahead of local in this fixture: the cloud's store, whole.
       theirs.info.worldStates["0"] = 4;  // ... but nothing solved here is lost
       theirs.info.worldStates["1"] = 2;
+      theirs.info.hints = 7;  // nor a hint held here
       EXPECT_EQ(pic.playerData, theirs);
     } else {
       EXPECT_TRUE(log.Contains("READING: LOCAL was better than CLOUD. LOADING LOCAL SAVE"));
@@ -203,7 +226,7 @@ TEST_P(CloudSyncTest, MergeByPlayTimeKeepsTheBetterRecordAndTheRightSingleValueK
 }
 
 TEST_P(CloudSyncTest, ACloudThatPlayedLongerTakesTheWholeStoreWhenNothingElseIsAhead) {
-  PutLocal(Record(500, 2, 1, 7), {{"localOnly", true}});
+  PutLocal(Record(500, 2, 1, 1), {{"localOnly", true}});
   PlayerData theirs = Record(501, 5, 3, 1);
   theirs.info.savedGameName = account.id;
   const std::string cloudBytes = StoreBytes(theirs, {{"cloudOnly", true}});
@@ -232,7 +255,8 @@ TEST_P(CloudSyncTest, AMergeNeverLosesSolvedLevelsOrFinishedDays) {
   Settle();
   const PlayerData& live = controller->playerData;
   EXPECT_EQ(live.info.totalPlayTime, 900);
-  EXPECT_EQ(live.info.hints, 1) << "the winner's other members";
+  EXPECT_EQ(live.info.name, "Player") << "the winner's other members";
+  EXPECT_EQ(live.info.hints, 3) << "the larger of two counts that no device accounts for";
   EXPECT_EQ(live.info.worldStates.at("0"), 12);
   EXPECT_EQ(live.info.worldStates.at("1"), 9);
   EXPECT_EQ(live.info.weekScores.at("2024-20").dayScores[2], ScoreData(42, true));
@@ -291,6 +315,12 @@ TEST_P(CloudSyncTest, BadCloudCopiesNeverReplaceTheLocalProgress) {
   Json wrongTypes = {
       {"PlayerData", {{"info", {{"worldStates", "lots"}, {"totalPlayTime", 9000}}}}}};
   Json notObject = {{"PlayerData", "hello"}};
+  // A copy with a lot of progress, one of whose members does not parse.
+  Json badField = *SaveStore::Decode(StoreBytes(Record(5000, 200, 150)), nullptr);
+  badField["PlayerData"]["info"]["rateCount"] = 1.5;
+  // More worlds than a record can have: refused before it is read.
+  Json huge = *SaveStore::Decode(StoreBytes(Record(900, 20)), nullptr);
+  for (int w = 0; w < 80000; ++w) huge["PlayerData"]["info"]["worldStates"][std::to_string(w)] = 1;
   struct Case {
     const char* what;
     std::string bytes;
@@ -302,6 +332,8 @@ TEST_P(CloudSyncTest, BadCloudCopiesNeverReplaceTheLocalProgress) {
       {"wrong member types", SaveStore::Encode(wrongTypes)},
       {"PlayerData not an object", SaveStore::Encode(notObject)},
       {"no PlayerData", SaveStore::Encode(Json{{"hints", 99}})},
+      {"a member that does not parse (rateCount 1.5)", SaveStore::Encode(badField)},
+      {"80 000 worlds", SaveStore::Encode(huge)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -317,6 +349,14 @@ TEST_P(CloudSyncTest, BadCloudCopiesNeverReplaceTheLocalProgress) {
     EXPECT_TRUE(log.Contains("READING: COULD NOT READ CLOUD DATA, LOADING LOCAL"));
     EXPECT_EQ(controller->playerData, mine);
     EXPECT_TRUE(OnDisk().contains("localOnly")) << "the local store was not replaced";
+    // Nor is the cloud copy, by the load or by the quit's save: it may be all the player has.
+    controller->OnApplicationQuit();
+    Settle();
+    EXPECT_EQ(GetCloud(account.id), c.bytes);
+    EXPECT_FALSE(log.Contains("Cloud Saved Game Data has been written successfully!"));
+    EXPECT_EQ(faults, (std::vector<CloudFault>{CloudFault::Unreadable, CloudFault::Unreadable}));
+    EXPECT_EQ(controller->lastCloudFault, CloudFault::Unreadable);
+    EXPECT_TRUE(OnDisk().contains("localOnly"));
   }
   // An empty copy (never written) changes nothing and is no error.
   PutLocal(Record(100, 6, 4), {{"localOnly", true}});
@@ -368,20 +408,72 @@ TEST_P(CloudSyncTest, AWriteThatRacesAnotherDevicesWriteKeepsBothSidesProgress) 
   auto mine = MakeBackend();
   auto other = MakeBackend();
   SavedGame myCopy, theirCopy;
-  ASSERT_EQ(mine->Open(account.id, nullptr, myCopy), "");
-  ASSERT_EQ(other->Open(account.id, nullptr, theirCopy), "");
+  std::string bytes;
+  ASSERT_EQ(mine->Open(account.id, myCopy), "");
+  ASSERT_EQ(mine->Read(myCopy, bytes, nullptr), "");
+  ASSERT_EQ(other->Open(account.id, theirCopy), "");
+  ASSERT_EQ(other->Read(theirCopy, bytes, nullptr), "");
   // The other device writes first, with more play time and world 1 ahead.
-  ASSERT_EQ(other->Write(theirCopy, StoreBytes(Record(400, 1, 7)), &CloudMerge::ResolveStores), "");
-  // This device's write finds the copy changed, merges, and writes once more.
-  ASSERT_EQ(mine->Write(myCopy, StoreBytes(Record(300, 9, 1)), &CloudMerge::ResolveStores), "");
-  auto merged = CloudMerge::ReadRecordBytes(GetCloud(account.id));
+  ASSERT_EQ(
+      other->Write(theirCopy, StoreBytes(Record(400, 1, 7)), &CloudMerge::ResolveStores, nullptr),
+      "");
+  EXPECT_EQ(theirCopy.writeRounds, 1);
+  // This device's write finds the copy moved on since its read, merges, and writes once more.
+  std::string written;
+  ASSERT_EQ(
+      mine->Write(myCopy, StoreBytes(Record(300, 9, 1)), &CloudMerge::ResolveStores, &written), "");
+  EXPECT_EQ(myCopy.writeRounds, 2);
+  EXPECT_EQ(written, GetCloud(account.id)) << "the caller learns what the copy holds now";
+  auto merged = CloudMerge::ReadRecordBytes(written);
   ASSERT_TRUE(merged);
   EXPECT_EQ(merged->info.totalPlayTime, 400);
   EXPECT_EQ(merged->info.worldStates.at("0"), 9);
   EXPECT_EQ(merged->info.worldStates.at("1"), 7);
-  // Both now hold a version of the result: a further write goes straight through.
-  ASSERT_EQ(mine->Write(myCopy, StoreBytes(Record(500, 9, 7)), nullptr), "");
+  // This device holds the version of the result: a further write goes straight through.
+  ASSERT_EQ(mine->Write(myCopy, StoreBytes(Record(500, 9, 7)), nullptr, nullptr), "");
   EXPECT_EQ(CloudMerge::ReadRecordBytes(GetCloud(account.id))->info.totalPlayTime, 500);
+  // The other one's version is old now: without a merge it may not write.
+  EXPECT_NE(other->Write(theirCopy, StoreBytes(Record(600, 0, 0)), nullptr, nullptr), "");
+  EXPECT_EQ(CloudMerge::ReadRecordBytes(GetCloud(account.id))->info.totalPlayTime, 500);
+
+  // A copy that another device left unreadable after this one's read is not written over.
+  ASSERT_EQ(mine->Read(myCopy, bytes, nullptr), "");
+  ASSERT_EQ(other->Read(theirCopy, bytes, nullptr), "");
+  ASSERT_EQ(other->Write(theirCopy, "not a save", nullptr, nullptr), "");
+  const std::string error =
+      mine->Write(myCopy, StoreBytes(Record(700, 9, 9)), &CloudMerge::ResolveStores, nullptr);
+  EXPECT_EQ(CloudFaultOf(error), CloudFault::Unreadable) << error;
+  EXPECT_EQ(GetCloud(account.id), "not a save");
+}
+
+// A save that wrote what this device has without reading what another device uploaded since
+// the last sync lost that device's play. Every save reads and merges first.
+TEST_P(CloudSyncTest, ASaveMergesWhatAnotherDeviceUploadedBeforeItWrites) {
+  PlayerData mine = Record(300, 4, 0, 5);
+  mine.info.savedGameName = account.id;
+  PutLocal(mine);
+  Boot();
+  SignIn();
+  controller->LoadSave();
+  Settle();
+  // Another device plays world 0 to 6 and uploads while this one plays world 1.
+  PutCloud(account.id, StoreBytes(Record(400, 6, 0, 3)));
+  controller->SaveLevel(1, 3);
+  LogCapture log;
+  controller->OnApplicationQuit();
+  Settle();
+  EXPECT_TRUE(log.Contains("Cloud Saved Game Data has been written successfully!"));
+  for (const PlayerData& held :
+       {*CloudMerge::ReadRecordBytes(GetCloud(account.id)), controller->playerData}) {
+    EXPECT_EQ(held.info.worldStates.at("0"), 6);
+    EXPECT_EQ(held.info.worldStates.at("1"), 4);
+    EXPECT_EQ(held.info.hints, 5);
+    EXPECT_GE(held.info.totalPlayTime, 400);
+  }
+  PlayerData stored;
+  LoadPlayerData(OnDisk()[PlayerData::StoreKey], stored);
+  EXPECT_EQ(stored, controller->playerData) << "the merge is in the save file too";
+  EXPECT_EQ(controller->lastCloudFault, CloudFault::None);
 }
 
 TEST_P(CloudSyncTest, ResultsArriveOnALaterFrame) {
@@ -401,6 +493,51 @@ INSTANTIATE_TEST_SUITE_P(Backends, CloudSyncTest, ::testing::Values(Kind::Folder
                            return info.param == Kind::Folder ? "Folder" : "WebDav";
                          });
 
+// --- a server that misbehaves
+
+using CloudBadRepliesTest = CloudSyncTest;
+
+// Whatever the server answers, the local save and the cloud copy stay as they were, the
+// player is told what happened, and it costs a few seconds at most (no reply here waits).
+TEST_P(CloudBadRepliesTest, EveryBadReplyLeavesBothCopiesAsTheyWereAndSaysWhat) {
+  const std::string cloudBytes = StoreBytes(Record(5000, 200, 150));
+  struct Case {
+    const char* mode;
+    CloudFault fault;
+  };
+  const Case cases[] = {
+      {"error500", CloudFault::Unreachable},  {"refuse", CloudFault::Refused},
+      {"redirect", CloudFault::Other},        {"garbage", CloudFault::Unreadable},
+      {"truncated", CloudFault::Unreachable}, {"endless", CloudFault::Unreadable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    PutCloud(account.id, cloudBytes);
+    PlayerData mine = Record(100, 6, 4);
+    mine.info.savedGameName = account.id;
+    PutLocal(mine, {{"localOnly", true}});
+    const Json localBefore = OnDisk();
+    Boot();
+    SignIn();
+    fake->SetMode(c.mode);
+    LogCapture log;
+    controller->LoadSave();
+    Settle();
+    controller->OnApplicationQuit();
+    Settle();
+    tree.reset();
+    fake->SetMode("normal");
+    EXPECT_EQ(faults, (std::vector<CloudFault>{c.fault, c.fault}));
+    EXPECT_EQ(GetCloud(account.id), cloudBytes);
+    EXPECT_EQ(OnDisk()[PlayerData::StoreKey], localBefore[PlayerData::StoreKey]);
+    EXPECT_TRUE(OnDisk().contains("localOnly"));
+    EXPECT_FALSE(log.Contains("Cloud Saved Game Data has been written successfully!"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fake, CloudBadRepliesTest, ::testing::Values(Kind::Fake),
+                         [](const auto&) { return "FakeServer"; });
+
 // --- folder only: the copies sync clients leave
 
 TEST(CloudFolder, ConflictCopiesAreMergedByPlayTimeAndTidiedUp) {
@@ -419,9 +556,9 @@ TEST(CloudFolder, ConflictCopiesAreMergedByPlayTimeAndTidiedUp) {
   write("other (conflicted copy 2024-05-01 101700).zirkasave", StoreBytes(Record(2, 2)));
 
   SavedGame game;
-  ASSERT_EQ(backend.Open(name, &CloudMerge::ResolveStores, game), "");
+  ASSERT_EQ(backend.Open(name, game), "");
   std::string bytes;
-  ASSERT_EQ(backend.Read(game, bytes), "");
+  ASSERT_EQ(backend.Read(game, bytes, &CloudMerge::ResolveStores), "");
   auto merged = CloudMerge::ReadRecordBytes(bytes);
   ASSERT_TRUE(merged);
   EXPECT_EQ(merged->info.totalPlayTime, 300) << "the copy that played longest wins";
@@ -432,14 +569,66 @@ TEST(CloudFolder, ConflictCopiesAreMergedByPlayTimeAndTidiedUp) {
   for (const auto& e : fs::directory_iterator(dir.path)) files.push_back(e.path().filename());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"a1b2c3.zirkasave",
+                                             "a1b2c3_conflict-20240501-101800.zirkasave",
                                              "other (conflicted copy 2024-05-01 "
                                              "101700).zirkasave",
                                              "other.zirkasave"}))
-      << "this game's copies are folded in and removed; another game's are left for its open";
+      << "this game's copies are folded in and removed, except the one that does not read; "
+         "another game's are left for its read";
 
   std::vector<SavedGame> listed;
   ASSERT_EQ(backend.FetchAll(listed), "");
   ASSERT_EQ(listed.size(), 2u) << "conflict copies are not listed as saved games";
+}
+
+TEST(CloudFolder, ALockLeftBehindIsBrokenAndALiveOneKeepsOthersOut) {
+  TempFolder dir("zirka_lock");
+  FolderCloudBackend backend(dir.path);
+  const std::string name = "a1b2c3";
+  const fs::path lock = dir.path / (name + ".lock");
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  auto writeWithLock = [&](const std::string& holder, int ageSeconds) {
+    std::ofstream(lock) << holder << "\n";
+    fs::last_write_time(lock, fs::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
+    SavedGame game;
+    EXPECT_EQ(backend.Open(name, game), "");
+    return backend.Write(game, StoreBytes(Record(ageSeconds, 1)), nullptr, nullptr);
+  };
+  struct Case {
+    const char* what;
+    std::string holder;
+    int age;
+    bool writes;
+  };
+  const Case cases[] = {
+      {"its process on this machine is gone", std::string(host) + " " + std::to_string(gone) + " x",
+       0, true},
+      {"another machine's, old", "far-away 4242 x", 60, true},
+      {"this machine's, alive", std::string(host) + " " + std::to_string(getpid()) + " x", 0,
+       false},
+      {"another machine's, recent", "far-away 4242 x", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = ReadFile(dir.path / (name + ".zirkasave"));
+    const std::string error = writeWithLock(c.holder, c.age);
+    if (c.writes) {
+      EXPECT_EQ(error, "");
+      EXPECT_FALSE(fs::exists(lock)) << "released after the write";
+      EXPECT_EQ(CloudMerge::ReadRecordBytes(ReadFile(dir.path / (name + ".zirkasave")))
+                    ->info.totalPlayTime,
+                c.age);
+    } else {
+      EXPECT_EQ(CloudFaultOf(error), CloudFault::Unreachable) << error;
+      EXPECT_TRUE(fs::exists(lock)) << "another's lock is left alone";
+      EXPECT_EQ(ReadFile(dir.path / (name + ".zirkasave")), before);
+    }
+    fs::remove(lock);
+  }
 }
 
 TEST(CloudFolder, ConflictCopyNamesOfTheSyncClients) {

@@ -84,8 +84,8 @@ TEST_F(PlayerInfoControllerTest, FreshInstall) {
   for (int w = 0; w < 5; ++w) EXPECT_TRUE(pic.IsUnlockWorld(w)) << w;
   EXPECT_FALSE(pic.IsUnlockWorld(5));
   for (int d = 0; d < 7; ++d) EXPECT_FALSE(pic.IsUnlockChallenge(d)) << d;
-  // Without a stored record play time starts counting at the first whole save.
-  EXPECT_FALSE(pic.IsPlayTimeRunning());
+  // Play time counts from the first second of the first session, stored record or not.
+  EXPECT_TRUE(pic.IsPlayTimeRunning());
 }
 
 TEST_F(PlayerInfoControllerTest, FirstLevelOfEachStartWorldOpensWorldFiveAndTheWeekend) {

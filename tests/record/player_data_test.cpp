@@ -54,7 +54,7 @@ TEST(PlayerData, StoredFormUsesTheMemberNames) {
   EXPECT_EQ(infoKeys,
             (std::set<std::string>{"name", "firstTime", "hints", "privacyPolicy", "isRateDone",
                                    "ratedVersion", "rateCount", "worldStates", "weekScores",
-                                   "totalPlayTime", "savedGameName"}));
+                                   "totalPlayTime", "savedGameName", "hintCounts"}));
   EXPECT_EQ(j["settings"], (json{{"sfx", false}, {"music", true}, {"vibration", false}}));
   EXPECT_EQ(j["info"]["worldStates"]["5"], 200);
   const json& days = j["info"]["weekScores"]["2026-1"]["dayScores"];
@@ -67,9 +67,9 @@ TEST(PlayerData, StoredFormUsesTheMemberNames) {
 TEST(PlayerData, SingleValueKeys) {
   using K = PlayerData::Keys;
   const std::set<std::string> keys = {
-      K::Info::name,       K::Info::firstTime,     K::Info::hints,       K::Info::privacyPolicy,
-      K::Info::isRateDone, K::Info::ratedVersion,  K::Info::rateCount,   K::Info::worldStates,
-      K::Info::weekScores, K::Info::totalPlayTime, K::Info::saveGameName};
+      K::Info::name,       K::Info::firstTime,     K::Info::hints,        K::Info::privacyPolicy,
+      K::Info::isRateDone, K::Info::ratedVersion,  K::Info::rateCount,    K::Info::worldStates,
+      K::Info::weekScores, K::Info::totalPlayTime, K::Info::saveGameName, K::Info::hintCounts};
   // Every key is its member's name, except the cloud name's, which has no "d".
   json info = PlayedRecord().info;
   for (const std::string& key : keys) {

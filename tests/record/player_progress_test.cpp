@@ -188,3 +188,102 @@ TEST(PlayerProgress, PlayTimeCountsSeconds) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+// Two devices' copies of one record, as the cloud merge meets them.
+struct Side {
+  std::string id;
+  PlayerData data;
+  void Earn(int n) { PlayerProgress::AddHints(data, n, id); }
+  void Spend(int n) {
+    for (int i = 0; i < n; ++i) PlayerProgress::RemoveHint(data, id);
+  }
+};
+
+TEST(PlayerProgressMerge, HintsEarnedOnEitherDeviceAreKeptAndSpentOnesStaySpent) {
+  struct Case {
+    const char* what;
+    int aStart, bStart;  // hints before either counted (a record from before counts)
+    int aEarn, aSpend, bEarn, bSpend;
+    int merged;
+  };
+  const Case cases[] = {
+      {"an older record: the larger count (local 7, cloud 3)", 7, 3, 0, 0, 0, 0, 7},
+      {"both earned since: both kept", 3, 3, 3, 0, 3, 0, 9},
+      {"spent on one: stays spent", 3, 3, 0, 2, 0, 0, 1},
+      {"earned on one, spent on the other", 3, 3, 6, 0, 0, 2, 7},
+      {"both spent the same last hint: none left, never below 0", 1, 1, 0, 1, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Side a{"device-a", {}}, b{"device-b", {}};
+    a.data.info.hints = c.aStart;
+    b.data.info.hints = c.bStart;
+    a.Earn(c.aEarn);
+    a.Spend(c.aSpend);
+    b.Earn(c.bEarn);
+    b.Spend(c.bSpend);
+    b.data.info.totalPlayTime = 100;  // b wins on play time: its count alone would lose a's
+    const PlayerData ab = PlayerProgress::Merge(a.data, b.data);
+    EXPECT_EQ(ab.info.hints, c.merged);
+    EXPECT_EQ(PlayerProgress::Merge(b.data, a.data).info.hints, c.merged) << "either way round";
+    // Merging the merge again with either side, or itself, changes nothing.
+    EXPECT_EQ(PlayerProgress::Merge(ab, a.data).info.hints, c.merged);
+    EXPECT_EQ(PlayerProgress::Merge(b.data, ab).info.hints, c.merged);
+    EXPECT_EQ(PlayerProgress::Merge(ab, ab), ab);
+  }
+  // A device that goes on after a merge adds to it, whichever copy it meets next.
+  Side a{"device-a", {}}, b{"device-b", {}};
+  a.Earn(4);
+  b.data = PlayerProgress::Merge(b.data, a.data);  // 7 on both
+  b.Spend(2);
+  a.Earn(1);
+  EXPECT_EQ(PlayerProgress::Merge(a.data, b.data).info.hints, 6);
+}
+
+TEST(PlayerProgressMerge, EachSideKeepsWhatItHasWhicheverPlayedLonger) {
+  PlayerData mine;
+  mine.info.totalPlayTime = 100;
+  mine.info.worldStates = {{"0", 9}, {"1", 2}};
+  mine.info.weekScores["2024-20"].dayScores[0] = ScoreData(40, true);
+  mine.info.weekScores["2024-20"].dayScores[1] = ScoreData(12, false);
+  mine.info.weekScores["2024-20"].dayScores[2] = ScoreData(50, true);
+  mine.info.firstTime = false;
+  mine.info.isRateDone = true;
+  mine.info.ratedVersion = "1.2";
+  mine.info.name = "Here";
+  PlayerData theirs;
+  theirs.info.totalPlayTime = 900;
+  theirs.info.worldStates = {{"1", 7}, {"2", 4}};
+  theirs.info.weekScores["2024-20"].dayScores[0] = ScoreData(55, true);
+  theirs.info.weekScores["2024-20"].dayScores[1] = ScoreData(30, true);
+  theirs.info.weekScores["2024-20"].dayScores[2] = ScoreData(80, false);
+  theirs.info.weekScores["2024-21"].dayScores[4] = ScoreData(20, true);
+  theirs.info.privacyPolicy = true;
+  theirs.info.name = "There";
+  theirs.settings.music = false;
+
+  for (bool mineFirst : {true, false}) {
+    SCOPED_TRACE(mineFirst ? "local is mine" : "local is theirs");
+    const PlayerData m =
+        mineFirst ? PlayerProgress::Merge(mine, theirs) : PlayerProgress::Merge(theirs, mine);
+    EXPECT_EQ(m.info.worldStates, (std::map<std::string, int32_t>{{"0", 9}, {"1", 7}, {"2", 4}}));
+    const auto& week = m.info.weekScores.at("2024-20").dayScores;
+    EXPECT_EQ(week[0], ScoreData(40, true)) << "the better time of two finished days";
+    EXPECT_EQ(week[1], ScoreData(30, true)) << "a finished day over an unfinished one";
+    EXPECT_EQ(week[2], ScoreData(50, true));
+    EXPECT_EQ(m.info.weekScores.at("2024-21").dayScores[4], ScoreData(20, true));
+    EXPECT_FALSE(m.info.firstTime);
+    EXPECT_TRUE(m.info.privacyPolicy);
+    EXPECT_TRUE(m.info.isRateDone);
+    EXPECT_EQ(m.info.ratedVersion, "1.2");
+    EXPECT_EQ(m.info.totalPlayTime, 900);
+    EXPECT_EQ(m.info.name, "There") << "name and switches: the copy that played longer";
+    EXPECT_FALSE(m.settings.music);
+  }
+}
+
+}  // namespace
+}  // namespace zk

@@ -6,10 +6,16 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <future>
+#include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/game_boot.h"
+#include "platform/services/cloud_folder.h"
+#include "platform/services/cloud_webdav.h"
 #include "platform/storage/save_store.h"
+#include "progress/cloud_merge.h"
 #include "support/run_command.h"
 #include "support/webdav_server.h"
 
@@ -170,6 +176,114 @@ TEST(CloudTwoDevices, PlayingInTurnsEachShowsTheBestProgressOfBoth) {
     saves += e.path().extension() == ".zirkasave";
   EXPECT_EQ(saves, 1);
 }
+
+// Two computers on one account play different worlds and quit together, round after round:
+// their uploads race (a refused conditional write, a held lock) and every round the cloud copy
+// holds both; a third computer that connects afterwards starts with both.
+class CloudRace : public ::testing::TestWithParam<bool> {
+ protected:
+  bool WebDav() const { return GetParam(); }
+  void SetUp() override {
+    if (WebDav()) {
+      if (testing::WebDavServer::Binary().empty() || !testing::WebDavServer::HasWebDavModule())
+        GTEST_SKIP() << "lighttpd with mod_webdav is not installed (./zirka setup installs it)";
+      server = std::make_unique<testing::WebDavServer>();
+      ASSERT_TRUE(server->Start());
+    }
+  }
+  void Connect(const TempDir& data) {
+    int status = -1;
+    std::string out;
+    if (WebDav()) {
+      const std::string pw = (data.path.string() + "_pw");
+      std::ofstream(pw) << server->password << "\n";
+      out = RunCommand(Env() + Game() + " cloud --data-dir " + Quote(data.path) + " --webdav " +
+                           server->Url() + " --user " + testing::WebDavServer::kUser + " < '" + pw +
+                           "' 2>&1",
+                       status);
+      std::filesystem::remove(pw);
+    } else {
+      out = RunCommand(Game() + " cloud --data-dir " + Quote(data.path) + " --folder " +
+                           Quote(folder.path) + " 2>&1",
+                       status);
+    }
+    ASSERT_EQ(status, 0) << out;
+  }
+  std::string Env() const { return WebDav() ? "ZIRKA_SECRET_STORE=file " : ""; }
+  // The cloud copy's record, read as another device would.
+  std::optional<PlayerData> Cloud() const {
+    std::unique_ptr<CloudBackend> look;
+    if (WebDav()) {
+      look = std::make_unique<WebDavCloudBackend>(server->Url(), testing::WebDavServer::kUser,
+                                                  server->password);
+    } else {
+      look = std::make_unique<FolderCloudBackend>(folder.path);
+    }
+    CloudUser user;
+    SavedGame game;
+    std::string bytes;
+    if (!look->SignIn(user).empty() || !look->Open(user.id, game).empty() ||
+        !look->Read(game, bytes, nullptr).empty())
+      return std::nullopt;
+    return CloudMerge::ReadRecordBytes(bytes);
+  }
+
+  std::unique_ptr<testing::WebDavServer> server;
+  TempDir folder;
+};
+
+TEST_P(CloudRace, TwoComputersQuittingTogetherKeepBothInEveryRound) {
+  TempDir a, b;
+  Connect(a);
+  Connect(b);
+  constexpr int kRounds = 20;
+  int passed = 0, retries = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    // A solves the next level of world 1, B of world 2; both quit at once.
+    auto play = [&](const TempDir& d, int world) {
+      return std::async(std::launch::async, [this, &d, world, round] {
+        int status = -1;
+        std::string out = RunCommand(Env() + Game() + " --headless --data-dir " + Quote(d.path) +
+                                         " --open Gameplay:" + std::to_string(world) + ":" +
+                                         std::to_string(round + 1) + " --autoplay 1 --log - 2>&1",
+                                     status);
+        return std::make_pair(status, out);
+      });
+    };
+    auto runA = play(a, 1);
+    auto runB = play(b, 2);
+    for (auto* run : {&runA, &runB}) {
+      auto [status, out] = run->get();
+      ASSERT_EQ(status, 0) << out;
+      EXPECT_NE(out.find("Cloud Saved Game Data has been written successfully!"), std::string::npos)
+          << out;
+      for (size_t at = 0; (at = out.find("merged again", at)) != std::string::npos; ++at) ++retries;
+    }
+    auto cloud = Cloud();
+    ASSERT_TRUE(cloud);
+    const int want = round + 2;
+    EXPECT_EQ(cloud->info.worldStates["1"], want) << "A's play";
+    EXPECT_EQ(cloud->info.worldStates["2"], want) << "B's play";
+    if (cloud->info.worldStates["1"] == want && cloud->info.worldStates["2"] == want) ++passed;
+  }
+  // A third computer connects and starts with both.
+  TempDir c;
+  Connect(c);
+  int status = -1;
+  std::string out = RunCommand(
+      Env() + Game() + " --headless --frames 180 --data-dir " + Quote(c.path) + " --log - 2>&1",
+      status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(Progress(c.path, 1), kRounds + 1);
+  EXPECT_EQ(Progress(c.path, 2), kRounds + 1);
+  std::cout << "[ figures  ] " << (WebDav() ? "WebDAV" : "folder") << ": " << passed << " of "
+            << kRounds << " rounds kept both computers' play; writes merged again " << retries
+            << " times\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CloudRace, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "WebDav" : "Folder"; });
 
 }  // namespace
 }  // namespace zk

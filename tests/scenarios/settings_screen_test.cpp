@@ -16,6 +16,7 @@
 #include "platform/input/keys.h"
 #include "platform/services/cloud_folder.h"
 #include "platform/services/cloud_saves.h"
+#include "platform/services/cloud_webdav.h"
 #include "platform/services/haptics.h"
 #include "platform/storage/save_store.h"
 #include "platform/ui/paged_view.h"
@@ -31,6 +32,7 @@
 #include "screens/settings_switch.h"
 #include "services/alert_canvas.h"
 #include "services/music_manager.h"
+#include "support/fake_cloud_server.h"
 
 namespace zk {
 namespace {
@@ -279,10 +281,10 @@ TEST(SettingsScreen, SavedGamesListLoadsAChosenCopyAndDeleteAllStartsOver) {
     theirs.info.totalPlayTime = 900;
     theirs.info.savedGameName = user.id;
     SavedGame g;
-    ASSERT_EQ(other.Open(user.id, nullptr, g), "");
+    ASSERT_EQ(other.Open(user.id, g), "");
     g.deviceName = "living-room-pc";
     Json store = {{PlayerData::StoreKey, nlohmann::json(theirs)}};
-    ASSERT_EQ(other.Write(g, SaveStore::Encode(store), nullptr), "");
+    ASSERT_EQ(other.Write(g, SaveStore::Encode(store), nullptr, nullptr), "");
   }
   CloudSaves::Shared().UseBackend(std::make_unique<FolderCloudBackend>(cloudDir.path));
   SettingsRun run(data.path);
@@ -340,6 +342,51 @@ TEST(SettingsScreen, SavedGamesListLoadsAChosenCopyAndDeleteAllStartsOver) {
   EXPECT_TRUE(run.Player().IsFirstTime());
   run.boot.reset();
   CloudSaves::Shared().Reset();
+}
+
+// "Sync save" (signed in) against a cloud that fails: the loading overlay always ends, and a
+// short alert says what happened; a copy that cannot be read is also named in the settings.
+TEST(SettingsScreen, EveryCloudFailureEndsTheLoadingOverlayWithAnAlert) {
+  if (!testing::FakeCloudServer::Available()) GTEST_SKIP() << "no /usr/bin/python3";
+  struct Case {
+    const char* mode;
+    const char* message;  // the start of the alert's text
+    const char* account;  // the account line afterwards
+  };
+  const Case cases[] = {
+      {"refuse", "The cloud refused the user name or password", "Signed in as ann"},
+      {"error500", "Couldn't reach the cloud", "Signed in as ann"},
+      {"garbage", "The cloud copy can't be read", "The cloud copy can't be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    testing::FakeCloudServer server;
+    ASSERT_TRUE(server.Started());
+    TempDir data;
+    WriteSave(data.path, Returning(4));
+    CloudSaves::Shared().Reset();
+    CloudSaves::Shared().UseBackend(
+        std::make_unique<WebDavCloudBackend>(server.Url(), "ann", "any password"));
+    SettingsRun run(data.path);
+    run.Settle();  // signed in
+    ASSERT_TRUE(CloudSaves::Shared().IsSignedIn());
+    run.Player().SaveGame();  // a copy in the cloud to read
+    run.Settle();
+    server.SetMode(c.mode);
+    run.Tap(*run.Content().gameServicesButton);
+    EXPECT_NE(GameController::Controller->loadingCanvas, nullptr) << "the overlay is up";
+    run.Settle();
+    run.Step(40);
+    EXPECT_EQ(GameController::Controller->loadingCanvas, nullptr) << "and it ended";
+    AlertCanvas* alert = LastAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->messageLabel->text.rfind(c.message, 0), 0u) << alert->messageLabel->text;
+    EXPECT_EQ(run.Content().accountLabel->text, c.account);
+    if (std::string(c.mode) == "garbage") run.Screenshot("settings_cloud_unreadable.png");
+    EXPECT_EQ(run.Player().GetLevel(0), 4) << "the local progress stays";
+    run.boot.reset();
+    CloudSaves::Shared().Reset();
+  }
 }
 
 TEST(SettingsScreen, TheMapsSettingsPageCarriesTheSameControls) {

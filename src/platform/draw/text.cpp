@@ -99,12 +99,12 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 // Splits rich text into glyphs with their weight and colour. Tags that are not ours (or
 // malformed) stay visible as typed; closing tags with nothing open are dropped.
 void ParseRich(std::string_view text, bool bold, std::vector<Glyph>& glyphs,
-               std::vector<Color>& colors) {
+               std::vector<Color>& colors, bool plain = false) {
   std::vector<int> colorStack;
   int boldDepth = 0;
   size_t i = 0;
   while (i < text.size()) {
-    if (text[i] == '<') {
+    if (text[i] == '<' && !plain) {
       size_t close = text.find('>', i);
       if (close != std::string_view::npos) {
         std::string_view tag = text.substr(i + 1, close - i - 1);
@@ -169,7 +169,7 @@ int RunWidth(const Run& r, int px) {
   return w;
 }
 
-Layout LayOut(std::string_view text, int px, bool bold, int wrap) {
+Layout LayOut(std::string_view text, int px, bool bold, int wrap, bool plain) {
   Layout L;
   L.pixelSize = px;
   Fonts& fonts = Fonts::Shared();
@@ -180,7 +180,7 @@ Layout LayOut(std::string_view text, int px, bool bold, int wrap) {
   L.ascent = TTF_FontAscent(main);
 
   std::vector<Glyph> glyphs;
-  ParseRich(text, bold, glyphs, L.colors);
+  ParseRich(text, bold, glyphs, L.colors, plain);
 
   // Tokens: words (runs split by face and colour), spaces, newlines.
   struct Token {
@@ -310,7 +310,7 @@ TextImage RenderText(std::string_view text, const TextStyle& style) {
   ++g_rasterCount;
   TextImage img;
   int px = std::clamp(style.pixelSize, 1, Fonts::kMaxPixelSize);
-  Layout L = LayOut(text, px, style.bold, style.wrapWidth);
+  Layout L = LayOut(text, px, style.bold, style.wrapWidth, style.plain);
   img.hasColorTags = !L.colors.empty();
   if (!L.ok || L.lines.empty()) return img;
   img.lines = static_cast<int>(L.lines.size());
@@ -363,19 +363,19 @@ TextImage RenderText(std::string_view text, const TextStyle& style) {
   return img;
 }
 
-Vec2 MeasureTextPixels(std::string_view text, int pixelSize, bool bold, int wrapWidth) {
-  Layout L = LayOut(text, std::clamp(pixelSize, 1, Fonts::kMaxPixelSize), bold, wrapWidth);
+Vec2 MeasureTextPixels(std::string_view text, int pixelSize, bool bold, int wrapWidth, bool plain) {
+  Layout L = LayOut(text, std::clamp(pixelSize, 1, Fonts::kMaxPixelSize), bold, wrapWidth, plain);
   if (!L.ok) return {};
   return {static_cast<float>(L.width), static_cast<float>(L.lines.size() * L.lineSkip)};
 }
 
-Vec2 MeasureText(std::string_view text, float fontSize, bool bold, float maxWidth) {
+Vec2 MeasureText(std::string_view text, float fontSize, bool bold, float maxWidth, bool plain) {
   if (!(fontSize > 0)) return {};
   // Measured at a whole reference size and scaled, so the answer does not depend on the screen.
   constexpr float kMeasurePixels = 64;
   float k = kMeasurePixels / fontSize;
   int wrap = maxWidth > 0 ? std::max(1, static_cast<int>(std::lround(maxWidth * k))) : 0;
-  Vec2 px = MeasureTextPixels(text, static_cast<int>(kMeasurePixels), bold, wrap);
+  Vec2 px = MeasureTextPixels(text, static_cast<int>(kMeasurePixels), bold, wrap, plain);
   return px / k;
 }
 
@@ -439,18 +439,20 @@ void Label::Draw(DrawContext& ctx) const {
       maxWidth > 0 ? std::max(1, static_cast<int>(std::lround(maxWidth * pxPerUnit))) : 0;
   key.visible = visibleCharacters < 0 ? -1 : visibleCharacters;
   key.bold = bold;
+  key.plain = plain;
   key.align = align;
   key.baseColor =
       (uint32_t(ToByte(color.r)) << 16) | (uint32_t(ToByte(color.g)) << 8) | ToByte(color.b);
   // Plain text is drawn white and tinted, so only tagged text depends on the colour.
   bool stale = !_cached || _store != ctx.textures || key.pixelSize != _key.pixelSize ||
                key.wrapWidth != _key.wrapWidth || key.visible != _key.visible ||
-               key.bold != _key.bold || key.align != _key.align ||
+               key.bold != _key.bold || key.plain != _key.plain || key.align != _key.align ||
                (_hasColorTags && key.baseColor != _key.baseColor) || _key.text != text;
   if (stale) {
     TextStyle style;
     style.pixelSize = key.pixelSize;
     style.bold = bold;
+    style.plain = plain;
     style.wrapWidth = key.wrapWidth;
     style.align = align;
     style.baseColor = color;

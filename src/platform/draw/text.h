@@ -27,6 +27,7 @@ struct TextStyle {
   // is drawn white and tinted when drawn, so colour changes cost nothing).
   Color baseColor = Color::White();
   int visibleCharacters = -1;  // draw only the first N characters; -1 = all
+  bool plain = false;          // tags are text as typed (what a player typed)
 };
 
 struct TextImage {
@@ -42,10 +43,12 @@ struct TextImage {
 // line when they would pass it (a word longer than the width stays whole).
 TextImage RenderText(std::string_view text, const TextStyle& style);
 // Size in pixels of the laid-out text (no padding).
-Vec2 MeasureTextPixels(std::string_view text, int pixelSize, bool bold = false, int wrapWidth = 0);
+Vec2 MeasureTextPixels(std::string_view text, int pixelSize, bool bold = false, int wrapWidth = 0,
+                       bool plain = false);
 // Size in the units of `fontSize` (reference pixels or world units); `maxWidth` in the same
 // units, 0 = no wrapping.
-Vec2 MeasureText(std::string_view text, float fontSize, bool bold = false, float maxWidth = 0);
+Vec2 MeasureText(std::string_view text, float fontSize, bool bold = false, float maxWidth = 0,
+                 bool plain = false);
 // Characters a reader sees (tags removed; newlines not counted).
 int VisibleCharacterCount(std::string_view text);
 // The text without its tags.
@@ -72,9 +75,10 @@ class Label : public Node {
   // wide, centred on the node; without, the node is the text's left/centre/right anchor.
   float maxWidth = 0;
   int visibleCharacters = -1;  // first N characters only (text reveals); -1 = all
+  bool plain = false;          // no tags: the text is shown as it stands (what a player typed)
 
   // Laid-out size in local units.
-  Vec2 Size() const { return MeasureText(text, fontSize, bold, maxWidth); }
+  Vec2 Size() const { return MeasureText(text, fontSize, bold, maxWidth, plain); }
   int CharacterCount() const { return VisibleCharacterCount(text); }
   // Local rectangle the laid-out text covers (for hit areas).
   Rect Bounds() const;
@@ -86,7 +90,7 @@ class Label : public Node {
   struct CacheKey {
     std::string text;
     int pixelSize = 0, wrapWidth = 0, visible = -1;
-    bool bold = false;
+    bool bold = false, plain = false;
     TextAlign align = TextAlign::Center;
     uint32_t baseColor = 0;  // only when the text has colour tags
     bool operator==(const CacheKey&) const = default;

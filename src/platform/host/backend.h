@@ -31,6 +31,18 @@ class Backend {
   // Desktop fullscreen (the window covers its display); headless backends only keep the flag.
   virtual bool IsFullscreen() const { return false; }
   virtual void SetFullscreen(bool) {}
+  // Typed text arrives as TextInput events while this is on. `area` (window pixels, x and y
+  // its top-left corner) is where the text is, for an input method's window; `screenKeyboard` shows
+  // a touch screen's own keyboard where there is one.
+  virtual void SetTextInput(bool on, const Rect& area, bool screenKeyboard) {
+    (void)on, (void)area, (void)screenKeyboard;
+  }
+  // The system clipboard's text ("" when empty); headless backends keep their own.
+  virtual std::string ClipboardText() const { return _clipboard; }
+  virtual void SetClipboardText(const std::string& text) { _clipboard = text; }
+
+ private:
+  std::string _clipboard;
 };
 
 }  // namespace zk

@@ -120,8 +120,16 @@ void Host::ReadInput() {
           SetFullscreen(!_backend->IsFullscreen());
           break;
         }
-        // The newest open taker (an alert, a focus group, the level cursor) first.
+        // The newest open taker (a text field, an alert, a focus group, the level cursor) first.
+        _keyMods = e.mods;
         if (!_paused && !KeyTakers::Offer(e.key)) OnKeyDown.Raise(e.key);
+        _keyMods = 0;
+        break;
+      case InputEventType::TextInput:
+        if (_textInput && !_paused) OnTextInput.Raise(e.text);
+        break;
+      case InputEventType::TextEditing:
+        if (_textInput && !_paused) OnTextEditing.Raise(e.text, e.editCursor);
         break;
       case InputEventType::KeyUp:
         break;
@@ -217,9 +225,29 @@ void Host::InjectPointerUp(Vec2 windowPos, int pointerId) {
   InjectEvent({InputEventType::PointerUp, pointerId, windowPos, 0, {}});
 }
 
-void Host::InjectKey(int32_t key) {
-  InjectEvent({InputEventType::KeyDown, 0, {}, key, {}});
+void Host::InjectKey(int32_t key, uint16_t mods) {
+  InputEvent down{InputEventType::KeyDown, 0, {}, key, {}};
+  down.mods = mods;
+  InjectEvent(down);
   InjectEvent({InputEventType::KeyUp, 0, {}, key, {}});
+}
+
+void Host::InjectText(const std::string& text) {
+  InputEvent e;
+  e.type = InputEventType::TextInput;
+  e.text = text;
+  InjectEvent(e);
+}
+
+void Host::StartTextInput(const Rect& area, bool screenKeyboard) {
+  _textInput = true;
+  _backend->SetTextInput(true, area, screenKeyboard);
+}
+
+void Host::StopTextInput() {
+  if (!_textInput) return;
+  _textInput = false;
+  _backend->SetTextInput(false, {}, false);
 }
 
 void Host::InjectWheel(Vec2 windowPos, Vec2 notches) {

@@ -83,6 +83,20 @@ class Host {
   // and whether or not the event system is on ("a tap anywhere").
   bool PrimaryPointerWentDown() const { return _primaryDown; }
 
+  // --- text input (a text field being edited). While on, typed text is raised as
+  // OnTextInput (whole characters, UTF-8) and an input method's composition as OnTextEditing
+  // (the text and the cursor in it, bytes); off, typed text is dropped. `area`: where the text
+  // is, window pixels. `screenKeyboard`: a touch screen shows its keyboard.
+  void StartTextInput(const Rect& area, bool screenKeyboard);
+  void StopTextInput();
+  bool IsTextInputOn() const { return _textInput; }
+  Event<const std::string&> OnTextInput;
+  Event<const std::string&, int> OnTextEditing;
+  // The KeyMod bits held with the key being handed out now (to key takers and OnKeyDown).
+  uint16_t KeyModifiers() const { return _keyMods; }
+  std::string ClipboardText() const { return _backend->ClipboardText(); }
+  void SetClipboardText(const std::string& text) { _backend->SetClipboardText(text); }
+
   // --- test helpers. Injected events join the next frame's input after the backend's own,
   // through the same path. Positions are window pixels.
   void StepFrames(int frames);
@@ -90,7 +104,9 @@ class Host {
   void InjectPointerDown(Vec2 windowPos, int pointerId = 0);
   void InjectPointerMove(Vec2 windowPos, int pointerId = 0);
   void InjectPointerUp(Vec2 windowPos, int pointerId = 0);
-  void InjectKey(int32_t key);  // a key down and up
+  void InjectKey(int32_t key, uint16_t mods = 0);  // a key down and up
+  // Typed text, as a keyboard (or an input method) delivers it while text input is on.
+  void InjectText(const std::string& text);
   // The mouse wheel turned by `notches` (y > 0 = away from the player) over a position.
   void InjectWheel(Vec2 windowPos, Vec2 notches);
   // A full tap at a canvas position (reference pixels): down in one frame, up in the next.
@@ -122,6 +138,8 @@ class Host {
   bool _paused = false;
   bool _primaryDown = false;
   bool _fullscreen = false;
+  bool _textInput = false;
+  uint16_t _keyMods = 0;
   Host* _previous = nullptr;
 };
 

@@ -21,6 +21,24 @@ static_assert(Key::Right == SDLK_RIGHT && Key::Left == SDLK_LEFT && Key::Down ==
 static_assert(Key::PageUp == SDLK_PAGEUP && Key::PageDown == SDLK_PAGEDOWN &&
               Key::Home == SDLK_HOME && Key::End == SDLK_END && Key::F11 == SDLK_F11);
 static_assert(Key::Char('S') == SDLK_s && Key::Char('a') == SDLK_a && Key::Char('1') == SDLK_1);
+static_assert(Key::Delete == SDLK_DELETE && Key::Backspace == SDLK_BACKSPACE);
+
+namespace {
+
+uint16_t Modifiers(uint16_t sdl) {
+  uint16_t mods = 0;
+  if (sdl & KMOD_SHIFT) mods |= KeyMod::Shift;
+  if (sdl & (KMOD_CTRL | KMOD_GUI)) mods |= KeyMod::Ctrl;
+  if (sdl & KMOD_ALT) mods |= KeyMod::Alt;
+  return mods;
+}
+
+// Keys that repeat while held in a text field (the field's caret and erasing).
+bool IsEditingKey(SDL_Keycode key) {
+  return key == SDLK_BACKSPACE || key == SDLK_DELETE || key == SDLK_HOME || key == SDLK_END;
+}
+
+}  // namespace
 
 void ShutdownSdl() {
   SDL_Quit();
@@ -105,8 +123,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
   }
   b->_window = SDL_CreateWindow(options.title.c_str(), x, y, place.width, place.height, flags);
   if (!b->_window) return fail(std::string("cannot open a window (") + SDL_GetError() + ")");
-    // With the real frame known (the window manager tells it once the window is up), a
-    // fitted first window is fitted again so that it and its title bar fit the display.
+  // Typed text is taken only while a text field asks for it.
+  SDL_StopTextInput();
+  // With the real frame known (the window manager tells it once the window is up), a
+  // fitted first window is fitted again so that it and its title bar fit the display.
 #ifndef __EMSCRIPTEN__  // a browser tab has no frame (and its waits would hold up the page)
   if (!kept && !options.sizeGiven && !place.fullscreen && usable.height > 0) {
     int top = 0, left = 0, bottom = 0, right = 0;
@@ -353,11 +373,14 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
       }
       case SDL_KEYDOWN:
         // Held arrows repeat as the system repeats them; other held keys act once.
-        if (e.key.repeat && !IsArrowKey(e.key.keysym.sym)) break;
+        if (e.key.repeat && !IsArrowKey(e.key.keysym.sym) &&
+            !(SDL_IsTextInputActive() && IsEditingKey(e.key.keysym.sym)))
+          break;
         {
           InputEvent ev;
           ev.type = InputEventType::KeyDown;
           ev.key = e.key.keysym.sym;
+          ev.mods = Modifiers(e.key.keysym.mod);
           if (ev.key == Key::Tab && (e.key.keysym.mod & KMOD_SHIFT)) ev.key = Key::ShiftTab;
           // Alt+Enter is the other fullscreen key: the host sees it as F11.
           if (ev.key == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) ev.key = SDLK_F11;
@@ -374,6 +397,21 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
           out.push_back(ev);
         }
         break;
+      case SDL_TEXTINPUT: {
+        InputEvent ev;
+        ev.type = InputEventType::TextInput;
+        ev.text = e.text.text;
+        out.push_back(ev);
+        break;
+      }
+      case SDL_TEXTEDITING: {
+        InputEvent ev;
+        ev.type = InputEventType::TextEditing;
+        ev.text = e.edit.text;
+        ev.editCursor = e.edit.start;
+        out.push_back(ev);
+        break;
+      }
       default:
         _gamepads.HandleEvent(e, out);
         break;
@@ -384,6 +422,31 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
     _gamepads.Advance(static_cast<float>(now - _padTick) / 1000.0f, out);
     _padTick = now;
   }
+}
+
+void SdlBackend::SetTextInput(bool on, const Rect& area, bool screenKeyboard) {
+  if (!on) {
+    SDL_StopTextInput();
+    return;
+  }
+  // SDL_HINT_ENABLE_SCREEN_KEYBOARD of newer SDL releases; older ones show none on a desktop.
+  SDL_SetHint("SDL_ENABLE_SCREEN_KEYBOARD", screenKeyboard ? "1" : "0");
+  SDL_Rect r{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.w),
+             static_cast<int>(area.h)};
+  SDL_SetTextInputRect(&r);
+  SDL_StartTextInput();
+}
+
+std::string SdlBackend::ClipboardText() const {
+  if (!SDL_HasClipboardText()) return "";
+  char* text = SDL_GetClipboardText();
+  std::string out = text ? text : "";
+  SDL_free(text);
+  return out;
+}
+
+void SdlBackend::SetClipboardText(const std::string& text) {
+  SDL_SetClipboardText(text.c_str());
 }
 
 void SdlBackend::Present(const DrawList& list, TextureStore& textures) {

@@ -60,6 +60,10 @@ class SdlBackend : public Backend {
 
   bool IsFullscreen() const override;
   void SetFullscreen(bool on) override;
+  // SDL's text input (and input method), with the area in window pixels from the top left.
+  void SetTextInput(bool on, const Rect& area, bool screenKeyboard) override;
+  std::string ClipboardText() const override;
+  void SetClipboardText(const std::string& text) override;
 
   SDL_Window* Window() const { return _window; }
   // The windowed place as it stands (what the next run reopens).

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/math.h"
 
@@ -18,6 +19,8 @@ enum class InputEventType : uint8_t {
   Quit,         // window closed
   Resized,      // new window size in pointer.x, pointer.y (window pixels)
   Wheel,        // mouse wheel at pointer; wheel = notches (x right, y away from the player)
+  TextInput,    // typed text (UTF-8) while text input is on (Host::StartTextInput)
+  TextEditing,  // text being composed (an input method's preedit); editCursor in it, bytes
 };
 
 struct InputEvent {
@@ -29,6 +32,9 @@ struct InputEvent {
   // Pointer events: a mouse made it (not a finger). Held pieces sit under a mouse pointer
   // and above a finger, which would hide them.
   bool fromMouse = false;
+  uint16_t mods = 0;   // KeyDown: KeyMod bits held with the key
+  std::string text{};  // TextInput, TextEditing
+  int editCursor = 0;
 };
 
 }  // namespace zk

@@ -12,6 +12,7 @@ struct Key {
   static constexpr int32_t Space = 32;
   static constexpr int32_t Tab = 9;
   static constexpr int32_t Backspace = 8;
+  static constexpr int32_t Delete = 127;
   static constexpr int32_t Right = 0x4000004F;
   static constexpr int32_t Left = 0x40000050;
   static constexpr int32_t Down = 0x40000051;
@@ -27,8 +28,15 @@ struct Key {
   // Escape it never quits the game. No SDL key has this value.
   static constexpr int32_t PadBack = 0x4001000A;
   // A letter ('a'..'z' in either case) or a digit: printable keys carry their lower-case
-  // character.
+  // character. Keys from ' ' to '~' are the printable ones.
   static constexpr int32_t Char(char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+};
+
+// Modifier keys held with a key (InputEvent::mods, Host::KeyModifiers).
+struct KeyMod {
+  static constexpr uint16_t Shift = 1;
+  static constexpr uint16_t Ctrl = 2;  // Control, or Command on a Mac
+  static constexpr uint16_t Alt = 4;
 };
 
 }  // namespace zk

@@ -1,15 +1,21 @@
 // Folder backend: account file, atomic saved-game files, and the sync clients' conflict copies.
 #include "platform/services/cloud_folder.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
+#include <sstream>
+#include <thread>
 
 #include "platform/core/json_io.h"
 #include "platform/storage/files.h"
@@ -20,6 +26,7 @@ namespace zk {
 namespace {
 
 constexpr const char* kDeviceSuffix = ".device";
+constexpr const char* kLockSuffix = ".lock";
 
 std::string RandomId() {
   std::random_device rd;
@@ -120,8 +127,12 @@ std::string FolderCloudBackend::ReadCurrent(const std::string& name, std::string
   bytes.clear();
   if (!exists) return "";
   std::string error;
-  auto data = ReadWholeFile(p, &error);
-  if (!data) return Why("cannot read", p, error);
+  auto data = ReadWholeFile(p, &error, kMaxReplyBytes);
+  if (!data) {
+    const bool tooLarge = error.rfind("too large", 0) == 0;
+    return CloudError(tooLarge ? CloudFault::Unreadable : CloudFault::Other,
+                      Why("cannot read", p, error));
+  }
   bytes = std::move(*data);
   return "";
 }
@@ -140,79 +151,222 @@ void FolderCloudBackend::Describe(SavedGame& game) const {
   }
 }
 
-std::string FolderCloudBackend::Open(const std::string& name, const ConflictResolver& resolve,
-                                     SavedGame& game) {
+// --- the lock file
+
+// "<name>.lock", made exclusively and holding a token of this process; released when it goes.
+class FolderCloudBackend::Lock {
+ public:
+  Lock(fs::path path, const CloudBackend& owner) : _path(std::move(path)), _owner(owner) {
+    _token = HostName() + " " + std::to_string(::getpid()) + " " + RandomId();
+  }
+  ~Lock() {
+    if (_held && StillHeld()) ::unlink(_path.c_str());
+  }
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+
+  std::string Acquire() {
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::duration<double>(FolderCloudBackend::kLockWaitSeconds);
+    while (true) {
+      if (_owner.IsCancelled()) return CloudError(CloudFault::Unreachable, "stopped by the quit");
+      int fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+      if (fd >= 0) {
+        const std::string line = _token + "\n";
+        const bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+        ::close(fd);
+        if (!ok) {
+          ::unlink(_path.c_str());
+          return CloudError(CloudFault::Other, Why("cannot write", _path, std::strerror(errno)));
+        }
+        _held = true;
+        return "";
+      }
+      if (errno != EEXIST) {
+        const bool refused = errno == EACCES || errno == EPERM || errno == EROFS;
+        return CloudError(refused ? CloudFault::Refused : CloudFault::Other,
+                          Why("cannot make", _path, std::strerror(errno)));
+      }
+      if (IsStale()) {
+        // Moved away first, so that two devices breaking it at once remove one file only.
+        fs::path broken = _path;
+        broken += ".stale-" + RandomId();
+        if (::rename(_path.c_str(), broken.c_str()) == 0) ::unlink(broken.c_str());
+        continue;
+      }
+      if (std::chrono::steady_clock::now() >= until)
+        return CloudError(CloudFault::Unreachable,
+                          "the saved game stays locked by another device (" + _path.string() + ")");
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
+  // The lock file is still the one this process made (nobody broke it as stale).
+  bool StillHeld() const {
+    auto text = ReadWholeFile(_path, nullptr, 512);
+    return text && *text == _token + "\n";
+  }
+
+ private:
+  static std::string HostName() {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0 || !host[0]) return "unknown";
+    for (char* c = host; *c; ++c)
+      if (*c == ' ') *c = '_';
+    return host;
+  }
+
+  // Left by a process that died: its process on this machine is gone, or it is old.
+  bool IsStale() const {
+    std::error_code ec;
+    const auto written = fs::last_write_time(_path, ec);
+    if (ec) return false;  // gone meanwhile: the next try makes it
+    const auto age = fs::file_time_type::clock::now() - written;
+    if (age > std::chrono::duration<double>(FolderCloudBackend::kStaleLockSeconds)) return true;
+    auto text = ReadWholeFile(_path, nullptr, 512);
+    if (!text) return false;
+    std::istringstream in(*text);
+    std::string host;
+    long pid = 0;
+    if (!(in >> host >> pid) || pid <= 0 || host != HostName()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+  }
+
+  fs::path _path;
+  const CloudBackend& _owner;
+  std::string _token;
+  bool _held = false;
+};
+
+std::string FolderCloudBackend::ReplaceIfUnchanged(const std::string& name, bool expectedExists,
+                                                   const std::string& expected,
+                                                   const std::string& bytes,
+                                                   const std::string& device, bool& moved) {
+  moved = false;
+  Lock lock(_folder / (name + kLockSuffix), *this);
+  if (std::string e = lock.Acquire(); !e.empty()) return e;
+  std::string current;
+  bool exists = false;
+  if (std::string e = ReadCurrent(name, current, exists); !e.empty()) return e;
+  const bool stands = expectedExists ? exists && Stamp(current) == expected : !exists;
+  // Another device wrote since the read, or broke this lock as stale: read and merge again.
+  if (!stands || !lock.StillHeld()) {
+    moved = true;
+    return "";
+  }
+  std::string error;
+  if (!WriteFileAtomic(DataPath(name), bytes, &error)) {
+    const bool refused = error.find("Permission denied") != std::string::npos ||
+                         error.find("Read-only") != std::string::npos;
+    return CloudError(refused ? CloudFault::Refused : CloudFault::Other, error);
+  }
+  if (!device.empty()) WriteFileAtomic(_folder / (name + kDeviceSuffix), device + "\n", nullptr);
+  return "";
+}
+
+// --- saved games
+
+std::string FolderCloudBackend::Open(const std::string& name, SavedGame& game) {
   game = SavedGame{};
   game.name = name;
   std::string current;
   bool exists = false;
-  if (std::string e = ReadCurrent(name, current, exists); !e.empty()) return e;
+  // A copy that cannot be read still opens; its read says what is wrong.
+  const bool read = ReadCurrent(name, current, exists).empty();
+  Describe(game);
+  game.version = exists && read ? Stamp(current) : "";
+  return "";
+}
 
-  // Conflict copies of the data (folded in) and of the device note (dropped).
+std::string FolderCloudBackend::Read(SavedGame& game, std::string& bytes,
+                                     const ConflictResolver& resolve) {
+  if (IsCancelled()) return CloudError(CloudFault::Unreachable, "stopped by the quit");
+  std::string main;
+  bool exists = false;
+  if (std::string e = ReadCurrent(game.name, main, exists); !e.empty()) return e;
+  bytes = main;
+
+  // Conflict copies of the data (merged in) and of the device note (dropped).
   const std::string ext = kSavedGameSuffix;
   std::vector<fs::path> copies, notes;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(_folder, ec)) {
     const std::string file = entry.path().filename().string();
-    if (IsConflictCopy(file, name, ext)) copies.push_back(entry.path());
-    if (IsConflictCopy(file, name, kDeviceSuffix)) notes.push_back(entry.path());
+    if (IsConflictCopy(file, game.name, ext)) copies.push_back(entry.path());
+    if (IsConflictCopy(file, game.name, kDeviceSuffix)) notes.push_back(entry.path());
   }
   std::sort(copies.begin(), copies.end());
-  if (!copies.empty()) {
-    std::string merged = current;
-    std::vector<fs::path> folded;
+  std::vector<fs::path> folded;
+  if (resolve) {
     for (const fs::path& copy : copies) {
-      auto bytes = ReadWholeFile(copy);
-      if (!bytes) continue;  // unreadable now: left for a later open
-      if (merged.empty()) {
-        merged = *bytes;
-      } else if (!bytes->empty() && resolve) {
-        std::string winner = resolve(merged, *bytes);
-        if (!winner.empty()) merged = std::move(winner);
-      }
+      auto other = ReadWholeFile(copy, nullptr, kMaxReplyBytes);
+      if (!other) continue;  // unreadable now: left for a later read
+      std::string merged = resolve(bytes, *other);
+      if (merged.empty()) continue;  // one of the two does not read: both stay as they are
+      bytes = std::move(merged);
       folded.push_back(copy);
     }
-    if (merged != current) {
-      std::string error;
-      if (!WriteFileAtomic(DataPath(name), merged, &error)) return error;
-      current = merged;
+  }
+  std::string version = exists ? Stamp(main) : "";
+  if (!folded.empty()) {
+    bool moved = true;
+    std::string error;
+    if (bytes != main) error = ReplaceIfUnchanged(game.name, exists, version, bytes, "", moved);
+    // Only once the result is on disk are the copies it holds removed; else they wait for
+    // the next read, and the merged bytes go up with this device's write.
+    if (bytes == main || (error.empty() && !moved)) {
+      for (const fs::path& copy : folded) fs::remove(copy, ec);
+      exists = true;
+      version = Stamp(bytes);
     }
-    // Only now that the result is on disk are the copies it holds removed.
-    for (const fs::path& copy : folded) fs::remove(copy, ec);
   }
   for (const fs::path& note : notes) fs::remove(note, ec);
 
   Describe(game);
-  game.version = game.exists ? Stamp(current) : "";
-  return "";
-}
-
-std::string FolderCloudBackend::Read(SavedGame& game, std::string& bytes) {
-  bool exists = false;
-  if (std::string e = ReadCurrent(game.name, bytes, exists); !e.empty()) return e;
-  Describe(game);
-  game.version = exists ? Stamp(bytes) : "";
+  game.exists = exists;
+  game.version = version;
   return "";
 }
 
 std::string FolderCloudBackend::Write(SavedGame& game, const std::string& bytes,
-                                      const ConflictResolver& resolve) {
-  std::string current;
-  bool exists = false;
-  if (std::string e = ReadCurrent(game.name, current, exists); !e.empty()) return e;
-  std::string out = bytes;
-  // Another device wrote since this one looked: both sides are kept by the resolver.
-  if (exists && Stamp(current) != game.version && !current.empty() && resolve) {
-    std::string winner = resolve(current, bytes);
-    if (!winner.empty()) out = std::move(winner);
-  }
-  std::string error;
-  if (!WriteFileAtomic(DataPath(game.name), out, &error)) return error;
+                                      const ConflictResolver& resolve, std::string* written) {
   const std::string device = game.deviceName.empty() ? std::string("Linux PC") : game.deviceName;
-  WriteFileAtomic(_folder / (game.name + kDeviceSuffix), device + "\n", nullptr);
-  Describe(game);
-  game.version = Stamp(out);
-  return "";
+  std::string out = bytes;
+  bool expectedExists = game.exists;
+  std::string expected = game.version;
+  for (int round = 1; round <= kWriteRounds; ++round) {
+    game.writeRounds = round;
+    if (IsCancelled()) return CloudError(CloudFault::Unreachable, "stopped by the quit");
+    bool moved = false;
+    if (std::string e = ReplaceIfUnchanged(game.name, expectedExists, expected, out, device, moved);
+        !e.empty())
+      return e;
+    if (!moved) {
+      Describe(game);
+      game.exists = true;
+      game.version = Stamp(out);
+      game.deviceName = device;
+      if (written) *written = out;
+      return "";
+    }
+    // The copy moved on since it was read: merge with what it holds now.
+    std::string current;
+    bool exists = false;
+    if (std::string e = ReadCurrent(game.name, current, exists); !e.empty()) return e;
+    if (exists && !current.empty()) {
+      if (!resolve)
+        return CloudError(CloudFault::Other, "the saved game changed while this device wrote it");
+      std::string merged = resolve(current, out);
+      if (merged.empty())
+        return CloudError(CloudFault::Unreadable, "the copy " + DataPath(game.name).string() +
+                                                      " does not read; it was left as it is");
+      out = std::move(merged);
+    }
+    expectedExists = exists;
+    expected = exists ? Stamp(current) : "";
+  }
+  return CloudError(CloudFault::Unreachable,
+                    "the saved game kept changing while this device wrote");
 }
 
 std::string FolderCloudBackend::FetchAll(std::vector<SavedGame>& games) {

@@ -11,7 +11,7 @@
 namespace zk {
 
 namespace {
-const char* const kNotSignedIn = "not signed in";
+const std::string kNotSignedIn = CloudError(CloudFault::SignedOut, "not signed in");
 }
 
 bool IsSafeSavedGameName(const std::string& name) {
@@ -22,6 +22,32 @@ bool IsSafeSavedGameName(const std::string& name) {
     if (!ok) return false;
   }
   return true;
+}
+
+namespace {
+struct FaultWord {
+  CloudFault fault;
+  const char* word;
+};
+constexpr FaultWord kFaultWords[] = {{CloudFault::Unreachable, "unreachable: "},
+                                     {CloudFault::Refused, "refused: "},
+                                     {CloudFault::Unreadable, "unreadable: "},
+                                     {CloudFault::SignedOut, "signed out: "}};
+}  // namespace
+
+std::string CloudError(CloudFault fault, const std::string& text) {
+  for (const FaultWord& w : kFaultWords) {
+    if (w.fault == fault) return w.word + text;
+  }
+  return text;
+}
+
+CloudFault CloudFaultOf(const std::string& error) {
+  if (error.empty()) return CloudFault::None;
+  for (const FaultWord& w : kFaultWords) {
+    if (error.rfind(w.word, 0) == 0) return w.fault;
+  }
+  return CloudFault::Other;
 }
 
 CloudSaves& CloudSaves::Shared() {
@@ -36,6 +62,8 @@ CloudSaves::~CloudSaves() {
     std::lock_guard lock(_mutex);
     _stop = true;
     _jobs.clear();
+    // A request in progress ends now instead of at its deadline.
+    if (_backend) _backend->Cancel();
   }
   _wake.notify_all();
   if (_thread.joinable()) _thread.join();
@@ -56,6 +84,8 @@ const std::string& CloudSaves::DeviceName() const {
 
 void CloudSaves::UseBackend(std::unique_ptr<CloudBackend> backend) {
   std::lock_guard lock(_mutex);
+  // Whatever the old one still does is dropped: it need not run on to its deadline.
+  if (_backend) _backend->Cancel();
   _backend = std::move(backend);
   _signedIn = false;
   _user = {};
@@ -91,7 +121,7 @@ void CloudSaves::SignIn(bool managed) {
   if (!_backend) {
     Fail([this] {
       _signedIn = false;
-      OnSignInFailed.Raise("no account connected");
+      OnSignInFailed.Raise(CloudError(CloudFault::SignedOut, "no account connected"));
     });
     return;
   }
@@ -132,10 +162,9 @@ void CloudSaves::Open(const std::string& name, OpenCallback done) {
     });
     return;
   }
-  ConflictResolver resolve = _resolver;
-  Submit([name, resolve, done](CloudBackend& b) -> Result {
+  Submit([name, done](CloudBackend& b) -> Result {
     SavedGame game;
-    std::string error = b.Open(name, resolve, game);
+    std::string error = b.Open(name, game);
     return [game, error, done] {
       SavedGameRef ref;
       if (error.empty()) {
@@ -155,9 +184,10 @@ void CloudSaves::Read(const SavedGameRef& game, ReadCallback done) {
     return;
   }
   SavedGame copy = *game;
-  Submit([copy, game, done](CloudBackend& b) mutable -> Result {
+  ConflictResolver resolve = _resolver;
+  Submit([copy, game, resolve, done](CloudBackend& b) mutable -> Result {
     std::string bytes;
-    std::string error = b.Read(copy, bytes);
+    std::string error = b.Read(copy, bytes, resolve);
     return [copy, game, bytes = std::move(bytes), error, done] {
       if (error.empty()) *game = copy;
       if (done) done(game, bytes, error);
@@ -168,7 +198,7 @@ void CloudSaves::Read(const SavedGameRef& game, ReadCallback done) {
 void CloudSaves::Write(const SavedGameRef& game, std::string bytes, WriteCallback done) {
   if (!_signedIn || !game) {
     Fail([done, game] {
-      if (done) done(game, game ? kNotSignedIn : "no saved game");
+      if (done) done(game, game ? kNotSignedIn : "no saved game", "");
     });
     return;
   }
@@ -176,10 +206,15 @@ void CloudSaves::Write(const SavedGameRef& game, std::string bytes, WriteCallbac
   copy.deviceName = DeviceName();
   ConflictResolver resolve = _resolver;
   Submit([copy, game, bytes = std::move(bytes), resolve, done](CloudBackend& b) mutable -> Result {
-    std::string error = b.Write(copy, bytes, resolve);
-    return [copy, game, error, done] {
-      if (error.empty()) *game = copy;
-      if (done) done(game, error);
+    std::string written;
+    std::string error = b.Write(copy, bytes, resolve, &written);
+    return [copy, game, error, written = std::move(written), done] {
+      if (error.empty()) {
+        *game = copy;
+      } else {
+        game->writeRounds = copy.writeRounds;
+      }
+      if (done) done(game, error, written);
     };
   });
 }
@@ -280,6 +315,14 @@ void CloudSaves::Update() {
 bool CloudSaves::IsBusy() const {
   std::lock_guard lock(_mutex);
   return !_jobs.empty() || _running > 0 || !_done.empty();
+}
+
+void CloudSaves::Abandon() {
+  std::lock_guard lock(_mutex);
+  if (_backend) _backend->Cancel();
+  _jobs.clear();
+  _done.clear();
+  ++_generation;
 }
 
 bool CloudSaves::Drain(double seconds) {

@@ -20,16 +20,23 @@ namespace zk {
 // One service per process (Shared()). Backend calls run one at a time on a worker thread, so
 // a slow server never stalls a frame; their results wait in a queue that Update() empties once
 // per frame, never in the frame that asked. With no account connected the service stays
-// signed out and every operation fails with "not signed in".
+// signed out and every operation fails with "signed out: not signed in". Errors are texts that
+// CloudFaultOf sorts into the kinds the player is told about.
 class CloudSaves {
  public:
   using OpenCallback = std::function<void(SavedGameRef, const std::string& error)>;
   using ReadCallback =
       std::function<void(SavedGameRef, const std::string& bytes, const std::string& error)>;
-  using WriteCallback = std::function<void(SavedGameRef, const std::string& error)>;
+  // `written`: what the copy holds after a successful write (more than was sent when another
+  // device's write was merged in).
+  using WriteCallback =
+      std::function<void(SavedGameRef, const std::string& error, const std::string& written)>;
   using FetchCallback =
       std::function<void(const std::vector<SavedGameRef>&, const std::string& error)>;
   using DeleteCallback = std::function<void(const std::string& error)>;
+
+  // How long quitting waits for the cloud before it leaves the rest for the next start.
+  static constexpr double kQuitWaitSeconds = 3.0;
 
   static CloudSaves& Shared();
   CloudSaves();
@@ -76,6 +83,10 @@ class CloudSaves {
   // Waits for all work, delivering results (and the work they start) as they come, for at
   // most `seconds`. Used at quit so the last upload ends. False when time ran out.
   bool Drain(double seconds);
+  // Gives up what is left (quitting after Drain ran out): the request in progress ends at
+  // once, queued work and undelivered results are dropped. The account stays connected; a
+  // later service call starts again only with a new backend.
+  void Abandon();
   // Disconnects, signs out and drops everything pending (between test runs).
   void Reset();
 

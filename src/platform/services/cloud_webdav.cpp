@@ -28,13 +28,35 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// A reply as it streams in: bounded, so a server that never stops sending costs nothing.
+struct Incoming {
+  std::string* body;
+  std::map<std::string, std::string>* headers;
+  size_t headerBytes = 0;
+  bool tooLarge = false;
+};
+
+constexpr size_t kMaxHeaderBytes = 64u << 10;
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
+  auto* in = static_cast<Incoming*>(user);
+  const size_t n = size * count;
+  if (in->body->size() + n > CloudBackend::kMaxReplyBytes) {
+    in->tooLarge = true;
+    return 0;  // libcurl stops the transfer
+  }
+  in->body->append(data, n);
+  return n;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-  auto* headers = static_cast<std::map<std::string, std::string>*>(user);
+  auto* in = static_cast<Incoming*>(user);
+  in->headerBytes += size * count;
+  if (in->headerBytes > kMaxHeaderBytes) {
+    in->tooLarge = true;
+    return 0;
+  }
+  auto* headers = in->headers;
   std::string line(data, size * count);
   auto colon = line.find(':');
   if (colon == std::string::npos) {
@@ -49,6 +71,37 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   value.erase(std::find_if(value.rbegin(), value.rend(), notSpace).base(), value.end());
   (*headers)[name] = value;
   return size * count;
+}
+
+// Runs one transfer to its end, its deadline, or the backend's Cancel.
+CURLcode Perform(CURL* c, const CloudBackend& owner) {
+  if (owner.IsCancelled()) return CURLE_ABORTED_BY_CALLBACK;
+  // Driven step by step so that a quit (Cancel) ends a request within a tenth of a second.
+  std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(),
+                                                              &curl_multi_cleanup);
+  if (!multi) return CURLE_OUT_OF_MEMORY;
+  curl_multi_add_handle(multi.get(), c);
+  CURLcode code = CURLE_OK;
+  int running = 1;
+  while (true) {
+    if (owner.IsCancelled()) {
+      code = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      code = CURLE_RECV_ERROR;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      CURLMsg* msg = curl_multi_info_read(multi.get(), &left);
+      code = msg && msg->msg == CURLMSG_DONE ? msg->data.result : CURLE_RECV_ERROR;
+      break;
+    }
+    curl_multi_poll(multi.get(), nullptr, 0, 100, nullptr);
+  }
+  curl_multi_remove_handle(multi.get(), c);
+  return code;
 }
 
 std::string RandomId() {
@@ -178,8 +231,10 @@ WebDavCloudBackend::Response WebDavCloudBackend::Request(
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 10L);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT, 60L);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kRequestSeconds);
+  // The whole request, connecting included: a server that stops answering costs this at most.
+  curl_easy_setopt(c, CURLOPT_TIMEOUT, kRequestSeconds);
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
   curl_easy_setopt(c, CURLOPT_USERAGENT, "Zirka");
   if (!_user.empty()) {
     curl_easy_setopt(c, CURLOPT_HTTPAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST);
@@ -200,14 +255,26 @@ WebDavCloudBackend::Response WebDavCloudBackend::Request(
   // No "Expect: 100-continue" round trip for small bodies.
   list = curl_slist_append(list, "Expect:");
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
+  Incoming in{&r.body, &r.headers, 0, false};
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.body);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &in);
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &OnHeader);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &r.headers);
-  CURLcode code = curl_easy_perform(c);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &in);
+  CURLcode code = Perform(c, *this);
   curl_slist_free_all(list);
   if (code != CURLE_OK) {
-    r.error = curl_easy_strerror(code);
+    r.body.clear();
+    if (in.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+      r.tooLarge = true;
+      r.error = "the server sent more than " + std::to_string(kMaxReplyBytes >> 20) +
+                " MiB, more than a saved game holds";
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+      r.error = "stopped by the quit";
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+      r.error = "no answer within " + std::to_string(kRequestSeconds) + " s";
+    } else {
+      r.error = curl_easy_strerror(code);
+    }
     return r;
   }
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
@@ -215,11 +282,15 @@ WebDavCloudBackend::Response WebDavCloudBackend::Request(
 }
 
 std::string WebDavCloudBackend::Fault(const std::string& what, const Response& r) const {
-  if (!r.error.empty()) return what + ": " + r.error;
+  if (r.tooLarge) return CloudError(CloudFault::Unreadable, what + ": " + r.error);
+  if (!r.error.empty()) return CloudError(CloudFault::Unreachable, what + ": " + r.error);
+  const std::string status = "HTTP " + std::to_string(r.status);
   if (r.status == 401 || r.status == 403)
-    return what + ": the server refused the user name or password (HTTP " +
-           std::to_string(r.status) + ")";
-  return what + ": the server answered HTTP " + std::to_string(r.status);
+    return CloudError(CloudFault::Refused,
+                      what + ": the server refused the user name or password (" + status + ")");
+  if (r.status >= 500)
+    return CloudError(CloudFault::Unreachable, what + ": the server answered " + status);
+  return CloudError(CloudFault::Other, what + ": the server answered " + status);
 }
 
 std::string WebDavCloudBackend::Stat(SavedGame& game, bool& found) const {
@@ -297,10 +368,7 @@ std::string WebDavCloudBackend::SignIn(CloudUser& user) {
   return "the account file keeps changing on the server";
 }
 
-std::string WebDavCloudBackend::Open(const std::string& name, const ConflictResolver&,
-                                     SavedGame& game) {
-  // The server keeps one copy: there are no conflict copies to settle here; racing writes
-  // are settled by Write.
+std::string WebDavCloudBackend::Open(const std::string& name, SavedGame& game) {
   game = SavedGame{};
   game.name = name;
   bool found = false;
@@ -309,9 +377,10 @@ std::string WebDavCloudBackend::Open(const std::string& name, const ConflictReso
   return "";
 }
 
-std::string WebDavCloudBackend::Read(SavedGame& game, std::string& bytes) {
-  // The ETag is looked at before and after the download, so the recorded version is the one
-  // of the bytes read even while another device writes.
+std::string WebDavCloudBackend::Read(SavedGame& game, std::string& bytes, const ConflictResolver&) {
+  // The server keeps one copy: there are no conflict copies to merge here. The ETag is looked
+  // at before and after the download, so the recorded version is the one of the bytes read
+  // even while another device writes.
   for (int round = 0; round < kWriteRounds; ++round) {
     bytes.clear();
     bool found = false;
@@ -327,36 +396,49 @@ std::string WebDavCloudBackend::Read(SavedGame& game, std::string& bytes) {
       return "";
     }
   }
-  return "cannot read " + game.name + ": the copy kept changing on the server";
+  return CloudError(CloudFault::Unreachable,
+                    "cannot read " + game.name + ": the copy kept changing on the server");
 }
 
 std::string WebDavCloudBackend::Write(SavedGame& game, const std::string& bytes,
-                                      const ConflictResolver& resolve) {
+                                      const ConflictResolver& resolve, std::string* written) {
   const std::string url = UrlOf(game.name + kSavedGameSuffix);
+  const std::string device = game.deviceName.empty() ? std::string("Linux PC") : game.deviceName;
   std::string out = bytes;
-  for (int round = 0; round < kWriteRounds; ++round) {
+  for (int round = 1; round <= kWriteRounds; ++round) {
+    game.writeRounds = round;
+    if (game.exists && game.version.empty())
+      return CloudError(CloudFault::Other, "the server gives no version (ETag) for " + game.name);
     std::vector<std::string> headers = {"Content-Type: application/octet-stream"};
-    headers.push_back(game.exists && !game.version.empty() ? "If-Match: " + game.version
-                                                           : std::string("If-None-Match: *"));
+    // Only the version that was read and merged may be replaced; only an absent copy is made.
+    headers.push_back(game.exists ? "If-Match: " + game.version : std::string("If-None-Match: *"));
     Response put = Request("PUT", url, out, headers);
     if (put.error.empty() && put.status >= 200 && put.status < 300) {
       bool found = false;
       Stat(game, found);
-      const std::string device =
-          game.deviceName.empty() ? std::string("Linux PC") : game.deviceName;
+      game.exists = true;
+      game.deviceName = device;
       Request("PUT", UrlOf(game.name + kDeviceSuffix), device + "\n", {"Content-Type: text/plain"});
+      if (written) *written = out;
       return "";
     }
     if (!(put.error.empty() && put.status == 412)) return Fault("cannot write " + game.name, put);
-    // Another device wrote first: take its copy, keep the best of both, try again.
+    // Another device wrote since the read: take its copy, merge, try again.
     std::string current;
-    if (std::string e = Read(game, current); !e.empty()) return e;
-    if (!current.empty() && resolve) {
-      std::string winner = resolve(current, bytes);
-      if (!winner.empty()) out = std::move(winner);
+    if (std::string e = Read(game, current, nullptr); !e.empty()) return e;
+    if (game.exists && !current.empty()) {
+      if (!resolve)
+        return CloudError(CloudFault::Other, "the saved game changed while this device wrote it");
+      std::string merged = resolve(current, out);
+      if (merged.empty())
+        return CloudError(
+            CloudFault::Unreadable,
+            "the copy " + game.name + " on the server does not read; it was left as it is");
+      out = std::move(merged);
     }
   }
-  return "cannot write " + game.name + ": the copy kept changing on the server";
+  return CloudError(CloudFault::Unreachable,
+                    "cannot write " + game.name + ": the copy kept changing on the server");
 }
 
 std::string WebDavCloudBackend::FetchAll(std::vector<SavedGame>& games) {

@@ -9,15 +9,16 @@
 namespace zk {
 
 // The account is a folder on the server (made when missing); "zirka-account.json" in it holds
-// the account's stable id. A saved game is "<name>.zirkasave" beside "<name>.device". Open and
-// read record the copy's ETag (asked for by PROPFIND); a write sends If-Match (If-None-Match: * for
-// a new copy), and on 412 reads the copy again, lets the resolver merge, and writes once more. TLS
-// certificates are verified; plain http is refused unless the host is a loopback address.
-// The password is sent only to the server and never appears in a log line or an error.
+// the account's stable id. A saved game is "<name>.zirkasave" beside "<name>.device". A read
+// records the ETag of the bytes it got (asked for by PROPFIND before and after the download); a
+// write sends If-Match with it (If-None-Match: * for a copy that was absent), and on 412 reads
+// the copy again, lets the resolver merge, and writes once more. Each request ends within
+// kRequestSeconds and takes at most kMaxReplyBytes of reply. TLS certificates are verified;
+// plain http is refused unless the host is a loopback address. The password is sent only to
+// the server and never appears in a log line or an error.
 class WebDavCloudBackend : public CloudBackend {
  public:
   static constexpr const char* kAccountFileName = "zirka-account.json";
-  static constexpr int kWriteRounds = 4;
 
   WebDavCloudBackend(std::string url, std::string user, std::string password);
 
@@ -27,11 +28,10 @@ class WebDavCloudBackend : public CloudBackend {
 
   std::string Describe() const override;
   std::string SignIn(CloudUser& user) override;
-  std::string Open(const std::string& name, const ConflictResolver& resolve,
-                   SavedGame& game) override;
-  std::string Read(SavedGame& game, std::string& bytes) override;
-  std::string Write(SavedGame& game, const std::string& bytes,
-                    const ConflictResolver& resolve) override;
+  std::string Open(const std::string& name, SavedGame& game) override;
+  std::string Read(SavedGame& game, std::string& bytes, const ConflictResolver& resolve) override;
+  std::string Write(SavedGame& game, const std::string& bytes, const ConflictResolver& resolve,
+                    std::string* written) override;
   std::string FetchAll(std::vector<SavedGame>& games) override;
   std::string Delete(const SavedGame& game) override;
 
@@ -40,6 +40,7 @@ class WebDavCloudBackend : public CloudBackend {
     std::string body;
     std::map<std::string, std::string> headers;  // lower-case names
     std::string error;                           // transport fault ("" = a reply came)
+    bool tooLarge = false;                       // the reply was cut at kMaxReplyBytes
   };
   Response Request(const std::string& method, const std::string& url, const std::string& body,
                    const std::vector<std::string>& headers) const;

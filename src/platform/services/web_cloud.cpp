@@ -25,15 +25,16 @@ std::string WebDavCloudBackend::SignIn(CloudUser&) {
   return kNoWebDav;
 }
 
-std::string WebDavCloudBackend::Open(const std::string&, const ConflictResolver&, SavedGame&) {
+std::string WebDavCloudBackend::Open(const std::string&, SavedGame&) {
   return kNoWebDav;
 }
 
-std::string WebDavCloudBackend::Read(SavedGame&, std::string&) {
+std::string WebDavCloudBackend::Read(SavedGame&, std::string&, const ConflictResolver&) {
   return kNoWebDav;
 }
 
-std::string WebDavCloudBackend::Write(SavedGame&, const std::string&, const ConflictResolver&) {
+std::string WebDavCloudBackend::Write(SavedGame&, const std::string&, const ConflictResolver&,
+                                      std::string*) {
   return kNoWebDav;
 }
 
