@@ -82,6 +82,18 @@ int main(int argc, char** argv) {
                                        options.openLevel};
   }
 
+  // Every way of naming the data folder gets the same check: a folder, or one that can be
+  // made; anything else is a mistake to say now, not a run that silently saves nothing.
+  const zk::DataFolder::Choice data = zk::DataFolder::Chosen();
+  if (data.check.kind == zk::FolderCheck::Kind::Unusable) {
+    const std::string named =
+        data.path.empty() ? data.namedBy
+                          : data.namedBy + " '" + zk::CommandLine::Printable(data.path) + "'";
+    std::fprintf(stderr, "zirka: %s: %s\n", named.c_str(), data.check.why.c_str());
+    zk::ShutdownSdl();
+    return 2;
+  }
+
   // One game per data folder: a second one would overwrite the first one's progress.
   zk::FolderLock lock;
   if (auto dataDir = zk::DataFolder::Dir()) {
@@ -97,7 +109,9 @@ int main(int argc, char** argv) {
         zk::ShutdownSdl();
         return 1;
       }
-      zk::Log("Data folder: " + why + "; going on without the lock");
+      // Another game may be using the folder unseen: this one reads, and writes nothing.
+      zk::Log("Data folder: " + why + "; nothing will be saved");
+      zk::DataFolder::BlockWrites("the lock cannot be taken: " + why);
     }
   }
 

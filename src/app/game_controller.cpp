@@ -26,6 +26,7 @@
 #include "services/music_manager.h"
 #include "services/overlay_style.h"
 #include "services/vibration_manager.h"
+#include "text/text_format.h"
 
 namespace zk {
 
@@ -254,6 +255,16 @@ void GameController::HandleSaveFailing(bool failing) {
   ShowAlert(Localize("save_failed_message"), Localize("default_ok"));
 }
 
+void GameController::HandleSaveNotice(const SaveNotice& notice) {
+  static constexpr const char* kKeys[] = {"save_cannot_open_message", "save_read_only_message",
+                                          "save_backup_used_message", "save_part_used_message",
+                                          "save_nothing_used_message"};
+  const char* key = kKeys[static_cast<int>(notice.kind)];
+  const std::string text = Format(Localize(key), notice.path, notice.why);
+  Log(std::string("Telling the player about the save (") + key + "): " + text);
+  ShowAlert(text, Localize("default_ok"));
+}
+
 void GameController::Start() {
   // A later controller is only a second copy: the first one runs the game.
   if (Controller != this) return;
@@ -307,6 +318,7 @@ void GameController::OnDestroy() {
   _backKey.Reset();
   _sceneRefused.Reset();
   _saveFailing.Reset();
+  _saveNotice.Reset();
   _signIn.Reset();
   _signInFailed.Reset();
   _host = nullptr;
@@ -356,6 +368,12 @@ Routine GameController::FirstScreenRoutine() {
   SceneType first = static_cast<SceneType>(ChooseFirstScreen(player->IsFirstTime()));
   _openedFirstScreen = true;
   if (SceneController* sc = SceneController::Controller) sc->LoadFirstScene(first);
+  // What the load found about the save is told over the first screen and its own prompts
+  // (the privacy notice): the load's notice waits in the player controller until then.
+  co_await NextFrame();
+  co_await NextFrame();
+  _saveNotice = PlayerInfoController::OnSaveNotice.SubscribeScoped(
+      [this](const SaveNotice& notice) { HandleSaveNotice(notice); });
 }
 
 }  // namespace zk

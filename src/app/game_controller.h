@@ -20,6 +20,7 @@ class Camera;
 class Host;
 class TransitionScreen;
 struct StartupConfig;
+struct SaveNotice;
 
 // Colours of the pieces of a level: colour k is piece k's.
 struct DemonBlockColors {
@@ -193,6 +194,9 @@ class GameController : public Node {
   // starts failing (writing again ends the episode).
   void HandleSaveFailing(bool failing);
   bool HasShownSaveNotice() const { return _saveNoticeShown; }
+  // What the load found (a save that cannot be read, a folder that cannot be written, a
+  // damaged save): one alert saying what happened and where the files are.
+  void HandleSaveNotice(const SaveNotice& notice);
 
  private:
   Routine FirstScreenRoutine();
@@ -202,6 +206,7 @@ class GameController : public Node {
   Subscription _viewportChanged;
   Subscription _sceneRefused;
   Subscription _saveFailing;
+  Subscription _saveNotice;
   bool _saveNoticeShown = false;
   void OpenAfterRefusal(const std::string& name);
   Subscription _signIn;

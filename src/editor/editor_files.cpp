@@ -1,6 +1,8 @@
 // Editor file names, the safe append and the world-file form.
 #include "editor/editor_files.h"
 
+#include "level/editor_puzzle.h"
+#include "level/level_file.h"
 #include "platform/storage/files.h"
 #include "text/text_format.h"
 
@@ -30,16 +32,38 @@ EditorSaveResult AppendEditorLevel(int fileIndex, std::string_view levelText) {
     return r;
   }
   r.path = *path;
+  const std::string name = path->filename().string();
+  if (auto blocked = DataFolder::WritesBlocked()) {
+    r.error = "the data folder cannot be written (" + *blocked + ")";
+    return r;
+  }
   std::string text;
   std::error_code ec;
-  if (fs::exists(*path, ec)) {
+  const auto status = fs::symlink_status(*path, ec);
+  if (fs::is_symlink(status)) {
+    // A link could lead anywhere: its target's text would be copied in, the link replaced.
+    r.error = name + " is a link, not one of the editor's own files";
+    return r;
+  }
+  if (fs::exists(status)) {
     std::string why;
     auto old = ReadWholeFile(*path, &why);
     if (!old) {
-      r.error = path->filename().string() + " cannot be read (" + why + ")";
+      r.error = name + " cannot be read (" + why + ")";
       return r;
     }
     text = std::move(*old);
+    // What is there must read back as levels, or the appended one would be lost with it.
+    if (text.find_first_not_of(" \t\r\n") != std::string::npos) {
+      const std::size_t last = text.find_last_not_of(" \t\r\n");
+      LevelFileResult existing = ParseLevelFile(name, EditorTextToLevelFile(text));
+      if (text[last] != ',' || !existing.ok) {
+        r.error = name + " does not read back as editor levels (" +
+                  (existing.ok ? std::string("not in the editor's form") : existing.error) +
+                  "); nothing was added";
+        return r;
+      }
+    }
   }
   text += levelText;
   std::string why;

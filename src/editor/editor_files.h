@@ -26,8 +26,9 @@ struct EditorSaveResult {
 };
 
 // Appends `levelText` to editor file `fileIndex`: the whole new file is written under a
-// temporary name and renamed over the old one. A file that exists but cannot be read is left
-// alone and nothing is written.
+// temporary name and renamed over the old one. A file that exists but cannot be read, does not
+// read back as editor levels, or is a link is left alone and nothing is written; so is every
+// file while the data folder may not be written.
 EditorSaveResult AppendEditorLevel(int fileIndex, std::string_view levelText);
 
 }  // namespace zk

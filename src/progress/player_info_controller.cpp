@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/services/device.h"
+#include "platform/storage/files.h"
 #include "progress/cloud_merge.h"
 #include "record/player_progress.h"
 
@@ -30,6 +31,42 @@ SaveStore::Check CheckStore(const Json& store) {
   return check;
 }
 
+std::string LowerFirst(std::string text) {
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+    text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  return text;
+}
+
+// What a store's last read has to tell the player.
+std::optional<SaveNotice> NoticeOf(const SaveStore& store) {
+  using Kind = SaveNotice::Kind;
+  const SaveStore::Blocked& blocked = store.WritesBlocked();
+  if (blocked.kind != SaveStore::Blocked::Kind::None) {
+    return SaveNotice{
+        blocked.kind == SaveStore::Blocked::Kind::CannotOpen ? Kind::CannotOpen : Kind::ReadOnly,
+        blocked.path.string(), LowerFirst(blocked.why)};
+  }
+  const auto damaged = store.DamagedFiles();
+  if (damaged.empty()) return std::nullopt;
+  SaveNotice notice;
+  switch (store.LoadedFrom()) {
+    case SaveStore::Source::Main:
+      return std::nullopt;
+    case SaveStore::Source::Backup:
+      notice.kind = Kind::BackupUsed;
+      break;
+    case SaveStore::Source::PartialMain:
+    case SaveStore::Source::PartialBackup:
+      notice.kind = Kind::PartUsed;
+      break;
+    case SaveStore::Source::Nothing:
+      notice.kind = Kind::NothingUsed;
+      break;
+  }
+  for (const auto& file : damaged) notice.path += (notice.path.empty() ? "" : ", ") + file.string();
+  return notice;
+}
+
 }  // namespace
 
 PlayerInfoController::PlayerInfoController(std::filesystem::path saveFile, std::string name)
@@ -43,8 +80,11 @@ PlayerInfoController::PlayerInfoController(std::filesystem::path saveFile, std::
   // Only the shared controller touches the file: two stores over one file would overwrite
   // each other's changes.
   if (_shared) {
+    // The data folder's save also heeds what the folder allows (its lock, its permissions).
+    std::string readOnly;
+    if (saveFile.empty()) readOnly = DataFolder::WritesBlocked().value_or("");
     _store = std::make_unique<SaveStore>(saveFile.empty() ? SaveStore::DefaultPath() : saveFile,
-                                         &CheckStore);
+                                         &CheckStore, std::move(readOnly));
   } else {
     _store = std::make_unique<SaveStore>(std::filesystem::path{});
   }
@@ -65,6 +105,16 @@ void PlayerInfoController::StartUp() {
   playerData = PlayerData{};
   _recordDirty = false;
   LoadSave();
+  _loadNotice.reset();
+  if (_shared) {
+    // The damaged file goes aside now, so the player can be told where it is.
+    _store->KeepDamagedAside();
+    _loadNotice = NoticeOf(*_store);
+    if (_loadNotice)
+      Log("PERSISTENCE: the player is told: " + _store->FilePath().string() +
+          (_store->IsBlocked() ? " is not written this run" : " was damaged"));
+  }
+  _noticePending = _loadNotice.has_value();
   isReady = true;
 }
 
@@ -86,6 +136,10 @@ Routine PlayerInfoController::FlushAtEndOfFrames() {
 }
 
 void PlayerInfoController::ReportSaveState() {
+  if (_noticePending && _loadNotice && OnSaveNotice.HasListeners()) {
+    _noticePending = false;
+    OnSaveNotice.Raise(*_loadNotice);
+  }
   const bool failing = _store->IsFailing();
   if (failing == _reportedFailing) return;
   _reportedFailing = failing;
@@ -170,7 +224,7 @@ void PlayerInfoController::LoadLocalPlayerData() {
     return;
   }
   Log("PERSISTENCE: Loading LOCAL data");
-  if (auto tree = _store->Get(PlayerData::StoreKey)) {
+  if (const Json* tree = _store->Find(PlayerData::StoreKey)) {
     std::vector<std::string> faults;
     LoadPlayerData(*tree, playerData, &faults);
     for (const auto& f : faults) Log("PERSISTENCE: PlayerData member kept at its value: " + f);

@@ -16,6 +16,24 @@
 
 namespace zk {
 
+// What the player is told about the save after it was read: once per load, when progress
+// could not be read whole or nothing will be saved.
+struct SaveNotice {
+  enum class Kind {
+    CannotOpen,   // the save (or its backup) exists but may not be read: nothing is written
+    ReadOnly,     // the data folder cannot be written (or its lock taken): nothing is written
+    BackupUsed,   // the save was damaged: its backup stands in (the last changes are missing)
+    PartUsed,     // only part of the save could be read
+    NothingUsed,  // the save and its backup are damaged: a new record
+  };
+  Kind kind = Kind::CannotOpen;
+  // The file that cannot be opened, the folder, or where the damaged files are (", " between).
+  std::string path;
+  std::string why;  // CannotOpen and ReadOnly: the reason, in lower case ("permission denied")
+
+  bool operator==(const SaveNotice&) const = default;
+};
+
 // Every change is written at once under its single-value key, and the whole record is
 // stored under "PlayerData" and the save file written at the end of the frame in which it
 // changed, so a crash loses at most that frame's change. Play time alone is written every
@@ -23,7 +41,10 @@ namespace zk {
 // saves the record (SaveTotalPlayTime, then SaveGame).
 //
 // A save file whose record cannot be read whole is never taken as the backup: the store
-// uses the backup, and keeps the bad file aside before writing (see SaveStore).
+// uses the backup, and keeps the bad file aside before writing (see SaveStore). A save that
+// cannot be opened, a data folder that cannot be written and one whose lock could not be
+// taken (DataFolder::WritesBlocked) keep the files as they are for the whole run. Each of
+// these is told once through OnSaveNotice.
 //
 // The first controller created is `Controller` and owns the save file. A later one keeps its
 // record in memory only and never writes the file.
@@ -43,6 +64,9 @@ class PlayerInfoController : public Node {
   // Raised with true when the save file cannot be written (progress is not being kept) and
   // with false when writing works again.
   static inline Event<bool> OnSaveFailing;
+  // Raised at the end of the first frame with a listener after a load that has something to
+  // tell (see SaveNotice).
+  static inline Event<SaveNotice> OnSaveNotice;
 
   static constexpr float PlayTimeInterval = 1.f;  // seconds per play-time step
   // Play time alone makes a whole-record write at most this often (seconds).
@@ -160,6 +184,8 @@ class PlayerInfoController : public Node {
   bool HasUnsavedChanges() const;
   SaveStore& Store() { return *_store; }
   bool OwnsSaveFile() const { return _shared; }
+  // What the last load has to tell the player (none when all is well).
+  const std::optional<SaveNotice>& LoadNotice() const { return _loadNotice; }
 
  protected:
   void Awake() override;
@@ -194,6 +220,8 @@ class PlayerInfoController : public Node {
   float _timerElapsed = 0;
   int _unsavedPlayTime = 0;  // seconds counted since the record was last stored
   bool _reportedFailing = false;
+  std::optional<SaveNotice> _loadNotice;
+  bool _noticePending = false;  // not yet raised
   RoutineHandle _flushRoutine = 0;
   std::string _hintDevice;
 };

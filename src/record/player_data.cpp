@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace zk {
 
@@ -11,8 +12,29 @@ using nlohmann::json;
 
 namespace {
 
-void AddFault(std::vector<std::string>* faults, const std::string& path, const std::string& what) {
-  if (faults) faults->push_back(path + ": " + what);
+// Where a value sits in the stored tree ("PlayerData.info.weekScores.2026-3.dayScores[2]"),
+// spelled out only when a fault is reported: a large record reads without making a text for
+// every value in it.
+class Where {
+ public:
+  explicit Where(std::string_view root) : _name(root) {}
+  Where(const Where& parent, std::string_view key) : _parent(&parent), _name(key) {}
+  Where(const Where& parent, std::size_t index) : _parent(&parent), _index(index), _isIndex(true) {}
+  std::string Text() const {
+    if (!_parent) return std::string(_name);
+    return _parent->Text() +
+           (_isIndex ? "[" + std::to_string(_index) + "]" : "." + std::string(_name));
+  }
+
+ private:
+  const Where* _parent = nullptr;
+  std::string_view _name;
+  std::size_t _index = 0;
+  bool _isIndex = false;
+};
+
+void AddFault(std::vector<std::string>* faults, const Where& path, const std::string& what) {
+  if (faults) faults->push_back(path.Text() + ": " + what);
 }
 
 std::string TypeName(const json& j) {
@@ -20,7 +42,7 @@ std::string TypeName(const json& j) {
 }
 
 // Each reader leaves `out` unchanged when the stored value does not fit it.
-void ReadBool(const json& j, bool& out, std::vector<std::string>* faults, const std::string& path) {
+void ReadBool(const json& j, bool& out, std::vector<std::string>* faults, const Where& path) {
   if (j.is_boolean()) {
     out = j.get<bool>();
   } else {
@@ -28,8 +50,7 @@ void ReadBool(const json& j, bool& out, std::vector<std::string>* faults, const 
   }
 }
 
-bool ReadInt32(const json& j, int32_t& out, std::vector<std::string>* faults,
-               const std::string& path) {
+bool ReadInt32(const json& j, int32_t& out, std::vector<std::string>* faults, const Where& path) {
   constexpr double kMin = std::numeric_limits<int32_t>::min();
   constexpr double kMax = std::numeric_limits<int32_t>::max();
   if (j.is_number_integer() && !j.is_number_unsigned()) {
@@ -59,8 +80,7 @@ bool ReadInt32(const json& j, int32_t& out, std::vector<std::string>* faults,
   return false;
 }
 
-void ReadFloat(const json& j, float& out, std::vector<std::string>* faults,
-               const std::string& path) {
+void ReadFloat(const json& j, float& out, std::vector<std::string>* faults, const Where& path) {
   if (j.is_number()) {
     double v = j.get<double>();
     if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()) {
@@ -74,8 +94,8 @@ void ReadFloat(const json& j, float& out, std::vector<std::string>* faults,
 }
 
 // Text; a stored null reads as empty text (the cloud name before the first sync).
-void ReadText(const json& j, std::string& out, std::vector<std::string>* faults,
-              const std::string& path, bool nullIsEmpty) {
+void ReadText(const json& j, std::string& out, std::vector<std::string>* faults, const Where& path,
+              bool nullIsEmpty) {
   if (j.is_string()) {
     out = j.get<std::string>();
   } else if (j.is_null() && nullIsEmpty) {
@@ -87,23 +107,57 @@ void ReadText(const json& j, std::string& out, std::vector<std::string>* faults,
 
 // Calls read(value, path) for a member that is present; a missing member is no fault.
 template <typename Read>
-void Member(const json& object, const char* key, const std::string& path, Read read) {
+void Member(const json& object, const char* key, const Where& path, Read read) {
   auto it = object.find(key);
-  if (it != object.end()) read(*it, path + "." + key);
+  if (it != object.end()) read(*it, Where(path, key));
+}
+
+void LoadScore(const json& j, ScoreData& value, std::vector<std::string>* faults,
+               const Where& path) {
+  if (!j.is_object()) {
+    AddFault(faults, path, "expected an object, found " + TypeName(j));
+    return;
+  }
+  Member(j, "score", path,
+         [&](const json& v, const Where& p) { ReadFloat(v, value.score, faults, p); });
+  Member(j, "isFinish", path,
+         [&](const json& v, const Where& p) { ReadBool(v, value.isFinish, faults, p); });
+}
+
+void LoadWeek(const json& j, WeekScore& value, std::vector<std::string>* faults,
+              const Where& path) {
+  if (!j.is_object()) {
+    AddFault(faults, path, "expected an object, found " + TypeName(j));
+    return;
+  }
+  auto it = j.find("dayScores");
+  if (it == j.end()) return;
+  const Where daysPath(path, "dayScores");
+  if (!it->is_array()) {
+    AddFault(faults, daysPath, "expected an array, found " + TypeName(*it));
+    return;
+  }
+  // Always seven slots: missing days stay empty, extra entries are ignored.
+  if (it->size() != WeekScore::NumWeekDays) {
+    AddFault(faults, daysPath, "expected 7 days, found " + std::to_string(it->size()));
+  }
+  for (size_t d = 0; d < WeekScore::NumWeekDays && d < it->size(); ++d) {
+    LoadScore((*it)[d], value.dayScores[d], faults, Where(daysPath, d));
+  }
 }
 
 void LoadInfo(const json& j, PlayerData::Info& info, std::vector<std::string>* faults,
-              const std::string& path) {
+              const Where& path) {
   if (!j.is_object()) {
     AddFault(faults, path, "expected an object, found " + TypeName(j));
     return;
   }
   std::vector<std::string>* f = faults;
   Member(j, "name", path,
-         [&](const json& v, const std::string& p) { ReadText(v, info.name, f, p, false); });
+         [&](const json& v, const Where& p) { ReadText(v, info.name, f, p, false); });
   Member(j, "firstTime", path,
-         [&](const json& v, const std::string& p) { ReadBool(v, info.firstTime, f, p); });
-  Member(j, "hints", path, [&](const json& v, const std::string& p) {
+         [&](const json& v, const Where& p) { ReadBool(v, info.firstTime, f, p); });
+  Member(j, "hints", path, [&](const json& v, const Where& p) {
     int32_t hints = info.hints;
     if (!ReadInt32(v, hints, f, p)) return;
     // A hand-edited save must not show a negative count on the hint button.
@@ -114,14 +168,14 @@ void LoadInfo(const json& j, PlayerData::Info& info, std::vector<std::string>* f
     info.hints = hints;
   });
   Member(j, "privacyPolicy", path,
-         [&](const json& v, const std::string& p) { ReadBool(v, info.privacyPolicy, f, p); });
+         [&](const json& v, const Where& p) { ReadBool(v, info.privacyPolicy, f, p); });
   Member(j, "isRateDone", path,
-         [&](const json& v, const std::string& p) { ReadBool(v, info.isRateDone, f, p); });
+         [&](const json& v, const Where& p) { ReadBool(v, info.isRateDone, f, p); });
   Member(j, "ratedVersion", path,
-         [&](const json& v, const std::string& p) { ReadText(v, info.ratedVersion, f, p, false); });
+         [&](const json& v, const Where& p) { ReadText(v, info.ratedVersion, f, p, false); });
   Member(j, "rateCount", path,
-         [&](const json& v, const std::string& p) { ReadInt32(v, info.rateCount, f, p); });
-  Member(j, "worldStates", path, [&](const json& v, const std::string& p) {
+         [&](const json& v, const Where& p) { ReadInt32(v, info.rateCount, f, p); });
+  Member(j, "worldStates", path, [&](const json& v, const Where& p) {
     if (!v.is_object()) {
       AddFault(f, p, "expected an object, found " + TypeName(v));
       return;
@@ -131,7 +185,7 @@ void LoadInfo(const json& j, PlayerData::Info& info, std::vector<std::string>* f
     std::map<std::string, int32_t> states;
     for (auto it = v.begin(); it != v.end(); ++it) {
       int32_t value = 0;
-      if (ReadInt32(it.value(), value, f, p + "." + it.key())) {
+      if (ReadInt32(it.value(), value, f, Where(p, it.key()))) {
         states[it.key()] = value;
       } else if (auto old = info.worldStates.find(it.key()); old != info.worldStates.end()) {
         states[it.key()] = old->second;
@@ -139,7 +193,7 @@ void LoadInfo(const json& j, PlayerData::Info& info, std::vector<std::string>* f
     }
     info.worldStates = std::move(states);
   });
-  Member(j, "weekScores", path, [&](const json& v, const std::string& p) {
+  Member(j, "weekScores", path, [&](const json& v, const Where& p) {
     if (!v.is_object()) {
       AddFault(f, p, "expected an object, found " + TypeName(v));
       return;
@@ -147,32 +201,32 @@ void LoadInfo(const json& j, PlayerData::Info& info, std::vector<std::string>* f
     std::map<std::string, WeekScore> weeks;
     for (auto it = v.begin(); it != v.end(); ++it) {
       WeekScore week;
-      LoadWeekScore(it.value(), week, f, p + "." + it.key());
-      weeks[it.key()] = week;
+      LoadWeek(it.value(), week, f, Where(p, it.key()));
+      weeks.emplace_hint(weeks.end(), it.key(), week);  // the stored keys come in order
     }
     info.weekScores = std::move(weeks);
   });
   Member(j, "totalPlayTime", path,
-         [&](const json& v, const std::string& p) { ReadInt32(v, info.totalPlayTime, f, p); });
+         [&](const json& v, const Where& p) { ReadInt32(v, info.totalPlayTime, f, p); });
   Member(j, "savedGameName", path,
-         [&](const json& v, const std::string& p) { ReadText(v, info.savedGameName, f, p, true); });
-  Member(j, "hintCounts", path, [&](const json& v, const std::string& p) {
+         [&](const json& v, const Where& p) { ReadText(v, info.savedGameName, f, p, true); });
+  Member(j, "hintCounts", path, [&](const json& v, const Where& p) {
     if (!v.is_object()) {
       AddFault(f, p, "expected an object, found " + TypeName(v));
       return;
     }
     std::map<std::string, HintCount> counts;
     for (auto it = v.begin(); it != v.end(); ++it) {
-      const std::string at = p + "." + it.key();
+      const Where at(p, it.key());
       if (!it.value().is_object()) {
         AddFault(f, at, "expected an object, found " + TypeName(it.value()));
         continue;
       }
       HintCount count;
       Member(it.value(), "earned", at,
-             [&](const json& n, const std::string& q) { ReadInt32(n, count.earned, f, q); });
+             [&](const json& n, const Where& q) { ReadInt32(n, count.earned, f, q); });
       Member(it.value(), "spent", at,
-             [&](const json& n, const std::string& q) { ReadInt32(n, count.spent, f, q); });
+             [&](const json& n, const Where& q) { ReadInt32(n, count.spent, f, q); });
       if (count.earned < 0 || count.spent < 0) {
         AddFault(f, at, "a count below 0; read as 0");
         count.earned = std::max(0, count.earned);
@@ -185,17 +239,17 @@ void LoadInfo(const json& j, PlayerData::Info& info, std::vector<std::string>* f
 }
 
 void LoadSettings(const json& j, PlayerData::Settings& settings, std::vector<std::string>* faults,
-                  const std::string& path) {
+                  const Where& path) {
   if (!j.is_object()) {
     AddFault(faults, path, "expected an object, found " + TypeName(j));
     return;
   }
   Member(j, "sfx", path,
-         [&](const json& v, const std::string& p) { ReadBool(v, settings.sfx, faults, p); });
+         [&](const json& v, const Where& p) { ReadBool(v, settings.sfx, faults, p); });
   Member(j, "music", path,
-         [&](const json& v, const std::string& p) { ReadBool(v, settings.music, faults, p); });
+         [&](const json& v, const Where& p) { ReadBool(v, settings.music, faults, p); });
   Member(j, "vibration", path,
-         [&](const json& v, const std::string& p) { ReadBool(v, settings.vibration, faults, p); });
+         [&](const json& v, const Where& p) { ReadBool(v, settings.vibration, faults, p); });
 }
 
 }  // namespace
@@ -248,61 +302,39 @@ void to_json(json& j, const PlayerData& value) {
 
 void LoadScoreData(const json& j, ScoreData& value, std::vector<std::string>* faults,
                    const std::string& path) {
-  if (!j.is_object()) {
-    AddFault(faults, path, "expected an object, found " + TypeName(j));
-    return;
-  }
-  Member(j, "score", path,
-         [&](const json& v, const std::string& p) { ReadFloat(v, value.score, faults, p); });
-  Member(j, "isFinish", path,
-         [&](const json& v, const std::string& p) { ReadBool(v, value.isFinish, faults, p); });
+  LoadScore(j, value, faults, Where(path));
 }
 
 void LoadWeekScore(const json& j, WeekScore& value, std::vector<std::string>* faults,
                    const std::string& path) {
-  if (!j.is_object()) {
-    AddFault(faults, path, "expected an object, found " + TypeName(j));
-    return;
-  }
-  auto it = j.find("dayScores");
-  if (it == j.end()) return;
-  const std::string daysPath = path + ".dayScores";
-  if (!it->is_array()) {
-    AddFault(faults, daysPath, "expected an array, found " + TypeName(*it));
-    return;
-  }
-  // Always seven slots: missing days stay empty, extra entries are ignored.
-  if (it->size() != WeekScore::NumWeekDays) {
-    AddFault(faults, daysPath, "expected 7 days, found " + std::to_string(it->size()));
-  }
-  for (size_t d = 0; d < WeekScore::NumWeekDays && d < it->size(); ++d) {
-    LoadScoreData((*it)[d], value.dayScores[d], faults, daysPath + "[" + std::to_string(d) + "]");
-  }
+  LoadWeek(j, value, faults, Where(path));
 }
 
 void LoadPlayerData(const json& j, PlayerData& value, std::vector<std::string>* faults) {
   if (!j.is_object()) {
-    AddFault(faults, PlayerData::StoreKey, "expected an object, found " + TypeName(j));
+    AddFault(faults, Where(PlayerData::StoreKey), "expected an object, found " + TypeName(j));
     return;
   }
-  Member(j, "info", PlayerData::StoreKey,
-         [&](const json& v, const std::string& p) { LoadInfo(v, value.info, faults, p); });
-  Member(j, "settings", PlayerData::StoreKey,
-         [&](const json& v, const std::string& p) { LoadSettings(v, value.settings, faults, p); });
+  const Where root(PlayerData::StoreKey);
+  Member(j, "info", root,
+         [&](const json& v, const Where& p) { LoadInfo(v, value.info, faults, p); });
+  Member(j, "settings", root,
+         [&](const json& v, const Where& p) { LoadSettings(v, value.settings, faults, p); });
 }
 
 StoredRecord CheckStoredPlayerData(const json* record, std::vector<std::string>* faults) {
   if (!record) {
-    AddFault(faults, PlayerData::StoreKey, "missing");
+    AddFault(faults, Where(PlayerData::StoreKey), "missing");
     return StoredRecord::Unreadable;
   }
   if (!record->is_object()) {
-    AddFault(faults, PlayerData::StoreKey, "expected an object, found " + TypeName(*record));
+    AddFault(faults, Where(PlayerData::StoreKey), "expected an object, found " + TypeName(*record));
     return StoredRecord::Unreadable;
   }
   auto info = record->find("info");
   if (info == record->end() || !info->is_object()) {
-    AddFault(faults, std::string(PlayerData::StoreKey) + ".info",
+    const Where root(PlayerData::StoreKey);
+    AddFault(faults, Where(root, "info"),
              info == record->end() ? "missing" : "expected an object, found " + TypeName(*info));
     return StoredRecord::Unreadable;
   }
@@ -323,11 +355,11 @@ void from_json(const json& j, WeekScore& value) {
 }
 
 void from_json(const json& j, PlayerData::Info& value) {
-  LoadInfo(j, value, nullptr, "info");
+  LoadInfo(j, value, nullptr, Where("info"));
 }
 
 void from_json(const json& j, PlayerData::Settings& value) {
-  LoadSettings(j, value, nullptr, "settings");
+  LoadSettings(j, value, nullptr, Where("settings"));
 }
 
 void from_json(const json& j, PlayerData& value) {

@@ -262,6 +262,40 @@ TEST_F(SaveStoreFaultsTest, OneLockPerFolderUntilReleased) {
   EXPECT_TRUE(busy);
 }
 
+// The lock file deleted, replaced by a new file or by a folder while the first game runs:
+// the folder stays locked, and a lock file that cannot be used does not stop the first game.
+TEST_F(SaveStoreFaultsTest, ALockFileDeletedOrReplacedDoesNotFreeTheFolder) {
+  const fs::path lockFile = dir / FolderLock::kFileName;
+  const std::pair<const char*, void (*)(const fs::path&)> replacements[] = {
+      {"deleted", [](const fs::path& p) { fs::remove(p); }},
+      {"a new file",
+       [](const fs::path& p) {
+         fs::remove(p);
+         std::ofstream(p) << "";
+       }},
+      {"a folder",
+       [](const fs::path& p) {
+         fs::remove(p);
+         fs::create_directory(p);
+       }},
+  };
+  for (const auto& [what, replace] : replacements) {
+    SCOPED_TRACE(what);
+    fs::remove_all(lockFile);
+    FolderLock first, second;
+    ASSERT_TRUE(first.Acquire(dir));
+    replace(lockFile);
+    bool busy = false;
+    EXPECT_FALSE(second.Acquire(dir, &busy));
+    EXPECT_TRUE(busy);
+    first.Release();
+    // With a folder in the lock file's place, the folder's own lock is enough.
+    std::string why;
+    EXPECT_TRUE(second.Acquire(dir, &busy, &why)) << why;
+    EXPECT_TRUE(second.HoldsFolder());
+  }
+}
+
 TEST_F(SaveStoreFaultsTest, AFolderThatCannotBeMadeNamesTheRealCause) {
   std::ofstream(dir / "plain") << "x";
   std::string why;

@@ -79,6 +79,14 @@ TEST(Text, WrapsAtWordsAndRevealsCharactersInPlace) {
   EXPECT_NEAR(a.x * 10, b.x, b.x * 0.02f);
   // A longer unbreakable word than the width stays whole on its own line.
   EXPECT_EQ(MeasureTextPixels("abcdefghij", 32, false, 10).y, MeasureTextPixels("a", 32).y);
+  // A path longer than the width wraps after its slashes, each line within the width; a short
+  // one with slashes stays on its line.
+  const char* path = "/home/someone/.local/share/zirka/save.dat.corrupt";
+  const int narrow = static_cast<int>(MeasureTextPixels("/home/someone/", 32).x) + 2;
+  const Vec2 paths = MeasureTextPixels(path, 32, false, narrow);
+  EXPECT_LE(paths.x, narrow);
+  EXPECT_GE(paths.y, single.y * 3 - 0.5f);
+  EXPECT_EQ(MeasureTextPixels("a/b c/d", 32, false, 1000).y, single.y);
 
   TextStyle style;
   style.pixelSize = 32;

@@ -1,7 +1,9 @@
 // Player progress against damaged saves and failing disks: a record that cannot be read
-// whole never replaces the good backup, bad files are kept as read, play time alone writes
-// at a calm rate, and a failing save is reported once.
+// whole never replaces the good backup, bad files are kept as read, a save that cannot be
+// opened is never written over, the player is told what happened, play time alone writes at
+// a calm rate, a failing save is reported once, and a huge record reads or is refused whole.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +52,7 @@ class SaveRecoveryTest : public ::testing::Test {
   }
   static std::string Read(const fs::path& p) { return ReadWholeFile(p).value_or("<missing>"); }
   // A store as the game writes it: world 0 at 7, 5 hints.
+ public:
   static Json GoodStore() {
     PlayerData record;
     record.info.worldStates = {{"0", 7}, {"1", 2}, {"2", 0}, {"3", 0}, {"4", 0}, {"5", 0}};
@@ -57,6 +60,8 @@ class SaveRecoveryTest : public ::testing::Test {
     record.info.firstTime = false;
     return Json{{"PlayerData", Json(record)}, {"hints", 5}};
   }
+
+ protected:
   // World 0's progress in a file, read the way the game reads it (-1: no record).
   static int StoredWorld0(const fs::path& p) {
     auto bytes = ReadWholeFile(p);
@@ -200,6 +205,139 @@ TEST_F(SaveRecoveryTest, AFailingSaveIsReportedOnceAndRecovers) {
   EXPECT_EQ(log.Count("writing again"), 1);
   PlayerInfoController::OnSaveFailing.Unsubscribe(token);
   EXPECT_EQ(Boot()->GetHints(), 5 + 3 * 60);
+}
+
+// A save the game may not open (another user's file): the game plays with what it could read,
+// every change stays in memory, and the files are exactly as they were after play, a reset of
+// all progress and the quit. The player is told once, at the end of a frame.
+TEST_F(SaveRecoveryTest, ASaveThatCannotBeOpenedIsNeverWrittenOver) {
+  const std::string main = SaveStore::Encode(GoodStore());
+  Write(file, main);
+  Write(dir / "save.dat.bak", main);
+  std::vector<SaveNotice> told;
+  Subscription listen =
+      PlayerInfoController::OnSaveNotice.SubscribeScoped([&](SaveNotice n) { told.push_back(n); });
+  FileFaults::Arm(FileStep::Open, 1, FileFaultKind::NoAccess, 2);  // the main file and its backup
+  PlayerInfoController& pic = *Boot();
+  FileFaults::Clear();
+  const SaveNotice expected{SaveNotice::Kind::CannotOpen, file.string(), "permission denied"};
+  EXPECT_EQ(pic.LoadNotice(), expected);
+  EXPECT_TRUE(pic.IsFirstTime()) << "nothing could be read";
+  EXPECT_FALSE(pic.HasSaveData());
+  Frames(1);
+  EXPECT_EQ(told, std::vector<SaveNotice>{expected});
+
+  pic.InitSaveData();
+  pic.SaveLevel(0, 0);
+  pic.AddHints(2);
+  Frames(120);
+  pic.OnApplicationPause(true);
+  pic.ResetPlayerData();
+  pic.AddHints(1);
+  pic.OnApplicationQuit();
+  tree.reset();
+  EXPECT_EQ(Read(file), main);
+  EXPECT_EQ(Read(dir / "save.dat.bak"), main);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+  EXPECT_EQ(Boot()->GetLevel(0), 7) << "readable again, all the progress is there";
+  EXPECT_FALSE(controller->LoadNotice());
+}
+
+// Damage is told with where the damaged files are now: the backup stood in, or nothing could
+// be used and a new record began.
+TEST_F(SaveRecoveryTest, DamageIsToldWithWhereTheDamagedFilesAre) {
+  struct Case {
+    const char* what;
+    bool goodBackup;
+    SaveNotice::Kind kind;
+    std::vector<std::string> files;  // where the damaged files are told to be
+    int world0;
+  };
+  const Case cases[] = {
+      {"good backup", true, SaveNotice::Kind::BackupUsed, {"save.dat.corrupt"}, 7},
+      {"damaged backup",
+       false,
+       SaveNotice::Kind::NothingUsed,
+       {"save.dat.corrupt", "save.dat.bak"},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree.reset();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Write(file, "damaged main");
+    Write(dir / "save.dat.bak",
+          c.goodBackup ? SaveStore::Encode(GoodStore()) : std::string("damaged backup"));
+    PlayerInfoController& pic = *Boot();
+    ASSERT_TRUE(pic.LoadNotice());
+    EXPECT_EQ(pic.LoadNotice()->kind, c.kind);
+    std::string where;
+    for (const auto& f : c.files) where += (where.empty() ? "" : ", ") + (dir / f).string();
+    EXPECT_EQ(pic.LoadNotice()->path, where);
+    EXPECT_EQ(Read(dir / "save.dat.corrupt"), "damaged main") << "moved there before any write";
+    EXPECT_EQ(pic.GetLevel(0), c.world0);
+  }
+}
+
+// The text of the good store with `entries` more weeks of daily results, or more junk keys.
+std::string HugeStoreText(int entries, bool weeks) {
+  std::string text = DumpJson(SaveRecoveryTest::GoodStore());
+  std::string more;
+  for (int i = 0; i < entries; ++i) {
+    if (weeks) {
+      more += (i ? ",\"" : "\"") + std::to_string(2000 + i / 53) + "-" + std::to_string(i % 53) +
+              "\":{\"dayScores\":[";
+      for (int d = 0; d < 7; ++d)
+        more += std::string(d ? "," : "") + "{\"score\":0.0,\"isFinish\":false}";
+      more += "]}";
+    } else {
+      more += "\"k" + std::to_string(i) + "\":0,";
+    }
+  }
+  if (weeks) {
+    const std::string empty = "\"weekScores\":{}";
+    text.replace(text.find(empty), empty.size(), "\"weekScores\":{" + more + "}");
+  } else {
+    text.insert(1, more);
+  }
+  return text;
+}
+
+// Records far larger than a player makes (a hundred thousand weeks of daily results, or of
+// junk keys) are read whole or refused whole, never half; the time they take is the
+// benchmark's to judge.
+TEST_F(SaveRecoveryTest, AHugeRecordIsReadOrRefusedWhole) {
+  struct Case {
+    const char* what;
+    int entries;
+    bool weeks;  // daily results (else junk keys of the store)
+  };
+  const Case cases[] = {{"100 k weeks", 100000, true},
+                        {"100 k junk keys", 100000, false},
+                        {"60 k junk keys", 60000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree.reset();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string text = HugeStoreText(c.entries, c.weeks);
+    gzFile out = gzopen(file.c_str(), "wb");
+    ASSERT_TRUE(out);
+    gzwrite(out, text.data(), static_cast<unsigned>(text.size()));
+    gzclose(out);
+    const std::string bytes = Read(file);
+    const bool fits = text.size() <= SaveStore::kMaxStoreBytes;
+    PlayerInfoController& pic = *Boot();
+    EXPECT_EQ(pic.GetLevel(0), fits ? 7 : 0);
+    EXPECT_EQ(pic.Store().LoadedFrom(),
+              fits ? SaveStore::Source::Main : SaveStore::Source::Nothing);
+    if (!fits) {
+      ASSERT_TRUE(pic.LoadNotice());
+      EXPECT_EQ(pic.LoadNotice()->kind, SaveNotice::Kind::NothingUsed);
+      EXPECT_EQ(Read(dir / "save.dat.corrupt"), bytes) << "kept as it was";
+    }
+  }
 }
 
 }  // namespace

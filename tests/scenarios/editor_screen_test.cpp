@@ -309,6 +309,45 @@ TEST(EditorFiles, SavingAppendsToWhatIsThereAndNeverReplacesAFileItCannotRead) {
   EXPECT_NE(c.checkPanel->statusLabel->text.find("Not saved"), std::string::npos);
 }
 
+// Appending to what does not read back as editor levels would bury the new level in a file no
+// one can read; a link would copy its target's text in and replace the link. Both are left
+// as they are, with the level still on the board.
+TEST(EditorFiles, AFileThatDoesNotReadBackOrIsALinkIsLeftAsItIs) {
+  EditorRun run;
+  ASSERT_TRUE(run.WaitEditor());
+  EditorController& c = run.C();
+  const fs::path dir = run.dataPath / "editor";
+  fs::create_directories(dir);
+  const fs::path outside = run.dataPath / "outside.txt";
+  std::ofstream(outside, std::ios::binary) << "a file of the player's, not a level";
+  const std::string level =
+      "{\"size\": {\"x\": 1,\"y\": 1},\"hints\": [0],\"pieces\": [[[1]]],\"characters\": [[0]]},";
+  const std::pair<const char*, std::string> texts[] = {
+      {"cut short", level.substr(0, level.size() / 2)},
+      {"not JSON", "garbage,"},
+      {"a world file", "[" + level.substr(0, level.size() - 1) + "]"},
+      {"a link out of the folder", ""},
+  };
+  for (const auto& [what, text] : texts) {
+    SCOPED_TRACE(what);
+    const fs::path file = dir / "editor_0.json";
+    fs::remove(file);
+    if (text.empty()) {
+      fs::create_symlink(outside, file);
+    } else {
+      std::ofstream(file, std::ios::binary) << text;
+    }
+    run.Paint(0, {{0, 0}});
+    EXPECT_FALSE(c.SaveFile());
+    EXPECT_NE(c.checkPanel->statusLabel->text.find("Not saved"), std::string::npos);
+    EXPECT_FALSE(c.attackBoxes[0]->IsEmpty()) << "the board keeps the level";
+    EXPECT_EQ(ReadAll(file), text.empty() ? ReadAll(outside) : text);
+    EXPECT_EQ(fs::is_symlink(file), text.empty());
+    c.Clear();
+  }
+  EXPECT_EQ(ReadAll(outside), "a file of the player's, not a level");
+}
+
 TEST(EditorScreen, KeysChooseToolsSlotsAndSizes) {
   EditorRun run;
   ASSERT_TRUE(run.WaitEditor());

@@ -2,7 +2,10 @@
 #include "tools/levels/level_checker.h"
 #include "level/world_index.h"
 
+#include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "level/board_rules.h"
 #include "level/editor_puzzle.h"
@@ -96,23 +99,51 @@ std::string FileCheckReport::Summary() const {
          "; extra-piece " + std::to_string(extra);
 }
 
+std::vector<std::string> PartCellSizes(const std::string& file, std::string_view worldText) {
+  std::vector<std::string> faults;
+  nlohmann::json doc = nlohmann::json::parse(worldText, nullptr, false);
+  if (!doc.is_array()) return faults;
+  auto whole = [](const nlohmann::json& v) {
+    return v.is_number_integer() || v.is_number_unsigned() ||
+           (v.is_number_float() && std::trunc(v.get<double>()) == v.get<double>());
+  };
+  for (size_t i = 0; i < doc.size(); ++i) {
+    if (!doc[i].is_object()) continue;
+    auto size = doc[i].find("size");
+    if (size == doc[i].end() || !size->is_object()) continue;
+    auto x = size->find("x"), y = size->find("y");
+    if (x == size->end() || y == size->end() || !x->is_number() || !y->is_number()) continue;
+    if (whole(*x) && whole(*y)) continue;
+    std::ostringstream words;
+    words << Where(file, i) << "board size " << x->get<double>() << " x " << y->get<double>()
+          << " is not a whole number of cells";
+    faults.push_back(words.str());
+  }
+  return faults;
+}
+
 FileCheckReport CheckLevelFile(const std::filesystem::path& file) {
   FileCheckReport report;
   report.name = file.filename().string();
+  auto refuse = [&](const std::string& why) {
+    report.faults.push_back(why);
+    if (report.refused.empty()) report.refused = why;
+  };
   std::string text, error;
   if (!ReadTextFile(file, text, &error)) {
-    report.faults.push_back(error);
+    refuse(error);
     return report;
   }
   // A world file opens with '['; anything else is read as the editor's comma-terminated run.
   const size_t first = text.find_first_not_of(" \t\r\n");
   report.editorForm = first == std::string::npos || text[first] != '[';
-  LevelFileResult r =
-      ParseLevelFile(report.name, report.editorForm ? EditorTextToLevelFile(text) : text);
+  const std::string worldText = report.editorForm ? EditorTextToLevelFile(text) : text;
+  LevelFileResult r = ParseLevelFile(report.name, worldText);
   if (!r.ok) {
-    report.faults.push_back(r.error);
+    refuse(r.error);
     return report;
   }
+  for (const std::string& f : PartCellSizes(report.name, worldText)) refuse(f);
   if (r.levels.empty()) report.faults.push_back(report.name + ": no levels");
   std::map<std::string, size_t> seen;
   for (size_t i = 0; i < r.levels.size(); ++i) {
@@ -133,17 +164,28 @@ CheckReport CheckLevelFolder(const std::filesystem::path& dir, bool requireAll) 
   namespace fs = std::filesystem;
   CheckReport report;
   auto& faults = report.faults;
+  auto refuse = [&](const std::string& why) {
+    faults.push_back(why);
+    report.refused.push_back(why);
+  };
   auto load = [&](const std::string& name, std::vector<Level>& out) {
     std::error_code ec;
-    if (!fs::exists(dir / name, ec)) {
+    if (!fs::exists(fs::symlink_status(dir / name, ec))) {
       if (requireAll) faults.push_back(name + ": missing");
       return false;
     }
-    LevelFileResult r = ReadLevelFile(dir / name);
-    if (!r.ok) {
-      faults.push_back(r.error);
+    ++report.files;
+    std::string text, error;
+    if (!ReadTextFile(dir / name, text, &error)) {
+      refuse(error);
       return false;
     }
+    LevelFileResult r = ParseLevelFile(name, text);
+    if (!r.ok) {
+      refuse(r.error);
+      return false;
+    }
+    for (const std::string& f : PartCellSizes(name, text)) refuse(f);
     out = std::move(r.levels);
     return true;
   };

@@ -27,7 +27,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: zirka_levels --assets DIR COMMAND\n"
     "  --check [DIR|FILE]                  check a folder (default: the assets), or one world\n"
-    "                                      file or editor file\n"
+    "                                      file or editor file; exits 1 on faults, 2 when it is\n"
+    "                                      not a readable level file or folder of them\n"
     "  --generate [--seed N] [--out DIR] [--threads N] [--levels N]\n"
     "                                      write every level file (default: the assets)\n"
     "  --stats [DIR]                       per-world table of sizes, pieces and effort\n"
@@ -72,10 +73,26 @@ void DrawProgress(int done, int total) {
   std::fflush(stderr);
 }
 
+// Exit status of --check: 0 all well, 1 levels with faults, 2 something that is not a
+// readable level file (or folder of them) was given.
+constexpr int kRefused = 2;
+
+int Refuse(const std::string& why) {
+  std::cerr << "zirka_levels: --check " << why << "\n";
+  return kRefused;
+}
+
 int Check(const fs::path& dir, bool requireAll) {
   CheckReport report = CheckLevelFolder(dir, requireAll);
+  if (report.files == 0 && !requireAll) {
+    return Refuse(dir.string() +
+                  ": a folder with none of the level files (world_N.json, world_test.json, "
+                  "pride_N.json, tutorial.json)");
+  }
   for (const std::string& f : report.faults) std::cout << f << "\n";
   std::cout << report.Summary() << std::endl;
+  for (const std::string& f : report.refused) Refuse(f);
+  if (!report.refused.empty()) return kRefused;
   return report.faults.empty() ? 0 : 1;
 }
 
@@ -83,7 +100,22 @@ int CheckFile(const fs::path& file) {
   FileCheckReport report = CheckLevelFile(file);
   for (const std::string& f : report.faults) std::cout << f << "\n";
   std::cout << report.Summary() << std::endl;
+  if (!report.refused.empty()) return Refuse(file.string() + ": " + report.refused);
   return report.faults.empty() && report.levels > 0 ? 0 : 1;
+}
+
+// --check DIR|FILE: a level file or a folder of them, nothing else.
+int CheckTarget(const fs::path& target) {
+  std::error_code ec;
+  const auto status = fs::status(target, ec);
+  if (!fs::exists(status)) {
+    return Refuse(target.string() + ": " +
+                  (fs::is_symlink(fs::symlink_status(target, ec)) ? "a link to nothing"
+                                                                  : "no such file or folder"));
+  }
+  if (fs::is_regular_file(status)) return CheckFile(target);
+  if (fs::is_directory(status)) return Check(target, false);
+  return Refuse(target.string() + ": not a level file or a folder (a pipe, socket or device)");
 }
 
 int Stats(const fs::path& dir, bool verbose) {
@@ -171,9 +203,8 @@ int main(int argc, char** argv) {
   if (*command == "--check") {
     fs::path dir = target ? fs::path(*target) : assets;
     if (dir.empty()) return Usage("--check needs a folder or --assets");
-    std::error_code ec;
-    if (target && fs::is_regular_file(dir, ec)) return CheckFile(dir);
-    return Check(dir, !target.has_value());
+    if (target) return CheckTarget(dir);
+    return Check(dir, true);
   }
   if (*command == "--stats") {
     fs::path dir = target ? fs::path(*target) : assets;

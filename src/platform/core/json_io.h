@@ -16,25 +16,46 @@ namespace zk {
 
 using Json = nlohmann::json;
 
-// Deepest nesting of arrays and objects that ParseJson accepts; deeper trees would make
-// writing them back recurse without bound.
+// Deepest nesting of arrays and objects that ParseJson accepts (a top-level object is one
+// level); deeper trees would make writing them back recurse without bound.
 inline constexpr int kMaxJsonDepth = 128;
+
+// True when no array or object in `text` is nested deeper than `maxDepth`. One pass over the
+// text that skips strings (and their escapes), so its cost is linear in the text's length.
+// Exact for JSON text; for anything else the parser's verdict is the one that counts.
+inline bool JsonDepthWithin(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
 
 // Parses JSON text. On failure returns nullopt and sets `error` to the parser's description
 // (what is wrong and where: "syntax error while parsing value ... at line 2, column 5").
+// The depth is checked first, so the parse itself needs no per-element callback (whose
+// bookkeeping at every object's end made large objects quadratic to read).
 inline std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr) {
-  bool tooDeep = false;
-  Json::parser_callback_t watchDepth = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-    if (depth > kMaxJsonDepth) tooDeep = true;
-    return !tooDeep;
-  };
+  if (!JsonDepthWithin(text, kMaxJsonDepth)) {
+    if (error) *error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return std::nullopt;
+  }
   try {
-    Json tree = Json::parse(text.begin(), text.end(), watchDepth);
-    if (tooDeep) {
-      if (error) *error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-      return std::nullopt;
-    }
-    return tree;
+    return Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {
     if (error) *error = e.what();
     return std::nullopt;

@@ -169,6 +169,42 @@ int RunWidth(const Run& r, int px) {
   return w;
 }
 
+// Tokens of a layout: words (runs split by face and colour), spaces, newlines.
+struct Token {
+  enum Kind { Word, Space, Newline } kind;
+  std::vector<Run> runs;
+  int width = 0;
+};
+
+// A word wider than the line (a file's path) is cut after each of its slashes, so that it
+// can wrap there; the pieces follow each other without a space.
+std::vector<Token> BreakAfterSlashes(const Token& word, int px) {
+  std::vector<Token> pieces(1, Token{Token::Word, {}, 0});
+  for (const Run& r : word.runs) {
+    Run part{std::string(), r.face, r.color, r.firstChar, 0};
+    auto close = [&](bool endPiece) {
+      const int next = part.firstChar + part.charCount;
+      if (part.charCount > 0) {
+        part.width = RunWidth(part, px);
+        pieces.back().width += part.width;
+        pieces.back().runs.push_back(std::move(part));
+      }
+      part = Run{std::string(), r.face, r.color, next, 0};
+      if (endPiece) pieces.push_back(Token{Token::Word, {}, 0});
+    };
+    for (size_t i = 0; i < r.utf8.size();) {
+      const size_t start = i;
+      const uint32_t cp = DecodeUtf8(r.utf8, i);
+      part.utf8.append(r.utf8, start, i - start);
+      ++part.charCount;
+      if (cp == '/') close(true);
+    }
+    close(false);
+  }
+  if (pieces.back().runs.empty()) pieces.pop_back();
+  return pieces;
+}
+
 Layout LayOut(std::string_view text, int px, bool bold, int wrap, bool plain) {
   Layout L;
   L.pixelSize = px;
@@ -182,12 +218,6 @@ Layout LayOut(std::string_view text, int px, bool bold, int wrap, bool plain) {
   std::vector<Glyph> glyphs;
   ParseRich(text, bold, glyphs, L.colors, plain);
 
-  // Tokens: words (runs split by face and colour), spaces, newlines.
-  struct Token {
-    enum Kind { Word, Space, Newline } kind;
-    std::vector<Run> runs;
-    int width = 0;
-  };
   std::vector<Token> tokens;
   int charIndex = 0;
   for (size_t i = 0; i < glyphs.size();) {
@@ -215,7 +245,11 @@ Layout LayOut(std::string_view text, int px, bool bold, int wrap, bool plain) {
       r.width = RunWidth(r, px);
       t.width += r.width;
     }
-    tokens.push_back(std::move(t));
+    if (wrap > 0 && t.kind == Token::Word && t.width > wrap) {
+      for (Token& piece : BreakAfterSlashes(t, px)) tokens.push_back(std::move(piece));
+    } else {
+      tokens.push_back(std::move(t));
+    }
   }
 
   L.lines.emplace_back();

@@ -40,7 +40,8 @@ struct TextImage {
 };
 
 // Lays out and rasterises. Newlines break lines; with a wrap width, words move to the next
-// line when they would pass it (a word longer than the width stays whole).
+// line when they would pass it (a word longer than the width stays whole, but may wrap after
+// its slashes: a file's path).
 TextImage RenderText(std::string_view text, const TextStyle& style);
 // Size in pixels of the laid-out text (no padding).
 Vec2 MeasureTextPixels(std::string_view text, int pixelSize, bool bold = false, int wrapWidth = 0,

@@ -8,7 +8,7 @@
 namespace zk {
 namespace {
 
-constexpr std::size_t kSteps = std::size(kAllFileSteps);
+constexpr std::size_t kSteps = std::size(kAllFileSteps) + std::size(kReadFileSteps);
 
 struct FaultState {
   std::array<std::atomic<int>, kSteps> calls{};
@@ -68,6 +68,10 @@ const char* FileFaults::StepName(FileStep step) {
       return "rename";
     case FileStep::SyncFolder:
       return "sync folder";
+    case FileStep::Open:
+      return "open";
+    case FileStep::Read:
+      return "read";
   }
   return "?";
 }
@@ -85,6 +89,8 @@ int FileFaults::Next(FileStep step) {
   switch (static_cast<FileFaultKind>(s.kind.load())) {
     case FileFaultKind::NoSpace:
       return ENOSPC;
+    case FileFaultKind::NoAccess:
+      return EACCES;
     case FileFaultKind::ShortWrite:
       return step == FileStep::Write ? -1 : EIO;
     case FileFaultKind::Error:

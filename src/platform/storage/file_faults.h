@@ -1,17 +1,21 @@
-// Test seam of the file layer: counts the system steps of every file write and can make a
-// chosen one fail, so a test can walk each step of a save with each kind of fault.
+// Test seam of the file layer: counts the system steps of every file write and whole-file read
+// and can make a chosen one fail, so a test can walk each step of a save with each kind of
+// fault, or make a save that cannot be opened.
 #pragma once
 
 namespace zk {
 
 // The steps of a crash-safe write (WriteFileAtomic), in the order one write takes them.
-enum class FileStep { Create, Write, Fsync, Close, Rename, SyncFolder };
+// Then the two steps of a whole-file read (ReadWholeFile), counted apart from the writes.
+enum class FileStep { Create, Write, Fsync, Close, Rename, SyncFolder, Open, Read };
 inline constexpr FileStep kAllFileSteps[] = {FileStep::Create, FileStep::Write,
                                              FileStep::Fsync,  FileStep::Close,
                                              FileStep::Rename, FileStep::SyncFolder};
+inline constexpr FileStep kReadFileSteps[] = {FileStep::Open, FileStep::Read};
 
 enum class FileFaultKind {
   Error,       // the call fails with EIO
+  NoAccess,    // the call fails with EACCES (a file of another user)
   NoSpace,     // the call fails with ENOSPC (a full disk)
   ShortWrite,  // a write takes only part of its bytes (the caller must go on with the rest)
 };

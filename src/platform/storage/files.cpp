@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 
 #include "platform/core/log.h"
@@ -42,6 +41,9 @@ struct FolderState {
   std::string assetsCommandLine, dataCommandLine;
   std::optional<fs::path> assets, data;
   bool assetsResolved = false, dataResolved = false;
+  std::string dataChosen, dataNamedBy;  // the data folder as named, and what it is good for
+  FolderCheck dataCheck;
+  std::string writesBlocked;
 };
 FolderState& State() {
   static FolderState state;
@@ -114,29 +116,72 @@ std::string UniqueTempName(const std::string& target) {
 
 }  // namespace
 
-bool EnsureFolder(const fs::path& dir, std::string* error) {
-  auto fail = [&](std::string why) {
-    if (error) *error = std::move(why);
+bool FolderWritable(const fs::path& dir, std::string* why) {
+  auto no = [&](int error) {
+    if (why) *why = std::strerror(error);
     return false;
   };
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) return no(errno);
+  // access() trusts the permission bits; some folders refuse new files all the same.
+  static std::atomic<unsigned> counter{0};
+  const fs::path probe =
+      dir / (".zirka-probe." + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    const int error = errno;
+    // A full disk is a failing write, tried again later; the folder itself is fine.
+    if (error == ENOSPC || error == EDQUOT || error == EEXIST) return true;
+    return no(error);
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
+FolderCheck CheckFolder(const fs::path& dir) {
+  FolderCheck check;
+  auto unusable = [&](std::string why) {
+    check.kind = FolderCheck::Kind::Unusable;
+    check.why = std::move(why);
+    return check;
+  };
   std::error_code ec;
-  // Walk up to the first part that exists: a file there is the real cause.
+  // Walk up to the first part that exists: a file or a dangling link there is the real cause.
   for (fs::path p = dir; !p.empty(); p = p.parent_path()) {
     auto status = fs::status(p, ec);
     if (fs::exists(status)) {
       if (!fs::is_directory(status)) {
-        return fail(p == dir ? "it is a file, not a folder"
-                             : p.string() + " is a file, not a folder");
+        return unusable(p == dir ? "it is a file, not a folder"
+                                 : p.string() + " is a file, not a folder");
       }
       break;
+    }
+    if (fs::is_symlink(fs::symlink_status(p, ec))) {
+      const std::string target = fs::read_symlink(p, ec).string();
+      return unusable((p == dir ? std::string("it") : p.string()) + " is a link to " + target +
+                      ", which does not exist");
     }
     if (p == p.parent_path()) break;
   }
   fs::create_directories(dir, ec);
-  if (ec) return fail(ec.message());
-  if (!fs::is_directory(dir, ec)) return fail(ec ? ec.message() : "it is not a folder");
-  if (::access(dir.c_str(), W_OK | X_OK) != 0) return fail(SystemError("not writable"));
-  return true;
+  if (ec) return unusable(ec.message());
+  if (!fs::is_directory(dir, ec)) return unusable(ec ? ec.message() : "it is not a folder");
+  std::string why;
+  if (FolderWritable(dir, &why)) {
+    check.kind = FolderCheck::Kind::Writable;
+  } else {
+    check.kind = FolderCheck::Kind::ReadOnly;
+    check.why = why;
+  }
+  return check;
+}
+
+bool EnsureFolder(const fs::path& dir, std::string* error) {
+  const FolderCheck check = CheckFolder(dir);
+  if (check.kind == FolderCheck::Kind::Writable) return true;
+  if (error)
+    *error = check.kind == FolderCheck::Kind::ReadOnly ? "not writable: " + check.why : check.why;
+  return false;
 }
 
 bool IsSafeRelativeName(std::string_view name) {
@@ -153,24 +198,45 @@ bool IsSafeRelativeName(std::string_view name) {
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& path, std::string* error,
-                                         std::size_t maxBytes) {
-  auto fail = [&](std::string why) -> std::optional<std::string> {
+                                         std::size_t maxBytes, ReadFault* fault) {
+  auto fail = [&](ReadFault kind, std::string why) -> std::optional<std::string> {
+    if (fault) *fault = kind;
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  std::error_code ec;
-  auto status = fs::status(path, ec);
-  if (ec || !fs::exists(status)) return fail("missing");
-  if (!fs::is_regular_file(status)) return fail("not a regular file");
-  auto size = fs::file_size(path, ec);
-  if (ec) return fail("cannot read size");
-  if (size > maxBytes) return fail("too large (" + std::to_string(size) + " bytes)");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("cannot open");
+  if (fault) *fault = ReadFault::None;
+  // Not blocking: a FIFO in the file's place must not stall the game.
+  int fd = Faulted(FileStep::Open) ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    const int why = errno;
+    if (why == ENOENT || why == ENOTDIR) return fail(ReadFault::Missing, "missing");
+    // A link that leads round in circles, or a device without a reader: no file at all.
+    if (why == ENXIO || why == ELOOP) return fail(ReadFault::NotRegular, "not a regular file");
+    return fail(ReadFault::CannotOpen, std::string("cannot open (") + std::strerror(why) + ")");
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0)
+    return fail(ReadFault::ReadError, SystemError("read error (fstat") + ")");
+  if (!S_ISREG(info.st_mode)) return fail(ReadFault::NotRegular, "not a regular file");
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  if (size > maxBytes)
+    return fail(ReadFault::TooLarge, "too large (" + std::to_string(size) + " bytes)");
   std::string text(static_cast<std::size_t>(size), '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) return fail("read error");
+  std::size_t got = 0;
+  while (got < text.size()) {
+    ssize_t n = Faulted(FileStep::Read) ? -1 : ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return fail(ReadFault::ReadError, std::string("read error (") + std::strerror(errno) + ")");
+    }
+    if (n == 0) break;  // shorter than it was a moment ago
+    got += static_cast<std::size_t>(n);
+  }
+  text.resize(got);
   return text;
 }
 
@@ -323,6 +389,7 @@ void DataFolder::SetCommandLineDir(std::string dir) {
   std::lock_guard lock(s.mutex);
   s.dataCommandLine = std::move(dir);
   s.dataResolved = false;
+  s.writesBlocked.clear();
 }
 
 std::optional<fs::path> DataFolder::Dir() {
@@ -333,29 +400,64 @@ std::optional<fs::path> DataFolder::Dir() {
     if (s.dataResolved) return s.data;
     chosen = s.dataCommandLine;
   }
-  if (chosen.empty()) chosen = EnvOrEmpty("ZIRKA_DATA_DIR");
+  std::string namedBy = "--data-dir";
+  if (chosen.empty()) {
+    chosen = EnvOrEmpty("ZIRKA_DATA_DIR");
+    namedBy = "ZIRKA_DATA_DIR";
+  }
   std::optional<fs::path> result;
   if (chosen.empty()) {
+    namedBy = "the user data folder";
     // SDL creates the folder itself.
     if (char* pref = SDL_GetPrefPath("", "zirka")) {
       chosen = pref;
       SDL_free(pref);
     }
   }
+  FolderCheck check;
   if (chosen.empty()) {
-    Log(std::string("Data folder: no user data folder (") + SDL_GetError() + ")");
+    check.why = std::string("no user data folder (") + SDL_GetError() + ")";
+    Log("Data folder: " + check.why);
   } else {
-    std::string why;
-    if (EnsureFolder(chosen, &why)) {
-      result = fs::path(chosen);
+    check = CheckFolder(chosen);
+    if (check.kind == FolderCheck::Kind::Unusable) {
+      Log("Data folder: cannot use " + chosen + " (" + check.why + ")");
     } else {
-      Log("Data folder: cannot use " + chosen + " (" + why + ")");
+      result = fs::path(chosen);
+      if (check.kind == FolderCheck::Kind::ReadOnly)
+        Log("Data folder: " + chosen + " cannot be written (" + check.why +
+            "); nothing will be saved");
     }
   }
   std::lock_guard lock(s.mutex);
   s.data = result;
+  s.dataChosen = chosen;
+  s.dataNamedBy = namedBy;
+  s.dataCheck = check;
   s.dataResolved = true;
   return result;
+}
+
+DataFolder::Choice DataFolder::Chosen() {
+  Dir();
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  return {s.dataChosen, s.dataNamedBy, s.dataCheck};
+}
+
+void DataFolder::BlockWrites(std::string why) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.writesBlocked = std::move(why);
+}
+
+std::optional<std::string> DataFolder::WritesBlocked() {
+  Dir();
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  if (!s.writesBlocked.empty()) return s.writesBlocked;
+  if (s.dataCheck.kind == FolderCheck::Kind::ReadOnly) return s.dataCheck.why;
+  return std::nullopt;
 }
 
 std::optional<fs::path> DataFolder::PathOf(std::string_view name) {
@@ -377,6 +479,10 @@ std::optional<std::string> DataFolder::ReadText(std::string_view name) {
 bool DataFolder::WriteText(std::string_view name, std::string_view text) {
   auto path = PathOf(name);
   if (!path) return false;
+  if (auto blocked = WritesBlocked()) {
+    LogDebug("Data folder: " + path->string() + " not written (" + *blocked + ")");
+    return false;
+  }
   std::error_code ec;
   fs::create_directories(path->parent_path(), ec);
   std::string why;

@@ -1,4 +1,5 @@
-// One game per data folder: an exclusive lock on a file in the folder, held for the whole run.
+// One game per data folder: exclusive locks on the folder and on a file in it, held for the
+// whole run.
 #pragma once
 
 #include <filesystem>
@@ -6,8 +7,12 @@
 
 namespace zk {
 
-// The lock is the system's advisory lock on "<folder>/zirka.lock": it ends with the process,
-// so a game that dies (even by kill -9) never leaves the folder locked.
+// The locks are the system's advisory locks (flock) on the data folder itself and on
+// "<folder>/zirka.lock": they end with the process, so a game that dies (even by kill -9)
+// never leaves the folder locked. The folder's lock is the one that counts: deleting or
+// replacing the lock file does not undo it. The file's lock serves where folders cannot be
+// locked (network file systems); it is checked to be the file the name leads to, so a file
+// replaced while it was being taken is not mistaken for the lock.
 class FolderLock {
  public:
   static constexpr const char* kFileName = "zirka.lock";
@@ -19,15 +24,19 @@ class FolderLock {
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
-  // Takes the lock without waiting. False when another holder has it (`busy` true) or the
-  // lock file cannot be opened (`error` says why).
+  // Takes the locks without waiting. Succeeds when at least one of them is held and neither
+  // is held by another. False when another holder has one (`busy` true), or when neither can
+  // be taken (`error` says why: the lock file cannot be opened, the folder cannot be locked).
   bool Acquire(const std::filesystem::path& folder, bool* busy = nullptr,
                std::string* error = nullptr);
   void Release();
-  bool Held() const { return _fd >= 0; }
+  bool Held() const { return _fd >= 0 || _folderFd >= 0; }
+  bool HoldsFolder() const { return _folderFd >= 0; }
+  bool HoldsFile() const { return _fd >= 0; }
 
  private:
-  int _fd = -1;
+  int _fd = -1;        // the lock file
+  int _folderFd = -1;  // the folder
 };
 
 }  // namespace zk

@@ -69,6 +69,29 @@ std::optional<std::string> Gunzip(std::string_view bytes, std::string* fault,
   return out;
 }
 
+// "Permission denied" out of "cannot open (Permission denied)".
+std::string SystemReason(const std::string& fault) {
+  const auto open = fault.find('(');
+  const auto close = fault.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close <= open) return fault;
+  return fault.substr(open + 1, close - open - 1);
+}
+
+// The number of a kept copy's name: "<file>.corrupt" is 0, "<file>.corrupt.7" is 7; -1 for
+// any other name.
+long long KeptCopyNumber(const std::string& name, const std::string& prefix) {
+  if (name.compare(0, prefix.size(), prefix) != 0) return -1;
+  if (name.size() == prefix.size()) return 0;
+  if (name[prefix.size()] != '.' || name.size() == prefix.size() + 1) return -1;
+  if (name.size() > prefix.size() + 1 + 15) return -1;
+  long long n = 0;
+  for (std::size_t i = prefix.size() + 1; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return -1;
+    n = n * 10 + (name[i] - '0');
+  }
+  return n;
+}
+
 std::string Gzip(std::string_view text) {
   z_stream zs{};
   // Window bits 15 + 16: a gzip wrapper with a zero time stamp, so equal stores give equal bytes.
@@ -123,9 +146,10 @@ std::vector<SaveStore*>& LiveStores() {
 }
 }  // namespace
 
-SaveStore::SaveStore(fs::path file, Validator validator)
-    : _file(std::move(file)), _validator(std::move(validator)) {
-  if (!_file.empty()) RemoveTempFilesOf(_file);
+SaveStore::SaveStore(fs::path file, Validator validator, std::string readOnly)
+    : _file(std::move(file)), _validator(std::move(validator)), _readOnly(std::move(readOnly)) {
+  // Another game may be writing when this one may not: its temp files are not stale then.
+  if (!_file.empty() && _readOnly.empty()) RemoveTempFilesOf(_file);
 #ifdef __EMSCRIPTEN__
   _confirmedWrites = true;  // the browser's storage keeps the file only once it says so
 #endif
@@ -160,21 +184,24 @@ void SaveStore::LogFault(const std::string& what) const {
   Log("Save store: " + _file.string() + ": " + what);
 }
 
-// One file as read: missing, bad (with the fault), or decoded with its check.
+// One file as read: missing, not to be opened, bad (with the fault), or decoded with its check.
 struct SaveStore::FileRead {
-  enum class State { Missing, Bad, Decoded } state = State::Missing;
+  enum class State { Missing, Unopenable, Bad, Decoded } state = State::Missing;
   std::string bytes;
   Json tree;
   Check check;
   std::string fault;
+  std::string reason;  // Unopenable: the system's words alone ("Permission denied")
 
   bool Whole() const { return state == State::Decoded && check.verdict == Check::Verdict::Whole; }
   bool Partial() const {
     return state == State::Decoded && check.verdict == Check::Verdict::Partial;
   }
   bool Exists() const { return state != State::Missing; }
+  bool Unopenable() const { return state == State::Unopenable; }
   std::string Describe() const {
     if (state == State::Missing) return "missing";
+    if (state == State::Unopenable) return fault;
     if (state == State::Bad) return "corrupt (" + fault + ")";
     if (check.verdict == Check::Verdict::Unreadable) return "unreadable (" + check.fault + ")";
     if (check.verdict == Check::Verdict::Partial) return "partly readable (" + check.fault + ")";
@@ -185,9 +212,14 @@ struct SaveStore::FileRead {
 SaveStore::FileRead SaveStore::ReadOne(const fs::path& path) const {
   FileRead read;
   std::string error;
-  auto bytes = ReadWholeFile(path, &error, _maxBytes);
+  ReadFault kind = ReadFault::None;
+  auto bytes = ReadWholeFile(path, &error, _maxBytes, &kind);
   if (!bytes) {
-    if (error != "missing") {
+    if (kind == ReadFault::CannotOpen || kind == ReadFault::ReadError) {
+      read.state = FileRead::State::Unopenable;
+      read.fault = error;
+      read.reason = SystemReason(error);
+    } else if (kind != ReadFault::Missing) {
       read.state = FileRead::State::Bad;
       read.fault = error;
     }
@@ -211,6 +243,10 @@ void SaveStore::Reload() {
   _goodOnMain = false;
   _mainIsBad = false;
   _backupIsBad = false;
+  _backupUnopenable = false;
+  _damagedMain.clear();
+  _damagedBackup.clear();
+  _blocked = {};
   _dirty = false;
   _source = Source::Nothing;
   if (_file.empty()) return;
@@ -224,14 +260,42 @@ void SaveStore::Reload() {
     _source = Source::Main;
     // A bad backup is only looked at when it is about to be replaced.
     FileRead backup = ReadOne(backupPath);
-    _backupIsBad = backup.Exists() && !backup.Whole();
+    _backupIsBad = backup.Exists() && !backup.Whole() && !backup.Unopenable();
+    _backupUnopenable = backup.Unopenable();
+    if (_backupUnopenable)
+      LogFault("the backup " + backupPath.filename().string() + ": " + backup.fault +
+               "; it is left as it is");
+    CheckFolderWritable();
     return;
   }
   FileRead backup = ReadOne(backupPath);
-  _mainIsBad = main.Exists();
-  _backupIsBad = backup.Exists() && !backup.Whole();
+  _mainIsBad = main.Exists() && !main.Unopenable();
+  _backupIsBad = backup.Exists() && !backup.Whole() && !backup.Unopenable();
+  _backupUnopenable = backup.Unopenable();
+  if (_mainIsBad) _damagedMain = _file;
+  if (_backupIsBad) _damagedBackup = backupPath;
   const std::string mainText = main.Describe();
   const std::string backupName = backupPath.filename().string();
+  // A file that may hold the progress but cannot be opened: read what can be, write nothing.
+  if (main.Unopenable() || backup.Unopenable()) {
+    const FileRead& locked = main.Unopenable() ? main : backup;
+    _blocked = {Blocked::Kind::CannotOpen, main.Unopenable() ? _file : backupPath, locked.reason};
+    std::string used = "starting empty";
+    if (backup.Whole()) {
+      _data = std::move(backup.tree);
+      _source = Source::Backup;
+      used = "using the backup " + backupName;
+    } else if (main.Partial() || backup.Partial()) {
+      FileRead& partial = main.Partial() ? main : backup;
+      _source = main.Partial() ? Source::PartialMain : Source::PartialBackup;
+      _data = std::move(partial.tree);
+      used = "using what " + (main.Partial() ? _file.filename().string() : backupName) + " holds";
+    }
+    LogFault(mainText + "; backup " + backupName + " " + backup.Describe() + "; " + used +
+             "; nothing is written until it can be read");
+    return;
+  }
+  CheckFolderWritable();
   if (backup.Whole()) {
     _data = std::move(backup.tree);
     _goodBytes = std::move(backup.bytes);
@@ -250,6 +314,38 @@ void SaveStore::Reload() {
   }
   if (!main.Exists() && !backup.Exists()) return;  // a new player: nothing stored yet
   LogFault(mainText + "; backup " + backupName + " " + backup.Describe() + "; starting empty");
+}
+
+void SaveStore::CheckFolderWritable() {
+  if (!_readOnly.empty()) {
+    _blocked = {Blocked::Kind::ReadOnly, _file.parent_path(), _readOnly};
+    LogFault("nothing is written: " + _readOnly);
+    return;
+  }
+  std::string why;
+  fs::path folder = _file.parent_path();
+  if (folder.empty()) folder = ".";
+  // A missing folder is a failing write (retried), not a read-only one.
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return;
+  if (FolderWritable(folder, &why)) return;
+  _blocked = {Blocked::Kind::ReadOnly, folder, why};
+  LogFault("the folder cannot be written (" + why + "); nothing is written");
+}
+
+std::vector<fs::path> SaveStore::DamagedFiles() const {
+  std::vector<fs::path> files;
+  for (const fs::path* p : {&_damagedMain, &_damagedBackup})
+    if (!p->empty()) files.push_back(*p);
+  return files;
+}
+
+void SaveStore::KeepDamagedAside() {
+  if (IsBlocked() || !_mainIsBad) return;
+  fs::path keptAt;
+  if (!MoveAside(_file, &keptAt)) return;
+  _mainIsBad = false;
+  _damagedMain = keptAt;
 }
 
 const Json* SaveStore::Find(const std::string& key) const {
@@ -279,11 +375,20 @@ void SaveStore::Delete(const std::string& key) {
 }
 
 void SaveStore::DeleteAll() {
+  if (IsBlocked()) {
+    // The files may hold the progress this run could not read: they stay.
+    _data = Json::object();
+    _dirty = false;
+    return;
+  }
   _data = Json::object();
   _goodBytes.clear();
   _goodOnMain = false;
   _mainIsBad = false;
   _backupIsBad = false;
+  _backupUnopenable = false;
+  _damagedMain.clear();
+  _damagedBackup.clear();
   _dirty = false;
   _source = Source::Nothing;
   _loggedFaults.clear();
@@ -318,24 +423,43 @@ bool SaveStore::ImportBytes(std::string_view bytes, std::string* error) {
   return true;
 }
 
-bool SaveStore::MoveAside(const fs::path& path) {
+bool SaveStore::MoveAside(const fs::path& path, fs::path* keptAt) {
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(path, ec))) return true;
-  for (int n = 0; n < 1000; ++n) {
-    fs::path aside = _file;
-    aside += n == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(n);
-    if (fs::exists(fs::symlink_status(aside, ec))) continue;
-    fs::rename(path, aside, ec);
-    if (!ec) {
-      LogFault("kept " + path.filename().string() + " as " + aside.filename().string());
-      return true;
-    }
+  fs::path folder = _file.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::string prefix = _file.filename().string() + ".corrupt";
+  std::vector<std::pair<long long, fs::path>> kept;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const long long n = KeptCopyNumber(it->path().filename().string(), prefix);
+    if (n >= 0) kept.emplace_back(n, it->path());
+  }
+  std::sort(kept.begin(), kept.end());
+  const long long next = kept.empty() ? 0 : kept.back().first + 1;
+  // Room for the new copy: the oldest kept ones go.
+  std::size_t dropped = 0;
+  while (kept.size() - dropped >= static_cast<std::size_t>(kMaxKeptCopies)) {
+    std::error_code removeError;
+    fs::remove(kept[dropped].second, removeError);
+    ++dropped;
+  }
+  if (dropped > 0) LogFault("removed the " + std::to_string(dropped) + " oldest damaged copies");
+  fs::path aside = _file;
+  aside += next == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(next);
+  if (fs::exists(fs::symlink_status(aside, ec))) {
+    NoteFault("cannot keep " + path.filename().string() + " (" + aside.filename().string() +
+              " is in the way)");
+    return false;
+  }
+  fs::rename(path, aside, ec);
+  if (ec) {
     NoteFault("cannot keep " + path.filename().string() + " as " + aside.filename().string() +
               " (" + ec.message() + ")");
     return false;
   }
-  NoteFault("cannot keep " + path.filename().string() + " (too many kept files)");
-  return false;
+  LogFault("kept " + path.filename().string() + " as " + aside.filename().string());
+  if (keptAt) *keptAt = aside;
+  return true;
 }
 
 void SaveStore::NoteFault(const std::string& why) {
@@ -363,6 +487,14 @@ bool SaveStore::FlushIfDirty() {
 }
 
 bool SaveStore::Flush() {
+  if (IsBlocked()) {
+    NoteFault("not written: " +
+              (_blocked.kind == Blocked::Kind::CannotOpen
+                   ? _blocked.path.string() + " cannot be opened"
+                   : _blocked.path.string() + " cannot be written") +
+              " (" + _blocked.why + ")");
+    return false;
+  }
   if (_file.empty()) return WriteFailed("no data folder");
   const std::string text = DumpJson(_data);
   if (text.size() > _maxBytes) {
@@ -377,15 +509,23 @@ bool SaveStore::Flush() {
   }
   if (_mainIsBad) {
     // Keep the bad file as it was read; nothing may replace it before that.
-    if (!MoveAside(_file)) return WriteFailed("the unreadable save could not be kept aside");
+    fs::path keptAt;
+    if (!MoveAside(_file, &keptAt))
+      return WriteFailed("the unreadable save could not be kept aside");
     _mainIsBad = false;
+    _damagedMain = keptAt;
   }
-  // The backup takes only a file that was read whole or written here.
-  if (_goodOnMain && !_goodBytes.empty()) {
+  // The backup takes only a file that was read whole or written here, and never replaces one
+  // that could not be opened.
+  if (_goodOnMain && !_goodBytes.empty() && !_backupUnopenable) {
     bool keep = true;
     if (_backupIsBad) {
-      keep = MoveAside(Sibling(".bak"));
-      if (keep) _backupIsBad = false;
+      fs::path keptAt;
+      keep = MoveAside(Sibling(".bak"), &keptAt);
+      if (keep) {
+        _backupIsBad = false;
+        if (!_damagedBackup.empty()) _damagedBackup = keptAt;
+      }
     }
     std::string why;
     if (keep && !WriteFileAtomic(Sibling(".bak"), _goodBytes, &why, kPrivateFileMode)) {

@@ -5,9 +5,15 @@
 // file as "<file>.bak". A main file that is truncated, not gzip, not JSON, not an object, or
 // whose content the store's check finds unreadable or only partly readable, is reported in
 // one log line and the backup is used instead when it is whole. Such a file is moved aside
-// to "<file>.corrupt" (then ".corrupt.1", ".corrupt.2", ...: none is ever overwritten)
-// before anything replaces it, and the backup is only ever replaced by a file that was read
-// whole or written by the store itself.
+// to "<file>.corrupt" (then ".corrupt.1", ".corrupt.2", ...: none is ever overwritten; the
+// kMaxKeptCopies newest are kept) before anything replaces it, and the backup is only ever
+// replaced by a file that was read whole or written by the store itself.
+//
+// A file that exists but cannot be opened or read (another user's file, a disk fault) says
+// nothing about the save: it is never moved, replaced or deleted. When the main file is such
+// a file, or the backup is while the main file is not whole, the store reads what it can and
+// writes nothing for the rest of its life (see Blocked); so does a store whose folder is not
+// writable, or that is told so at its start.
 //
 // A failing write is retried with a growing wait (see Tick), each kind of failure is logged
 // once, and the recovery once.
@@ -30,7 +36,12 @@ class SaveStore {
   static constexpr const char* kDefaultFileName = "save.dat";
   // Largest store the reader accepts, compressed or decompressed; the writer refuses to make
   // a larger one.
-  static constexpr std::size_t kMaxStoreBytes = 64u << 20;
+  // A whole record is a few KB: 1 MiB is room for centuries of daily results, and reads in a
+  // few milliseconds. The decompressed size is counted as it comes, so a small file that
+  // would inflate without end stops early.
+  static constexpr std::size_t kMaxStoreBytes = 1u << 20;
+  // Damaged files kept aside at most; the oldest go when a new one is kept.
+  static constexpr int kMaxKeptCopies = 10;
   // Waits between retries of a failing write: doubling from the first to the last, seconds.
   static constexpr float kFirstRetryWait = 0.5f;
   static constexpr float kLastRetryWait = 30.f;
@@ -44,10 +55,21 @@ class SaveStore {
   using Validator = std::function<Check(const Json& store)>;
   // Where the values in memory came from at the last read.
   enum class Source { Nothing, Main, Backup, PartialMain, PartialBackup };
+  // What keeps the store from writing its files. While blocked, Flush writes nothing and
+  // DeleteAll removes nothing: changes live in memory only.
+  struct Blocked {
+    enum class Kind { None, CannotOpen, ReadOnly };
+    Kind kind = Kind::None;
+    std::filesystem::path path;  // the file that cannot be opened, or the folder
+    std::string why;             // the system's reason ("Permission denied", ...)
+  };
 
   // A store over `file`; reads it (or its backup) at once. The folder must exist. Stale temp
-  // files of earlier runs are removed. `validator` (optional) judges each decoded file.
-  explicit SaveStore(std::filesystem::path file, Validator validator = {});
+  // files of earlier runs are removed. `validator` (optional) judges each decoded file. A
+  // non-empty `readOnly` says why this store must never write (another game may be writing
+  // the file): it only reads.
+  explicit SaveStore(std::filesystem::path file, Validator validator = {},
+                     std::string readOnly = {});
   // "save.dat" in the data folder; empty when there is no data folder (a store over an empty
   // path lives in memory only and its Flush fails).
   static std::filesystem::path DefaultPath();
@@ -83,10 +105,14 @@ class SaveStore {
     return false;
   }
   std::optional<Json> Get(const std::string& key) const;
+  // The value under `key` without a copy (nullptr when missing); valid until the store
+  // changes.
+  const Json* Find(const std::string& key) const;
   bool HasKey(const std::string& key) const { return Find(key) != nullptr; }
   std::vector<std::string> Keys() const;
   void Delete(const std::string& key);
-  // Deletes the store: memory, the file, its backup and any temp file.
+  // Deletes the store: memory, the file, its backup and any temp file (memory only while
+  // blocked).
   void DeleteAll();
 
   // --- the whole store as bytes (the file's content: gzip of the JSON object)
@@ -99,7 +125,7 @@ class SaveStore {
   // True also while a written file waits for its confirmation (see ConfirmWrites).
   bool IsDirty() const { return _dirty || _awaiting; }
   // Writes now. False when the file cannot be written (each kind of failure is logged once
-  // until a write succeeds again); the changes stay pending.
+  // until a write succeeds again) or the store is blocked; the changes stay pending.
   bool Flush();
   // Writes when there are changes and no retry wait is running. Called once per frame.
   bool FlushIfDirty();
@@ -122,6 +148,15 @@ class SaveStore {
   // Reads the file again, dropping unwritten changes.
   void Reload();
   Source LoadedFrom() const { return _source; }
+  // Set at each read; stays until the next one.
+  const Blocked& WritesBlocked() const { return _blocked; }
+  bool IsBlocked() const { return _blocked.kind != Blocked::Kind::None; }
+  // The files the last read found damaged, where they are now (after KeepDamagedAside: the
+  // "<file>.corrupt..." copy). Empty when every file that exists read whole.
+  std::vector<std::filesystem::path> DamagedFiles() const;
+  // Moves a damaged main file aside now rather than at the next write, so that the player
+  // can be told where it is. Nothing happens while blocked.
+  void KeepDamagedAside();
 
   // Decodes store bytes into the JSON object, or nullopt and the fault ("not gzip",
   // "truncated gzip data", "not JSON: ...", "not an object (array)", ...).
@@ -132,11 +167,13 @@ class SaveStore {
  private:
   struct FileRead;
   FileRead ReadOne(const std::filesystem::path& path) const;
-  const Json* Find(const std::string& key) const;
   void LogFault(const std::string& what) const;
   std::filesystem::path Sibling(const char* suffix) const;
-  // Moves a bad file to the first free "<file>.corrupt[.n]"; false (logged) when it stays.
-  bool MoveAside(const std::filesystem::path& path);
+  // Moves a bad file to "<file>.corrupt[.n]" numbered after the newest kept copy, dropping
+  // the oldest beyond kMaxKeptCopies; false (logged) when it stays. `keptAt` gets the new name.
+  bool MoveAside(const std::filesystem::path& path, std::filesystem::path* keptAt = nullptr);
+  // Blocks writing when the folder cannot be written.
+  void CheckFolderWritable();
   bool WriteFailed(const std::string& why);
   void NoteFault(const std::string& why);
 
@@ -149,6 +186,11 @@ class SaveStore {
   bool _awaiting = false;     // written, the confirmation not yet in
   bool _mainIsBad = false;    // the main file on disk is bad: move it aside before writing
   bool _backupIsBad = false;  // the same for the backup, before it is replaced
+  // The backup cannot be opened: it is left as it is and not refreshed.
+  bool _backupUnopenable = false;
+  std::filesystem::path _damagedMain, _damagedBackup;  // where the damaged files are
+  std::string _readOnly;  // given at the start: why this store never writes
+  Blocked _blocked;
   bool _dirty = false;
   Source _source = Source::Nothing;
   std::size_t _maxBytes = kMaxStoreBytes;
