@@ -130,8 +130,10 @@ int main(int argc, char** argv) {
     windowOptions.sizeGiven = options.sizeGiven;
     if (auto file = zk::DataFolder::PathOf(zk::kWindowPlacementFile))
       windowOptions.placementFile = *file;
+#ifndef __EMSCRIPTEN__  // a tab's icon is the page's
     if (auto assets = zk::AssetFolder::Dir())
       windowOptions.iconFile = (*assets / "icons" / "zirka_128.png").string();
+#endif
     std::string error;
     backend = zk::SdlBackend::Create(windowOptions, &error);
     if (!backend) {

@@ -296,8 +296,14 @@ void GameplayController::CheckTrickyLevelComplete() {
 }
 
 bool GameplayController::CheckForComplete() {
+  // Kept at the winning drop: the closing effects take a second, and a game closed meanwhile
+  // must not lose the level.
   return SolveIfComplete([this] {
-    if (isChallenge) SaveChallengeScore();
+    if (isChallenge) {
+      SaveChallengeScore();
+    } else if (!_handed) {
+      RecordSolvedLevel();
+    }
   });
 }
 
@@ -454,12 +460,17 @@ void GameplayController::ManageZirkaNotification() {
   gc->ShowNotificationLevel(Localize(ZirkaMessageKey()), gc->worldIndex);
 }
 
-void GameplayController::ManageLevelState(bool& worldDone) {
+void GameplayController::RecordSolvedLevel() {
   GameController* gc = GameController::Controller;
   PlayerInfoController* player = PlayerInfoController::Controller;
-  if (player && gc->levelIndex >= player->GetLevel(gc->worldIndex)) {
+  if (gc && player && gc->levelIndex >= player->GetLevel(gc->worldIndex)) {
     player->SaveLevel(gc->worldIndex, gc->levelIndex);
   }
+}
+
+void GameplayController::ManageLevelState(bool& worldDone) {
+  GameController* gc = GameController::Controller;
+  RecordSolvedLevel();
   gc->levelIndex += 1;
   int perWorld =
       LevelManager::Manager ? LevelManager::Manager->GetLevelsPerWorld(gc->worldIndex) : 0;

@@ -138,6 +138,8 @@ class GameplayController : public LevelController {
   void SaveChallengeScore();
   void ShowCompletePanel();
   void HideCompletePanel();
+  // The world's progress takes the solved level (when it is the next one to solve).
+  void RecordSolvedLevel();
   void ManageLevelState(bool& worldDone);
   void ManageZirkaNotification();
   void StartFinish(float delay);

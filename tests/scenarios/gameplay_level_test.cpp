@@ -56,9 +56,12 @@ TEST(GameplayLevel, SolvedPieceByPieceRecordsStrikesAndLoadsTheNextLevelInPlace)
   EXPECT_FALSE(c.IsPlaying());
   EXPECT_FALSE(run.Input().IsTouchEnabled());
   EXPECT_EQ(c.swordFX->animator->CurrentStateName(), "SwordFX_Show");
-  EXPECT_EQ(run.Player().GetLevel(0), 0) << "nothing is recorded before the strike";
+  // The solved level is kept at once, not after the closing effects: a game closed while the
+  // sword falls keeps it.
+  EXPECT_EQ(run.Player().GetLevel(0), 2) << "world 0's progress becomes level index + 1";
+  EXPECT_EQ(StoredProgress(run.dataPath, "0"), 2) << "and the save file holds it";
 
-  // The strike: the crack opens; 0.5 s later the level is recorded and the circle closes.
+  // The strike: the crack opens; 0.5 s later the circle closes.
   int sticks = 0;
   c.swordFX->onStickSword.Subscribe([&sticks] { ++sticks; });
   int frames = 0;
@@ -70,10 +73,10 @@ TEST(GameplayLevel, SolvedPieceByPieceRecordsStrikesAndLoadsTheNextLevelInPlace)
   EXPECT_NEAR(frames / 60.f, FallingSword::kFallTime, 0.05f);
   EXPECT_EQ(c.crackLine->animator->CurrentStateName(), "CrackLine_Show");
   run.Seconds(0.45f);
-  EXPECT_EQ(run.Player().GetLevel(0), 0);
+  EXPECT_EQ(GameController::Controller->levelIndex, 1);
+  EXPECT_FALSE(GameController::Controller->transitionScreen->IsMoving());
   run.Seconds(0.1f);
-  EXPECT_EQ(run.Player().GetLevel(0), 2) << "world 0's progress becomes level index + 1";
-  EXPECT_EQ(StoredProgress(run.dataPath, "0"), 2) << "and the save file holds it";
+  EXPECT_EQ(run.Player().GetLevel(0), 2);
   EXPECT_EQ(GameController::Controller->levelIndex, 2);
   EXPECT_TRUE(GameController::Controller->transitionScreen->IsMoving());
 

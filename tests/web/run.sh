@@ -14,12 +14,6 @@ skip() {
 chromium="${ZIRKA_CHROMIUM:-/usr/bin/chromium}"
 [ -x "$chromium" ] || skip "no chromium at $chromium (apt-get install chromium)"
 command -v node >/dev/null || skip "node is not installed"
-mkdir -p "$work"
-# puppeteer-core at the locked version, installed once beside the test's output.
-if ! cmp -s "$here/package-lock.json" "$work/package-lock.json" || [ ! -d "$work/node_modules" ]; then
-  cp "$here/package.json" "$here/package-lock.json" "$work/"
-  (cd "$work" && npm ci --no-audit --no-fund --loglevel=error) ||
-    skip "puppeteer-core could not be installed from npm"
-fi
+bash "$here/node_modules.sh" "$work" || skip "puppeteer-core could not be installed from npm"
 NODE_PATH="$work/node_modules" exec node "$here/browser_test.js" --web "$web" --out "$work" \
   --chromium "$chromium" --serve "$here/../../tools/web/serve.py"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game's libraries for WebAssembly once, from Debian's own sources, into a cache.
+# Builds the game's libraries for WebAssembly once (for size), from Debian's own sources, into
+# a cache.
 # usage: tools/web/deps.sh CACHE_DIR JOBS   (the libraries land in CACHE_DIR/prefix)
 set -euo pipefail
 
@@ -8,7 +9,7 @@ cache="$(cd "$1" && pwd)"
 jobs="${2:-4}"
 prefix="$cache/prefix"
 src="$cache/src"
-stamp="$prefix/.zirka-web-deps-1"
+stamp="$prefix/.zirka-web-deps-2"  # -2: built for size
 [ -f "$stamp" ] && exit 0
 
 # Debian's emcc finds its acorn only through NODE_PATH when another node is first on the PATH.
@@ -55,7 +56,9 @@ cmake_lib() { # name, source folder, cmake options...
   echo "zirka web: building $name for WebAssembly" >&2
   emcmake cmake -S "$dir" -B "$cache/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$cache/$name.log" 2>&1 ||
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_C_FLAGS_RELEASE="-Oz -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-Oz -DNDEBUG" "$@" \
+    >"$cache/$name.log" 2>&1 ||
     { echo "zirka web: configuring $name failed (see $cache/$name.log)" >&2; exit 1; }
   cmake --build "$cache/build/$name" -j "$jobs" --target install >>"$cache/$name.log" 2>&1 ||
     { echo "zirka web: building $name failed (see $cache/$name.log)" >&2; exit 1; }
@@ -76,7 +79,7 @@ cp "$zlib_dir/zlib.h" "$prefix/include/"
 objs=()
 for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
   inftrees trees uncompr zutil; do
-  emcc -O2 -DHAVE_UNISTD_H -DHAVE_STDARG_H -I"$prefix/include" -c "$zlib_dir/$c.c" -o "$cache/build/zlib/$c.o"
+  emcc -Oz -DHAVE_UNISTD_H -DHAVE_STDARG_H -I"$prefix/include" -c "$zlib_dir/$c.c" -o "$cache/build/zlib/$c.o"
   objs+=("$cache/build/zlib/$c.o")
 done
 emar rcs "$prefix/lib/libz.a" "${objs[@]}"

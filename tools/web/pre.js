@@ -1,4 +1,5 @@
-// The page's side of the game: data folder in IndexedDB, command line from the address, the
+// The page's side of the game: data folder in IndexedDB and its flush when the page is hidden,
+// command line from the address, input handled inside the browser's handlers, fullscreen, the
 // audio start on the first gesture, share, save export and import.
 /* global Module, FS, ENV, IDBFS, addRunDependency, removeRunDependency */
 var zirkaDataDir = '/zirka';
@@ -34,18 +35,23 @@ Module.preRun.push(function () {
 Module.zirkaRelayPointers = new URLSearchParams(window.location.search).get('relay') === '1';
 Module.zirkaRelayed = [];
 
-// Copies of the data folder to IndexedDB, one at a time; a request during a copy makes one more.
+// Copies of the data folder to IndexedDB. A request during a copy makes one more after it;
+// `now` (the page is being hidden or closed) starts one at once. Only the newest copy to
+// finish confirms the game's writes: the ones before it may miss a later write.
 Module.zirkaSavesStored = 0;
-Module.zirkaPersist = function () {
-  if (Module.zirkaSyncing) {
+Module.zirkaSyncRuns = 0;
+Module.zirkaPersist = function (now) {
+  if (Module.zirkaSyncing && !now) {
     Module.zirkaSyncAgain = true;
     return;
   }
   Module.zirkaSyncing = true;
+  Module.zirkaSyncAgain = false;
+  var run = ++Module.zirkaSyncRuns;
   FS.syncfs(false, function (err) {
+    if (run !== Module.zirkaSyncRuns) return;
     Module.zirkaSyncing = false;
     if (Module.zirkaSyncAgain) {
-      Module.zirkaSyncAgain = false;
       Module.zirkaPersist();
       return;
     }
@@ -63,6 +69,66 @@ Module.zirkaPersist = function () {
       then(err);
     }
   });
+};
+
+// A hidden tab runs no frames and may be closed without another word: the game goes to the
+// background at once (it writes its record), and what is waiting goes to the storage now.
+(function () {
+  function hidden(on) {
+    if (!Module.calledRun || !Module._zirka_web_page_hidden) return;
+    Module._zirka_web_page_hidden(on ? 1 : 0);
+    if (on && Module.zirkaSyncAgain) Module.zirkaPersist(true);
+  }
+  document.addEventListener('visibilitychange', function () {
+    hidden(document.visibilityState === 'hidden');
+  });
+  window.addEventListener('pagehide', function () { hidden(true); });
+  window.addEventListener('pageshow', function (e) {
+    if (e.persisted) hidden(document.visibilityState === 'hidden');
+  });
+})();
+
+// Set up once the game's window exists, so that these run after SDL's own handlers of the same
+// events: a release or a key plays its frame at once, inside the browser's handler (a
+// fullscreen request is only granted there).
+Module.zirkaListenForInput = function () {
+  function now() {
+    if (Module._zirka_web_input_now) Module._zirka_web_input_now();
+  }
+  document.addEventListener('mouseup', now);
+  Module.canvas.addEventListener('touchend', now);
+  window.addEventListener('keydown', function (e) {
+    if (e.key === 'F11') e.preventDefault();  // the game's own fullscreen, not the browser's
+    now();
+  });
+};
+
+// Fullscreen of the whole page. A request still unanswered counts as on.
+Module.zirkaFullscreenAsked = false;
+Module.zirkaIsFullscreen = function () {
+  return !!(document.fullscreenElement || document.webkitFullscreenElement) ||
+    Module.zirkaFullscreenAsked;
+};
+Module.zirkaSetFullscreen = function (on) {
+  var root = document.documentElement;
+  if (!on) {
+    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen();
+    else if (document.webkitFullscreenElement && document.webkitExitFullscreen) document.webkitExitFullscreen();
+    return;
+  }
+  var ask = root.requestFullscreen || root.webkitRequestFullscreen;
+  if (!ask) {
+    console.log('Web: this browser has no fullscreen');
+    return;
+  }
+  Module.zirkaFullscreenAsked = true;
+  function answered(err) {
+    Module.zirkaFullscreenAsked = false;
+    if (err) console.log('Web: fullscreen was refused (' + err + ')');
+  }
+  var asked = ask.call(root, { navigationUI: 'hide' });
+  if (asked && asked.then) asked.then(function () { answered(); }, answered);
+  else answered();
 };
 
 function zirkaDownload(name, bytes, type) {

@@ -23,7 +23,9 @@ Host::Host(std::unique_ptr<Backend> backend) : _backend(std::move(backend)) {
   _previous = g_current;
   g_current = this;
   _audio = std::make_unique<AudioMixer>();
+#ifndef __EMSCRIPTEN__  // a browser tab opens it after the first frame (web_host.cpp)
   if (_backend && !_backend->IsHeadless()) _audio->OpenDevice();
+#endif
   // Headless runs (tests, CI) never start SDL's slow game-controller subsystem.
   if (_backend && _backend->IsHeadless()) Haptics::Shared().SetControllerAllowed(false);
   _physics = std::make_unique<PhysicsWorld>();
@@ -100,20 +102,10 @@ void Host::ReadInput() {
         RequestQuit();
         break;
       case InputEventType::FocusLost:
-        if (!_paused) {
-          _paused = true;
-          _gestures->HandleEvent(e);
-          _events->HandleEvent(e);
-          OnPause.Raise(true);
-        }
+        SetPaused(true);
         break;
       case InputEventType::FocusGained:
-        if (_paused) {
-          _paused = false;
-          _gestures->HandleEvent(e);
-          _events->HandleEvent(e);
-          OnPause.Raise(false);
-        }
+        SetPaused(false);
         break;
       case InputEventType::KeyDown:
         if (e.key == Key::F11) {
@@ -156,6 +148,16 @@ void Host::ReadInput() {
              std::to_string(_viewport.windowHeight) + " pixels");
     OnViewportChanged.Raise(_viewport);
   }
+}
+
+void Host::SetPaused(bool paused) {
+  if (paused == _paused) return;
+  _paused = paused;
+  InputEvent e;
+  e.type = paused ? InputEventType::FocusLost : InputEventType::FocusGained;
+  _gestures->HandleEvent(e);
+  _events->HandleEvent(e);
+  OnPause.Raise(paused);
 }
 
 void Host::TakeViewport(const Viewport& viewport) {

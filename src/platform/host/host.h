@@ -62,9 +62,14 @@ class Host {
   void RequestQuit();
   bool QuitRequested() const { return _quit; }
   bool IsPaused() const { return _paused; }
+  // The app goes to the background (true) or comes back: held gestures end, OnPause is raised
+  // when the state changes. The input step calls it on focus changes; a browser tab calls it
+  // at once when the page is hidden, since a hidden tab runs no more frames.
+  void SetPaused(bool paused);
 
   // Raised with true when the app goes to the background (focus lost) and false when it
-  // comes back; OnQuit before the app ends. Both come from the input step of a frame.
+  // comes back; OnQuit before the app ends. Both come from the input step of a frame (or
+  // SetPaused).
   Event<bool> OnPause;
   Event<> OnQuit;
   // Keys pressed that no open taker (platform/input/key_takers.h) used; Escape is the back key.

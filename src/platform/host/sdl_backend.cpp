@@ -8,6 +8,9 @@
 
 #include "platform/core/log.h"
 #include "platform/draw/raster.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/host/web_host.h"
+#endif
 #include "platform/input/gamepad_keys.h"
 #include "platform/input/keys.h"
 #include "platform/services/device.h"
@@ -218,14 +221,23 @@ int SdlBackend::PointerIdForFinger(long long fingerId, bool allocate) {
 }
 
 bool SdlBackend::IsFullscreen() const {
+#ifdef __EMSCRIPTEN__
+  return BrowserIsFullscreen();
+#else
   return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+#endif
 }
 
 void SdlBackend::SetFullscreen(bool on) {
   if (on == IsFullscreen()) return;
+#ifdef __EMSCRIPTEN__
+  // SDL's own request would wait for the next tap; the page asks in this one's handler.
+  BrowserSetFullscreen(on);
+#else
   if (on) NotePlacement();
   if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     Log(std::string("Window: cannot switch fullscreen (") + SDL_GetError() + ")");
+#endif
 }
 
 void SdlBackend::NotePlacement() {
