@@ -1,6 +1,5 @@
 // Completion effects: the sword's fall with its key-frame calls and haptic knock, the forced
-// end states, the crack and the check, start states, and pictures of the fall and the stuck
-// sword over a cracked board.
+// end states, the crack and the check, start states.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -205,41 +204,6 @@ TEST_F(CompletionEffectsTest, TheLevelCompleteSwordStrikesWithoutAKnock) {
   EXPECT_EQ(complete->animator->CurrentStateName(), "SwordComplete_Static");
   complete->Hide();
   EXPECT_EQ(complete->animator->CurrentStateName(), "SwordComplete_Org");
-}
-
-// Pictures of the play screen's completion: the sword mid-fall over a solved board, and stuck
-// with the crack. Kept under the build folder for looking at.
-TEST(CompletionPictures, SwordFallingAndStuck) {
-  Random::Shared().SetSeed(9);
-  auto backend = std::make_unique<HeadlessBackend>(540, 960);
-  HeadlessBackend* b = backend.get();
-  Host host(std::move(backend));
-  Haptics::Shared().SetControllerAllowed(false);
-  auto* camera = host.Tree().Root().AddChild<Camera>();
-  camera->orthographicSize = 4.9f;
-  camera->backgroundColor = Color::FromHex(0x001229);
-  const Color level = Color::FromHex(0x1FB8E0);
-  constexpr int kCells = 7;
-  constexpr float kStep = 0.54f;
-  for (int y = 0; y < kCells; ++y) {
-    for (int x = 0; x < kCells; ++x) {
-      auto* cell =
-          host.Tree().Root().AddChild<Shape>("cell", ShapeDesc::RoundedRect({0.5f, 0.5f}, 0.08f),
-                                             ((x + y) % 3 == 0 ? level : level.WithAlpha(0.75f)));
-      cell->localPosition = {(x - 3) * kStep, (y - 3) * kStep, 0};
-      cell->sortingOrder = -100;
-    }
-  }
-  auto* sword = host.Tree().Root().AddChild<SwordFX>();
-  auto* crack = host.Tree().Root().AddChild<CrackLine>();
-  sword->onStickSword.Subscribe([crack] { crack->Show(kDarkSoft); });
-  sword->Show();
-  host.StepFrames(24);
-  ASSERT_TRUE(b->SaveScreenshot(std::string(ZIRKA_TEST_OUTPUT) + "/sword_falling.png"));
-  host.StepFrames(14);
-  ASSERT_TRUE(b->SaveScreenshot(std::string(ZIRKA_TEST_OUTPUT) + "/sword_impact.png"));
-  host.StepFrames(80);
-  ASSERT_TRUE(b->SaveScreenshot(std::string(ZIRKA_TEST_OUTPUT) + "/sword_stuck.png"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The demon boss and its symbol circle: slots and kinds, hits and life give-backs, pulses,
-// the head switch, the turn, the boss's states, and headless pictures of all seven heads.
+// the head switch, the turn, the boss's states.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,7 +23,6 @@
 #include "platform/host/host.h"
 #include "platform/scene/animator.h"
 #include "platform/scene/tween.h"
-#include "scenery/art/boss_art.h"
 
 namespace zk {
 namespace {
@@ -397,98 +396,6 @@ TEST(DemonBigTest, ColoursAlphaAndDamage) {
   EXPECT_EQ(big->animator->CurrentStateName(), "DemonBig_Damage");
   host.StepFrames(40);
   EXPECT_EQ(big->animator->CurrentStateName(), "DemonBig_Idle");
-}
-
-// Headless pictures: the boss of every world with a full circle (one symbol struck), and the
-// big figures. Kept under the build folder for looking at.
-TEST(BossPictures, SevenHeadsWithFullCircles) {
-  const Color colors[] = {Color::FromHex(0xFF2E88), Color::FromHex(0xFF7A12),
-                          Color::FromHex(0xFFD42A), Color::FromHex(0x3DDC5A),
-                          Color::FromHex(0x1FB8E0), Color::FromHex(0xF23A3A),
-                          Color::FromHex(0xA45CFF)};
-  for (int world = 0; world < 7; ++world) {
-    Random::Shared().SetSeed(5);
-    auto backend = std::make_unique<HeadlessBackend>(540, 960);
-    HeadlessBackend* b = backend.get();
-    Host host(std::move(backend));
-    auto* camera = host.Tree().Root().AddChild<Camera>();
-    camera->orthographicSize = 4.9f;
-    camera->backgroundColor = Color::FromHex(0x001229);
-    auto* board = host.Tree().Root().AddChild<Shape>(
-        "board", ShapeDesc::RoundedRect({4.3f, 4.3f}, 0.1f), colors[world].WithAlpha(0.18f));
-    board->localPosition = {0, 0, 0};
-    auto* boss = host.Tree().Root().AddChild<DemonBoss>();
-    boss->localPosition = DemonBoss::kDefaultPosition;
-    boss->Setup(world, colors[world],
-                {T::Pawn, T::Bishop, T::Knight, T::Pawn, T::King, T::Pawn, T::Bishop});
-    boss->Show();
-    host.StepFrames(45);
-    boss->ShowFirstSymbols();
-    host.StepFrames(40);
-    boss->HideSymbol(T::Bishop);
-    host.StepFrames(60);
-    const std::string path =
-        std::string(ZIRKA_TEST_OUTPUT) + "/boss_head_" + std::to_string(world) + ".png";
-    ASSERT_TRUE(b->SaveScreenshot(path)) << path;
-  }
-}
-
-// All seven bosses side by side, large, to compare the heads.
-TEST(BossPictures, HeadSheet) {
-  Random::Shared().SetSeed(5);
-  auto backend = std::make_unique<HeadlessBackend>(1080, 1920);
-  HeadlessBackend* b = backend.get();
-  Host host(std::move(backend));
-  auto* camera = host.Tree().Root().AddChild<Camera>();
-  camera->orthographicSize = 4.9f;
-  camera->backgroundColor = Color::FromHex(0x001229);
-  const Color colors[] = {Color::FromHex(0xFF2E88), Color::FromHex(0xFF7A12),
-                          Color::FromHex(0xFFD42A), Color::FromHex(0x3DDC5A),
-                          Color::FromHex(0x1FB8E0), Color::FromHex(0xF23A3A),
-                          Color::FromHex(0xA45CFF)};
-  std::vector<DemonBoss*> bosses;
-  for (int world = 0; world < 7; ++world) {
-    auto* boss = host.Tree().Root().AddChild<DemonBoss>();
-    boss->localPosition = {(world % 2 == 0 ? -1.35f : 1.35f), 3.6f - 2.45f * (world / 2), 0};
-    boss->Setup(world, colors[world], {T::Pawn, T::Bishop, T::Knight, T::King, T::Pawn});
-    boss->Show();
-    bosses.push_back(boss);
-  }
-  // The four kind symbols large, as they stand on the top of the ring.
-  for (int k = 0; k < 4; ++k) {
-    auto* symbol =
-        host.Tree().Root().AddChild<Sprite>("symbol", art::CircleKindSymbol(static_cast<T>(k + 3)));
-    symbol->localPosition = {0.55f + 0.6f * static_cast<float>(k % 2),
-                             -3.75f + 0.9f * static_cast<float>(k / 2), 0};
-    symbol->localRotation = 180;
-    symbol->localScale = {2, 2, 1};
-    symbol->color = colors[k];
-  }
-  host.StepFrames(45);
-  for (DemonBoss* boss : bosses) boss->ShowFirstSymbols();
-  host.StepFrames(40);
-  for (DemonBoss* boss : bosses) boss->HideSymbol(T::Knight);
-  host.StepFrames(40);
-  ASSERT_TRUE(b->SaveScreenshot(std::string(ZIRKA_TEST_OUTPUT) + "/boss_heads.png"));
-}
-
-TEST(BossPictures, BigFigures) {
-  auto backend = std::make_unique<HeadlessBackend>(540, 960);
-  HeadlessBackend* b = backend.get();
-  Host host(std::move(backend));
-  auto* camera = host.Tree().Root().AddChild<Camera>();
-  camera->backgroundColor = Color::FromHex(0x001229);
-  auto* canvas = host.Tree().Root().AddChild<Canvas>();
-  const Color colors[] = {Color::FromHex(0xFF2E88), Color::FromHex(0x1FB8E0),
-                          Color::FromHex(0xA45CFF), Color::FromHex(0xFFD42A)};
-  const int worlds[] = {0, 4, 6, 2};
-  for (int i = 0; i < 4; ++i) {
-    auto* big = canvas->AddChild<DemonBig>(worlds[i], i == 3, 640);
-    big->localPosition = {(i % 2 == 0 ? -270.f : 270.f), (i < 2 ? 450.f : -450.f), 0};
-    big->SetupColor(colors[i], Color::Black());
-  }
-  host.StepFrames(2);
-  ASSERT_TRUE(b->SaveScreenshot(std::string(ZIRKA_TEST_OUTPUT) + "/boss_big.png"));
 }
 
 }  // namespace

@@ -134,8 +134,7 @@ TEST(GameplayLevel, TrickyLevelWithTheExtraPieceOnTheBoard) {
   EXPECT_TRUE(run.Grid().IsComplete());
   EXPECT_TRUE(c.IsPlaying()) << "every piece on the board: not solved";
   ASSERT_NE(run.overlays().warningCanvas, nullptr);
-  EXPECT_EQ(run.overlays().warningCanvas->textLabel->text,
-            Localize("remove_block_message"));
+  EXPECT_EQ(run.overlays().warningCanvas->textLabel->text, Localize("remove_block_message"));
 
   // Sending the extra piece back (a tap on its slot) solves it at once.
   run.TapCanvas(*run.Input().AttackBoxes()[2]);

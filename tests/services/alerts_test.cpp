@@ -261,28 +261,5 @@ TEST_F(OverlaysTest, DefaultErrorAlertHasNoTitle) {
   Shot("alert_default_error");
 }
 
-TEST_F(OverlaysTest, Screenshots) {
-  if (!std::getenv("ZIRKA_SHOTS_DIR")) GTEST_SKIP() << "set ZIRKA_SHOTS_DIR to write them";
-  controller->ShowAlert("Hints", "Watch a short video to get 3 more hints.", "Later", "Watch video",
-                        [] {});
-  Frames(30);
-  Shot("alert_two_buttons");
-  for (auto* a : Panels<AlertCanvas>()) a->Destroy();
-  Frames(1);
-  controller->ShowLoading("Loading...");
-  Frames(25);
-  Shot("loading_overlay");
-  controller->HideLoading("Done");
-  Frames(40);
-  controller->ShowNotification("Remove one block: this level has one too many!");
-  Frames(30);
-  Shot("warning");
-  controller->HideNotification();
-  Frames(40);
-  controller->ShowCustomRate();
-  Frames(30);
-  Shot("rate_prompt");
-}
-
 }  // namespace
 }  // namespace zk

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "calendar/daily_calendar.h"
-#include "localization/localization_manager.h"
 #include "overlay_fixture.h"
 #include "services/game_sounds.h"
 #include "services/warning_canvas.h"
@@ -146,62 +144,6 @@ TEST_F(NotificationTest, EmotionTagsSwitchTheEyesAsTheyAreReachedAndNeverShow) {
   Frames(1);
   n->animatedText->StopRead();
   EXPECT_EQ(n->swordTuto->CurrentEmotion(), Emotion::Happy);
-}
-
-TEST_F(NotificationTest, ScreenshotMidReveal) {
-  if (!std::getenv("ZIRKA_SHOTS_DIR")) GTEST_SKIP() << "set ZIRKA_SHOTS_DIR to write it";
-  NotificationCanvas* n = Make();
-  n->Show("¡Muy bien! <emotion=Happy>You cleared the whole board without a single hint.",
-          Color::FromHex(0xFFD42A));
-  Frames(50);
-  Shot("remark_mid_reveal");
-}
-
-TEST_F(NotificationTest, ScreenshotSwordFaces) {
-  if (!std::getenv("ZIRKA_SHOTS_DIR")) GTEST_SKIP() << "set ZIRKA_SHOTS_DIR to write it";
-  Canvas* canvas = screen->AddChild<Canvas>();
-  canvas->AddChild<Shape>("Bkg", ShapeDesc::RoundedRect({1080, 1920}, 0), Color::FromHex(0x00122B));
-  for (int i = 0; i < SwordTuto::EmotionCount; ++i) {
-    SwordTuto* s = canvas->AddChild<SwordTuto>();
-    s->localPosition = {-340.f + 340.f * static_cast<float>(i), -300, 0};
-    s->localScale = {1.8f, 1.8f, 1};
-    s->SetEmotion(static_cast<Emotion>(i));
-  }
-  Frames(2);
-  Shot("sword_faces");
-}
-
-TEST_F(NotificationTest, ScreenshotSpanishDailyTitle) {
-  if (!std::getenv("ZIRKA_SHOTS_DIR")) GTEST_SKIP() << "set ZIRKA_SHOTS_DIR to write it";
-  LocalizationManager texts("LocalizationManager", "es");
-  ASSERT_TRUE(texts.GetIsReady());
-  auto localize = [&texts](const std::string& key) { return texts.GetLocalizedValue(key); };
-  const std::string title =
-      DailyCalendar::GetDailyInfo({2024, 5, 15, 12, 0, 0}, "Avaricia", "es", localize);
-  NotificationCanvas* n = Make();
-  n->Show(texts.GetLocalizedValue("challenge_name") + ": " + title, Color::FromHex(0xFFD42A));
-  Frames(60);
-  Shot("daily_title_es");
-}
-
-TEST_F(NotificationTest, ScreenshotMoods) {
-  if (!std::getenv("ZIRKA_SHOTS_DIR")) GTEST_SKIP() << "set ZIRKA_SHOTS_DIR to write it";
-  struct Case {
-    const char* name;
-    const char* text;
-  };
-  for (const Case& c : {Case{"remark_regular", "Twenty levels. Not bad at all."},
-                        Case{"remark_happy", "<emotion=Happy>Forty! The demon is shaking."},
-                        Case{"remark_angry", "<emotion=Angry>That was a dirty trick, demon!"}}) {
-    NotificationCanvas* n = Make();
-    n->Show(c.text, Color::FromHex(0xE0457B));
-    Frames(40);
-    n->animatedText->StopRead();
-    Frames(2);
-    Shot(c.name);
-    n->Destroy();
-    Frames(1);
-  }
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
-// Pictures of the menu screens for a look by eye (written only with ZIRKA_SHOTS_DIR set): the
-// menu fresh and with progress, a world scrolled to its middle, a map page, the daily screen
-// on a Wednesday.
+// Pictures of the menu screens for a look by eye (./zirka shots): the menu fresh and with
+// progress, a world scrolled to its middle, a map page, the daily screen on a Wednesday.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "daily/daily_manager.h"
@@ -14,11 +12,13 @@
 #include "screens/menu_controller.h"
 #include "screens/world_controller.h"
 #include "support/menu_run.h"
+#include "support/shots_dir.h"
 
 namespace zk {
 namespace {
 
 using testing::MenuRun;
+using testing::ShotPath;
 
 constexpr const char* kWednesday = "2024-05-15T10:00";
 
@@ -33,12 +33,10 @@ void Progress(PlayerInfoController& p) {
 }
 
 void Shot(MenuRun& run, const std::string& name) {
-  std::string dir = std::getenv("ZIRKA_SHOTS_DIR");
-  EXPECT_TRUE(run.boot->backend->SaveScreenshot(dir + "/" + name + ".png"));
+  EXPECT_TRUE(run.boot->backend->SaveScreenshot(ShotPath(name)));
 }
 
 TEST(MenuScreenshots, EveryMenuScreen) {
-  if (!std::getenv("ZIRKA_SHOTS_DIR")) GTEST_SKIP() << "set ZIRKA_SHOTS_DIR to write them";
   {
     MenuRun run(SceneType::Menu, -1, -1, {}, kWednesday);
     ASSERT_TRUE(run.WaitForScreen(MenuController::SceneName));
