@@ -231,10 +231,10 @@ void GameController::OnDestroy() {
 
 Routine GameController::FirstScreenRoutine() {
   co_await WaitUntil([] {
-    auto* m = LocalizationManager::instance;
+    auto* m = LocalizationManager::Manager;
     return !m || m->isReady || m->HasFailed();
   });
-  if (!CheckManager(*this, LocalizationManager::instance, "text table")) co_return;
+  if (!CheckManager(*this, LocalizationManager::Manager, "text table")) co_return;
 
   co_await WaitUntil([] {
     auto* m = PlayerInfoController::Controller;

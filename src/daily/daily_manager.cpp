@@ -108,7 +108,7 @@ const Level& DailyManager::GetLevelForDate(const CivilDateTime& date) const {
 }
 
 std::string DailyManager::LangCode() {
-  return LocalizationManager::instance ? LocalizationManager::instance->GetLangCode() : "en";
+  return LocalizationManager::Manager ? LocalizationManager::Manager->GetLangCode() : "en";
 }
 
 std::string DailyManager::GetDayName(int dayIndex) const {

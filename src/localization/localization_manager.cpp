@@ -16,19 +16,19 @@ LocalizationManager::LocalizationManager(std::string name)
 
 LocalizationManager::LocalizationManager(std::string name, std::string_view systemLanguage)
     : Node(std::move(name)) {
-  if (!instance) instance = this;
+  if (!Manager) Manager = this;
   // A second manager removes itself when it wakes; it never loads.
-  if (instance != this) return;
+  if (Manager != this) return;
   langCode = LangCodeFor(systemLanguage);
   Load();
 }
 
 LocalizationManager::~LocalizationManager() {
-  if (instance == this) instance = nullptr;
+  if (Manager == this) Manager = nullptr;
 }
 
 void LocalizationManager::Awake() {
-  if (instance != this) Destroy();
+  if (Manager != this) Destroy();
 }
 
 std::string LocalizationManager::LangCodeFor(std::string_view systemLanguage) {
@@ -111,7 +111,7 @@ void LocalizationManager::Load() {
 }
 
 std::string Localize(const std::string& key) {
-  if (LocalizationManager::instance) return LocalizationManager::instance->GetLocalizedValue(key);
+  if (LocalizationManager::Manager) return LocalizationManager::Manager->GetLocalizedValue(key);
   return key;
 }
 

@@ -16,10 +16,10 @@ namespace zk {
 
 // Loads "localizedText_<langCode>.json" from the assets folder when created. The language is
 // "es" when the device's system language (or --lang) is Spanish, "en" for every other one.
-// The first manager created becomes `instance`; a later one destroys itself when it wakes.
+// The first manager created becomes `Manager`; a later one destroys itself when it wakes.
 class LocalizationManager : public Node {
  public:
-  static inline LocalizationManager* instance = nullptr;
+  static inline LocalizationManager* Manager = nullptr;
   static constexpr const char* FileNamePrefix = "localizedText_";
   static constexpr const char* FileNameSuffix = ".json";
 

@@ -46,8 +46,7 @@ constexpr float kLinkSpacing = 236;
 constexpr float kCreatorY = -810;
 
 std::string Localized(const std::string& key) {
-  return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key)
-                                       : key;
+  return LocalizationManager::Manager ? LocalizationManager::Manager->GetLocalizedValue(key) : key;
 }
 
 Color Main(const Palette& p) {

@@ -42,8 +42,7 @@ std::shared_ptr<Picture> CloudIcon() {
 }
 
 std::string Localized(const std::string& key) {
-  return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key)
-                                       : key;
+  return LocalizationManager::Manager ? LocalizationManager::Manager->GetLocalizedValue(key) : key;
 }
 
 }  // namespace
@@ -93,7 +92,7 @@ void SavedGamesList::Setup(const std::string& title, const std::vector<SavedGame
   _rowsRoot->Clear();
   rows.clear();
   const std::string lang =
-      LocalizationManager::instance ? LocalizationManager::instance->GetLangCode() : "en";
+      LocalizationManager::Manager ? LocalizationManager::Manager->GetLangCode() : "en";
   const int count = static_cast<int>(items.size());
   for (int i = 0; i < count; ++i) {
     const SavedGameItem& item = items[static_cast<size_t>(i)];

@@ -55,7 +55,7 @@ void TutorialPanel::Setup(int level, int world, const Palette& palette) {
   if (IsWorldWithDaily(world))
     SetBorderColor(palette.worldColors[static_cast<size_t>(world)].As<Color>());
   const std::string lang =
-      LocalizationManager::instance ? LocalizationManager::instance->langCode : "en";
+      LocalizationManager::Manager ? LocalizationManager::Manager->langCode : "en";
   if (TutorialManager::Manager) {
     dialogue = TutorialManager::Manager->GetDialogueData(lang, level, world);
   } else {

@@ -62,7 +62,7 @@ TEST_F(LocalizationManagerTest, OtherLanguagesGetTheEnglishTable) {
   EXPECT_EQ(manager.GetSystemLanguage(), "English");
   EXPECT_EQ(manager.GetLocalizedValue("default_ok"), "OK");
   EXPECT_TRUE(log.Contains("Data loaded, dictionary contains: 4 entries"));
-  EXPECT_EQ(LocalizationManager::instance, &manager);
+  EXPECT_EQ(LocalizationManager::Manager, &manager);
 }
 
 TEST_F(LocalizationManagerTest, SpanishDeviceGetsTheSpanishTableAndFirstOfTwinKeys) {
@@ -141,7 +141,7 @@ TEST_F(LocalizationManagerTest, SecondManagerRemovesItselfAndTextNodesFillFromTh
   SceneTree tree;
   auto* first = tree.Root().AddChild<LocalizationManager>("First", "en");
   tree.Root().AddChild<LocalizationManager>("Second", "es");
-  EXPECT_EQ(LocalizationManager::instance, first);
+  EXPECT_EQ(LocalizationManager::Manager, first);
   std::string shown;
   auto* label = tree.Root().AddChild<LocalizedText>("hints_title",
                                                     [&shown](const std::string& t) { shown = t; });
@@ -154,10 +154,10 @@ TEST_F(LocalizationManagerTest, SecondManagerRemovesItselfAndTextNodesFillFromTh
   EXPECT_EQ(shown, "Hints");
   EXPECT_EQ(missing->text, "nope");
   EXPECT_EQ(okLabel->text, "OK");
-  EXPECT_EQ(LocalizationManager::instance, first);
+  EXPECT_EQ(LocalizationManager::Manager, first);
   first->Destroy();
   tree.Step(1.f / 60.f);
-  EXPECT_EQ(LocalizationManager::instance, nullptr);
+  EXPECT_EQ(LocalizationManager::Manager, nullptr);
   EXPECT_EQ(Localize("hints_title"), "hints_title");
 }
 
